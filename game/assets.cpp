@@ -1,0 +1,87 @@
+#include "game/assets.h"
+
+#include "runtime/display.h"
+#include "runtime/framepump.h"
+
+Sound* sndMenuSelect = nullptr;
+Sound* sndMenuBack = nullptr;
+Sound* sndPickup = nullptr;
+Sound* sndRelease = nullptr;
+Sound* sndVictory = nullptr;
+Sound* sndStartPhase1 = nullptr;
+Sound* sndStartPhase2 = nullptr;
+Image* imgGameboard = nullptr;
+Image* imgButterflyOff = nullptr;
+Image* imgCursor = nullptr;
+Image* imgShutter[4] = {};
+Image* imgLevLock = nullptr;
+Image* imgLevClear = nullptr;
+Image* imgDigit[10] = {};
+Image* imgVictoryLetter[9] = {};
+Image* imgHelp[4] = {};
+Image* imgLevelSelect = nullptr;
+Image* imgDimmer = nullptr;
+
+std::map<std::string, Image*> ImageCache;
+int currentLevel = -1;
+
+void loadSoundAssets() {
+    sndMenuSelect = new Sound("sfx/menu_select.wav");
+    sndMenuBack = new Sound("sfx/menu_back.wav");
+    sndPickup = new Sound("sfx/rowcolumn_pickup.wav");
+    sndRelease = new Sound("sfx/rowcolumn_release.wav");
+    sndVictory = new Sound("sfx/level_victory.wav");
+    sndStartPhase1 = new Sound("sfx/level_start_phase1.wav");
+    sndStartPhase2 = new Sound("sfx/level_start_phase2.wav");
+}
+
+void loadAssets() {
+    static const char* const shutterFiles[4] = {"gfx/shutter1.png", "gfx/shutter2.png", "gfx/shutter3.png",
+                                                "gfx/shutter4.png"};
+    static const char* const victoryFiles[9] = {"gfx/vY.png", "gfx/vO.png", "gfx/vU.png",
+                                                "gfx/vD.png", "gfx/vI.png", "gfx/vD.png",
+                                                "gfx/vI.png", "gfx/vT.png", "gfx/vExclaim.png"};
+    static const char* const helpImageFiles[4] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
+                                                  "gfx/help4.png"};
+    loadSoundAssets();
+    imgGameboard = new Image("gfx/gameboard.png");
+    imgButterflyOff = new Image("gfx/butterflyOff.png");
+    imgCursor = new Image("gfx/cursor.png");
+    for (int k = 0; k < 4; ++k) imgShutter[k] = new Image(shutterFiles[k]);
+    imgLevLock = new Image("gfx/icoLevLock.png");
+    imgLevClear = new Image("gfx/icoLevClear.png");
+    for (int d = 0; d < 10; ++d) imgDigit[d] = new Image(("gfx/" + std::to_string(d) + ".png").c_str());
+    for (int k = 0; k < 9; ++k) imgVictoryLetter[k] = new Image(victoryFiles[k]);
+    for (int k = 0; k < 4; ++k) imgHelp[k] = new Image(helpImageFiles[k]);
+    imgLevelSelect = new Image("gfx/levelSelect.png");
+    imgDimmer = new Image("gfx/dimmer.png");
+    loadTileImages();
+}
+
+void loadTileImages() {
+    ImageCache["_"] = new Image("gfx/tiles/_.png");
+    ImageCache["__On"] = new Image("gfx/tiles/__On.png");
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        std::string lower(1, static_cast<char>(letter - 'A' + 'a'));
+        std::string key(1, letter);
+        std::string fname = "gfx/tiles/" + lower + ".png";
+        ImageCache[key] = new Image(fname.c_str());
+        fname = "gfx/tiles/" + lower + "_On.png";
+        ImageCache[key + "_On"] = new Image(fname.c_str());
+    }
+}
+
+Image* tileImageFor(char letter, bool lit) {
+    std::string key(1, letter);
+    if (lit) key += "_On";
+    auto found = ImageCache.find(key);
+    return found == ImageCache.end() ? nullptr : found->second;
+}
+
+void drawCursor() {
+    imgCursor->draw(static_cast<float>(pointerX) - 14.0f, static_cast<float>(pointerY) - 14.0f);
+}
+
+void clearScreen() { clearColourBuffer(); }
+
+bool isLandscape(int) { return false; }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "runtime/image.h"
+#include "runtime/sound.h"
+
+// Pictures and sounds shared by every screen, loaded once and kept for the run.
+extern Sound* sndMenuSelect;
+extern Sound* sndMenuBack;
+extern Sound* sndPickup;
+extern Sound* sndRelease;
+extern Sound* sndVictory;
+extern Sound* sndStartPhase1;
+extern Sound* sndStartPhase2;
+extern Image* imgGameboard;
+extern Image* imgButterflyOff;
+extern Image* imgCursor;
+extern Image* imgShutter[4];
+extern Image* imgLevLock;
+extern Image* imgLevClear;
+extern Image* imgDigit[10];
+extern Image* imgVictoryLetter[9];
+extern Image* imgHelp[4];
+extern Image* imgLevelSelect;
+extern Image* imgDimmer;
+
+// Tile pictures by key: "A".."Z" and "_" unlit, the same followed by "_On" lit.
+extern std::map<std::string, Image*> ImageCache;
+
+// Index of the level being played or last played; -1 before any.
+extern int currentLevel;
+
+void loadAssets();
+// The sound half of loadAssets, in the same order; usable without a window.
+void loadSoundAssets();
+void loadTileImages();
+
+// The tile picture for a cell letter, lit or not; null for a letter with no picture.
+Image* tileImageFor(char letter, bool lit);
+
+void drawCursor();
+void clearScreen();
+bool isLandscape(int orientation);

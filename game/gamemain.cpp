@@ -1,0 +1,33 @@
+#include "game/gamemain.h"
+
+#include "game/assets.h"
+#include "game/levelselect.h"
+#include "game/menus.h"
+#include "progress/levelstore.h"
+#include "progress/record.h"
+#include "progress/savefile.h"
+#include "runtime/framepump.h"
+
+int titleChoice = 0;
+
+void gameMain() {
+    quitHook = saveOnQuit;
+    loadProgress();
+    setSoundEnabled(progress.soundOn != 0);
+    {
+        Image loading("gfx/loading.png");
+        loading.draw(0, 0);
+        presentFrame();
+    }
+    loadAssets();
+    Sound* introSound = new Sound("sfx/splash.wav");
+    introSound->play();
+    for (;;) {
+        runTitleScreen();
+        sndMenuSelect->play();
+        if (titleChoice != 0)
+            runOptionsScreen();
+        else
+            runLevelSelect();
+    }
+}

@@ -1,0 +1,113 @@
+#include "runtime/display.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <vector>
+
+#include "runtime/platform.h"
+#include "runtime/sound.h"
+
+int screenWidth = 0;
+int screenHeight = 0;
+
+namespace {
+
+SDL_Window* window = nullptr;
+
+class SdlPlatform : public Platform {
+public:
+    uint32_t millisecondClock() override { return SDL_GetTicks(); }
+
+    bool nextEvent(InputEvent& event) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    event = {InputEvent::Quit, 0};
+                    return true;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp;
+                    event.button = e.button.button;
+                    return true;
+                default:
+                    break;  // everything else is ignored
+            }
+        }
+        return false;
+    }
+
+    void mousePosition(int& x, int& y) override { SDL_GetMouseState(&x, &y); }
+    void swapBuffers() override { SDL_GL_SwapWindow(window); }
+    void sleepMilliseconds(uint32_t ms) override { SDL_Delay(ms); }
+
+    [[noreturn]] void exitProcess(int status) override {
+        // Closing the device lets the audio backend finish what it was writing.
+        shutdownAudio();
+        std::exit(status);
+    }
+};
+
+SdlPlatform sdlPlatform;
+Platform* current = &sdlPlatform;
+
+}  // namespace
+
+Platform& platform() { return *current; }
+void setPlatform(Platform* replacement) { current = replacement ? replacement : &sdlPlatform; }
+
+void fatalError(const std::string& message) {
+    std::fprintf(stderr, "varnok: %s\n", message.c_str());
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+void createWindow() {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0)
+        fatalError(std::string("cannot start SDL: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // 16-bit colour where the display offers it; these are minimum sizes.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth, screenHeight,
+                              SDL_WINDOW_OPENGL);
+    if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
+    if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void setup2D() {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, screenWidth, screenHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void clearColourBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
+
+Pixels readFramebuffer() {
+    Pixels out;
+    out.width = screenWidth;
+    out.height = screenHeight;
+    out.rgba.resize(static_cast<size_t>(screenWidth) * screenHeight * 4);
+    std::vector<unsigned char> flipped(out.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    size_t row = static_cast<size_t>(screenWidth) * 4;
+    for (int y = 0; y < screenHeight; ++y)
+        std::copy_n(flipped.data() + (screenHeight - 1 - y) * row, row, out.rgba.data() + y * row);
+    return out;
+}

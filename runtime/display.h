@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/png_io.h"
+
+extern int screenWidth;
+extern int screenHeight;
+
+// Opens the window with a double-buffered compatibility GL context made current.
+// Stops the game with SDL's reason if that fails.
+void createWindow();
+
+// Window pixels as drawing units, origin top left, textured alpha-blended quads.
+void setup2D();
+
+// Clears the colour buffer to the clear colour.
+void clearColourBuffer();
+
+// The back buffer as drawn so far, rows top first.
+Pixels readFramebuffer();
+
+// Prints "varnok: <message>" on standard error and ends the process with status 1.
+[[noreturn]] void fatalError(const std::string& message);

@@ -1,0 +1,121 @@
+#include "runtime/framepump.h"
+
+#include "runtime/image.h"
+#include "runtime/platform.h"
+
+int pointerX = 0;
+int pointerY = 0;
+int leftDown = 0;
+int ticks = 0;
+void (*quitHook)() = nullptr;
+
+namespace {
+
+uint32_t baseTime = 0;
+bool clockStarted = false;
+int lastPresentedTick = -1;
+// A release that arrived in the same poll as its press: applied at the next
+// poll, so a quick tap is still seen as a click.
+bool releasePending = false;
+int slotX = 0, slotY = 0;  // the mouse's position at the last poll
+
+Image* frameCursorImage = nullptr;
+
+void onMouseButton(const InputEvent& event, bool& pressedThisPoll) {
+    if (event.button != 1) return;
+    if (event.type == InputEvent::ButtonDown) {
+        leftDown = 1;
+        pressedThisPoll = true;
+        releasePending = false;
+    } else if (pressedThisPoll) {
+        releasePending = true;
+    } else {
+        leftDown = 0;
+    }
+}
+
+int32_t elapsedMilliseconds() { return static_cast<int32_t>(platform().millisecondClock() - baseTime); }
+
+void updateTicks() {
+    uint32_t t = platform().millisecondClock();
+    if (!clockStarted) {
+        baseTime = t;
+        clockStarted = true;
+        return;
+    }
+    int target = static_cast<int32_t>(t - baseTime) / 10;
+    if (ticks < target) ticks = target;
+}
+
+void sleepUntilNextTick() {
+    int32_t elapsed = elapsedMilliseconds();
+    int32_t due = (ticks + 1) * 10 - elapsed;
+    platform().sleepMilliseconds(due > 0 ? static_cast<uint32_t>(due) : 1);
+}
+
+void drawFrameCursor() {
+    if (!frameCursorImage) frameCursorImage = new Image("gfx/cursor.png");
+    frameCursorImage->draw(static_cast<float>(pointerX) - 14.0f, static_cast<float>(pointerY) - 14.0f);
+}
+
+}  // namespace
+
+void pollInput() {
+    if (releasePending) {
+        leftDown = 0;
+        releasePending = false;
+    }
+    bool pressedThisPoll = false;
+    InputEvent event;
+    while (platform().nextEvent(event)) {
+        if (event.type == InputEvent::Quit) {
+            if (quitHook) quitHook();
+            platform().exitProcess(0);
+        }
+        onMouseButton(event, pressedThisPoll);
+    }
+    int x = 0, y = 0;
+    platform().mousePosition(x, y);
+    if (x != slotX || y != slotY) {
+        pointerX = x;
+        pointerY = y;
+    }
+    slotX = x;
+    slotY = y;
+    updateTicks();
+}
+
+void presentFrame() {
+    drawFrameCursor();
+    platform().swapBuffers();
+    pollInput();
+    while (ticks <= lastPresentedTick) {
+        sleepUntilNextTick();
+        pollInput();
+    }
+    lastPresentedTick = ticks;
+}
+
+void waitTicks(int start, int count) {
+    while (ticks < start + count) {
+        pollInput();
+        if (ticks < start + count) sleepUntilNextTick();
+    }
+}
+
+bool pointInRect(int x, int y, int left, int top, int right, int bottom) {
+    return left <= x && x <= right && top <= y && y <= bottom;
+}
+
+bool pointerInRect(int left, int top, int right, int bottom) {
+    return pointInRect(pointerX, pointerY, left, top, right, bottom);
+}
+
+void resetFramePump() {
+    pointerX = pointerY = leftDown = ticks = 0;
+    baseTime = 0;
+    clockStarted = false;
+    lastPresentedTick = -1;
+    releasePending = false;
+    slotX = slotY = 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Input and time as plain globals, brought up to date by every presented frame.
+extern int pointerX;
+extern int pointerY;
+extern int leftDown;  // 1 after a left press; screens clear it to consume a click
+extern int ticks;     // whole 10 ms periods since the first poll
+
+// Called when the window is closed, before the process ends with status 0.
+extern void (*quitHook)();
+
+// Draws the cursor on top, shows the frame and polls input. Returns no sooner
+// than the tick after the previous frame's, so idle screens do not spin.
+void presentFrame();
+
+// Drains events, samples the pointer and advances the tick clock.
+void pollInput();
+
+// Returns once ticks >= start + count, polling input while it sleeps.
+void waitTicks(int start, int count);
+
+bool pointInRect(int x, int y, int left, int top, int right, int bottom);
+bool pointerInRect(int left, int top, int right, int bottom);
+
+// Puts the pump back to its state at process start (for tests that run many screens).
+void resetFramePump();

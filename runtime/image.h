@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "math/vec.h"
+
+// One picture as one texture, padded to power-of-two sides; drawn as a quad
+// in window pixels with its top-left corner at the given point.
+class Image {
+public:
+    // Stops the game with a message naming the file if it cannot be decoded.
+    explicit Image(const char* path);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    void bind() const;
+    void draw(int x, int y) const;
+    void draw(float x, float y) const;
+    void draw(const vec2& pos, const vec2& size) const;
+    void draw(float x, float y, float w, float h) const;
+
+    uint32_t texture = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    float uMax = 0;
+    float vMax = 0;
+};
+
+void drawTexturedQuad(float x, float y, float w, float h, float u, float v);
+
+// The smallest power of two >= n, for 1 <= n <= 2^30.
+int nextPowerOfTwo(int n);
+
+// Size in pixels of the shared zero buffer that new textures are cleared from.
+int uploadScratchSize();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// What the frame pump needs from the outside world. The game runs on the SDL
+// platform; tests install a scripted one to drive screens with a fake clock
+// and mouse, faster than real time.
+struct InputEvent {
+    enum Type { ButtonDown, ButtonUp, Quit };
+    Type type = Quit;
+    int button = 0;  // 1 is the left button
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual uint32_t millisecondClock() = 0;
+    virtual bool nextEvent(InputEvent& event) = 0;
+    virtual void mousePosition(int& x, int& y) = 0;
+    virtual void swapBuffers() = 0;
+    virtual void sleepMilliseconds(uint32_t ms) = 0;
+    // Ends the process; never returns to the caller.
+    [[noreturn]] virtual void exitProcess(int status) = 0;
+};
+
+// The platform in use: SDL's unless a test installed its own.
+Platform& platform();
+void setPlatform(Platform* replacement);  // null restores SDL's

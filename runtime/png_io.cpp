@@ -1,0 +1,42 @@
+#include "runtime/png_io.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+std::string decodePng(const std::string& path, Pixels& out) {
+    // libpng's own message for a missing file is vague; fopen's errno says more.
+    FILE* probe = std::fopen(path.c_str(), "rb");
+    if (!probe) return std::strerror(errno);
+    std::fclose(probe);
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return image.message;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> buffer(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {
+        std::string reason = image.message;
+        png_image_free(&image);
+        return reason;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba = std::move(buffer);
+    return "";
+}
+
+std::string encodePng(const std::string& path, const Pixels& pixels) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.rgba.data(), 0, nullptr))
+        return image.message;
+    return "";
+}

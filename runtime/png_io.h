@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A decoded picture: rows top first, 4 bytes R, G, B, A per pixel.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+// Decodes a PNG file into 8-bit RGBA; returns "" on success, else the reason.
+std::string decodePng(const std::string& path, Pixels& out);
+
+// Writes 8-bit RGBA pixels as a PNG file; returns "" on success, else the reason.
+std::string encodePng(const std::string& path, const Pixels& pixels);

@@ -1,0 +1,90 @@
+#include "runtime/sound.h"
+
+#include <AL/al.h>
+#include <AL/alut.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+bool soundEnabled = true;
+
+namespace {
+
+bool audioOpen = false;
+
+// Loads a WAV with SDL's loader, converting anything OpenAL cannot take to 16-bit.
+bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsizei& frequency) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path, &spec, &data, &length)) return false;
+    bool stereo = spec.channels == 2;
+    if (spec.channels > 2 || spec.channels < 1) {
+        SDL_FreeWAV(data);
+        return false;
+    }
+    if (spec.format == AUDIO_U8 || spec.format == AUDIO_S16SYS) {
+        samples.assign(data, data + length);
+        format = spec.format == AUDIO_U8 ? (stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
+                                         : (stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
+    } else {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0) {
+            SDL_FreeWAV(data);
+            return false;
+        }
+        std::vector<Uint8> work(static_cast<size_t>(length) * cvt.len_mult);
+        std::copy_n(data, length, work.data());
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        SDL_ConvertAudio(&cvt);
+        work.resize(static_cast<size_t>(cvt.len_cvt));
+        samples = std::move(work);
+        format = stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    }
+    frequency = spec.freq;
+    SDL_FreeWAV(data);
+    return true;
+}
+
+}  // namespace
+
+void initAudio(int* argc, char** argv) { audioOpen = alutInit(argc, argv) == AL_TRUE; }
+
+void shutdownAudio() {
+    if (audioOpen) alutExit();
+    audioOpen = false;
+}
+
+void setSoundEnabled(bool on) { soundEnabled = on; }
+
+Sound::Sound(const char* path) {
+    if (!audioOpen) return;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return;
+    ALenum format = 0;
+    std::vector<Uint8> samples;
+    ALsizei frequency = 0;
+    if (loadWav(path, format, samples, frequency))
+        alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size()), frequency);
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return;
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(source, AL_PITCH, 1.0f);
+    alSourcef(source, AL_GAIN, 1.0f);
+    const ALfloat zero[3] = {0, 0, 0};
+    alSourcefv(source, AL_POSITION, zero);
+    alSourcefv(source, AL_VELOCITY, zero);
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+}
+
+Sound::~Sound() {
+    if (!audioOpen) return;
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+}
+
+void Sound::play() const {
+    if (soundEnabled && source) alSourcePlay(source);
+}
