@@ -16,15 +16,6 @@ int dragThreshold = 10;
 
 namespace {
 
-// The direction a drag angle picks, or -1 in the dead zones between bands.
-Direction classifyAngle(double angle) {
-    if (angle >= 330 || angle < 30) return Right;
-    if (angle >= 60 && angle < 120) return Down;
-    if (angle >= 150 && angle < 210) return Left;
-    if (angle >= 240 && angle < 300) return Up;
-    return -1;
-}
-
 void setSlideStep(Direction direction) {
     board.slideDirection = direction;
     board.stepX = direction == Right ? 2 : direction == Left ? -2 : 0;
@@ -40,6 +31,14 @@ void printGrid(const char (&grid)[gridLimit][gridLimit]) {
 }
 
 }  // namespace
+
+Direction directionForAngle(double angle) {
+    if (angle >= 330 || angle < 30) return Right;
+    if (angle >= 60 && angle < 120) return Down;
+    if (angle >= 150 && angle < 210) return Left;
+    if (angle >= 240 && angle < 300) return Up;
+    return -1;
+}
 
 void refreshRowImages(int row) {
     for (int c = 0; c < board.columnCount; ++c) board.tileImage[row][c] = tileImageFor(board.current[row][c], false);
@@ -60,7 +59,7 @@ void trackGesture() {
             double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) / std::numbers::pi / 2 * 360;
             if (angle < 0) angle += 360;
             std::printf("%f\n", angle);
-            Direction direction = classifyAngle(angle);
+            Direction direction = directionForAngle(angle);
             if (direction >= 0 && !board.sliding) {
                 setSlideStep(direction);
                 startSlide(false);

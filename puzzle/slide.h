@@ -1,12 +1,16 @@
 #pragma once
 
 #include "math/vec.h"
+#include "puzzle/move.h"
 
 // The press being tracked by the drag gesture.
 extern bool pressActive;  // down, not yet past the threshold
 extern bool pressTaken;   // already used as a drag; ignored until released
 extern ivec2 pressPoint;
 extern int dragThreshold;
+
+// The direction a drag at this angle (degrees, y downwards) picks; -1 in the dead zones.
+Direction directionForAngle(double angle);
 
 // Once per in-level frame: notes new presses and turns a long enough drag into a slide.
 void trackGesture();

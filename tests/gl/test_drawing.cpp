@@ -1,0 +1,209 @@
+// Pictures, the frame pump and board drawing in a real window, read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/assets.h"
+#include "progress/record.h"
+#include "puzzle/board.h"
+#include "puzzle/levels.h"
+#include "puzzle/matching.h"
+#include "puzzle/slide.h"
+#include "runtime/display.h"
+#include "runtime/framepump.h"
+#include "runtime/image.h"
+#include "tests/gl/fixture_assets.h"
+#include "tests/harness/game_folder.h"
+#include "tests/harness/scripted_platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+    bool operator==(const Pixel&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Pixel& p) {
+    return out << "(" << p.r << "," << p.g << "," << p.b << ")";
+}
+
+Pixel at(const Pixels& frame, int x, int y) {
+    const unsigned char* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+Pixel of(Colour c) { return {c.r, c.g, c.b}; }
+
+// One folder of fixture pictures for the whole run; the asset globals load once.
+class DrawingTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("varnok-gl-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        writeFixtureAssets();
+        openTestWindow();
+        loadAssets();
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+    void SetUp() override {
+        progress = ProgressRecord();
+        clearScreen();
+    }
+
+    static void writePicture(const std::string& name, int w, int h, std::function<void(int, int, unsigned char*)> f) {
+        Pixels p;
+        p.width = w;
+        p.height = h;
+        p.rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) f(x, y, &p.rgba[(static_cast<size_t>(y) * w + x) * 4]);
+        ASSERT_EQ(encodePng(name, p), "");
+    }
+
+    void startLevel(int index) {
+        currentLevel = index;
+        setUpLevel(LevelCatalogue[index]);
+        board.shutterCount = shutterCountFor(board.columnCount, board.rowCount);
+        updateMatches();
+    }
+    Pixel cell(const Pixels& frame, int r, int c) {
+        return at(frame, boardLeft() + c * board.tileSize + board.tileSize / 2,
+                  boardTop() + r * board.tileSize + board.tileSize / 2);
+    }
+
+    static fs::path folder;
+};
+fs::path DrawingTest::folder;
+
+}  // namespace
+
+TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
+    // 5x3 picture: red with a transparent middle column.
+    writePicture("odd.png", 5, 3, [](int x, int, unsigned char* p) {
+        p[0] = 255, p[1] = 0, p[2] = 0, p[3] = x == 2 ? 0 : 255;
+    });
+    Image blue("gfx/tiles/a.png");
+    Image odd("odd.png");
+    EXPECT_EQ(nextPowerOfTwo(odd.width), 8);
+    EXPECT_FLOAT_EQ(odd.uMax, 5.0f / 8);
+    EXPECT_FLOAT_EQ(odd.vMax, 3.0f / 4);
+    blue.draw(0, 0);
+    odd.draw(100, 50);
+    odd.draw(200.0f, 50.0f, 50.0f, 30.0f);  // stretched tenfold: only the picture's own texels show
+    Pixels frame = readFramebuffer();
+    const Pixel red{255, 0, 0}, black{0, 0, 0};
+    EXPECT_EQ(at(frame, 0, 0), of(tileColour('A', false)));
+    EXPECT_EQ(at(frame, 63, 63), of(tileColour('A', false)));
+    EXPECT_EQ(at(frame, 64, 64), black);
+    EXPECT_EQ(at(frame, 100, 50), red);
+    EXPECT_EQ(at(frame, 104, 52), red);
+    EXPECT_EQ(at(frame, 102, 51), black) << "alpha 0 leaves what was below";
+    EXPECT_EQ(at(frame, 105, 50), black);
+    EXPECT_EQ(at(frame, 100, 53), black);
+    // Texel centres of the stretched copy (linear filtering blends between them).
+    EXPECT_GT(at(frame, 205, 65).r, 220);
+    EXPECT_LT(at(frame, 225, 65).r, 40);
+    EXPECT_GT(at(frame, 245, 75).r, 200) << "the stretched quad ends at the picture's edge, not the texture's";
+    EXPECT_EQ(at(frame, 251, 50), black);
+}
+
+TEST_F(DrawingTest, UploadBufferGrowsOnlyForLargerTextures) {
+    int before = uploadScratchSize();
+    EXPECT_GE(before, 512 * 512) << "full-window pictures were loaded";
+    writePicture("wide.png", 600, 300, [](int, int, unsigned char* p) { p[3] = 255; });
+    { Image small("gfx/0.png"); }
+    EXPECT_EQ(uploadScratchSize(), before);
+    { Image wide("wide.png"); }
+    EXPECT_EQ(uploadScratchSize(), 1024 * 512);
+}
+
+TEST_F(DrawingTest, CursorHotSpotIsThePointer) {
+    ScriptedPlatform sp;
+    sp.setMouse(150, 220);
+    pollInput();
+    Pixels frame;
+    sp.beforeSwap = [&] { frame = readFramebuffer(); };
+    clearScreen();
+    presentFrame();
+    EXPECT_EQ(at(frame, 150, 220), (Pixel{255, 255, 255}));
+    EXPECT_EQ(at(frame, 149, 220), (Pixel{0, 0, 0}));
+    EXPECT_EQ(at(frame, 150, 221), (Pixel{0, 0, 0}));
+}
+
+TEST_F(DrawingTest, FramesArePacedOnePerTick) {
+    ScriptedPlatform sp;
+    presentFrame();
+    int start = ticks;
+    for (int k = 0; k < 50; ++k) presentFrame();
+    EXPECT_EQ(ticks - start, 50) << "a loop that does not wait shows one frame per tick";
+    sp.swapCost = 35;  // a slow frame is not made slower
+    int sleeps = sp.sleeps;
+    presentFrame();
+    presentFrame();
+    EXPECT_EQ(sp.sleeps, sleeps);
+    EXPECT_EQ(ticks - start, 57);
+}
+
+TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
+    startLevel(0);  // _FM / MO_ / _R_ against _F_ / MOM / _R_
+    drawBoard();
+    Pixels frame = readFramebuffer();
+    EXPECT_EQ(cell(frame, 0, 0), of(tileColour('_', true)));
+    EXPECT_EQ(cell(frame, 0, 1), of(tileColour('F', true)));
+    EXPECT_EQ(cell(frame, 0, 2), of(tileColour('M', false)));
+    EXPECT_EQ(cell(frame, 1, 2), of(tileColour('_', false)));
+    EXPECT_EQ(cell(frame, 2, 1), of(tileColour('R', true)));
+
+    // Row 2 starts moving right: its tiles turn unlit though they match; others stay lit.
+    pointerX = 160, pointerY = 288, leftDown = 1;
+    trackGesture();
+    pointerX += 20;
+    trackGesture();
+    ASSERT_TRUE(board.sliding);
+    for (int k = 0; k < 8; ++k) stepSlide();  // 16 pixels along
+    updateMatches();
+    clearScreen();
+    drawBoard();
+    frame = readFramebuffer();
+    EXPECT_EQ(at(frame, 64 + 32 + 16, 288), of(tileColour('_', false)));
+    EXPECT_EQ(at(frame, 128 + 32 + 16, 288), of(tileColour('R', false)));
+    EXPECT_EQ(at(frame, 64 + 8, 288), of(tileColour('_', false))) << "the ghost enters from the left";
+    EXPECT_EQ(cell(frame, 0, 1), of(tileColour('F', true)));
+    leftDown = 0;
+    trackGesture();
+    finishSlide();
+    updateMatches();
+}
+
+TEST_F(DrawingTest, ShuttersFrameUndoOffAndLevelNumber) {
+    startLevel(0);
+    drawBoard();
+    Pixels frame = readFramebuffer();
+    // Where only bigger boards reach, the shutter of the smallest such board is on top.
+    EXPECT_EQ(at(frame, 100, 110), of(shutterColour(3)));
+    EXPECT_EQ(at(frame, 40, 100), of(shutterColour(2)));
+    EXPECT_EQ(at(frame, 40, 70), of(shutterColour(1)));
+    EXPECT_EQ(at(frame, 40, 40), of(shutterColour(0)));
+    EXPECT_EQ(at(frame, 10, 10), of(frameColour));
+    EXPECT_EQ(at(frame, 150, 440), of(butterflyOffColour)) << "empty history: undo shown disabled";
+    EXPECT_EQ(at(frame, 285, 10), of(digitColour(1)));
+    EXPECT_EQ(at(frame, 295, 10), of(frameColour));
+
+    struct Case {
+        int level;
+        int first, second;  // second -1: one digit
+    };
+    for (Case c : {Case{6, 7, -1}, Case{9, 1, 0}, Case{74, 7, 5}}) {
+        startLevel(c.level);
+        board.history.push_back(Move{});
+        clearScreen();
+        drawBoard();
+        frame = readFramebuffer();
+        EXPECT_EQ(at(frame, 285, 10), of(digitColour(c.first))) << "level " << c.level + 1;
+        EXPECT_EQ(at(frame, 295, 10), c.second < 0 ? of(frameColour) : of(digitColour(c.second)));
+        EXPECT_EQ(at(frame, 150, 440), of(frameColour)) << "undo enabled once there is a slide";
+    }
+    // A 9x6 level has no shutters: its corner tile shows.
+    EXPECT_EQ(at(frame, 40, 40), cell(frame, 0, 0));
+}

@@ -1,0 +1,254 @@
+// The progress record and its save file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "progress/record.h"
+#include "progress/savefile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void putWord(std::vector<unsigned char>& bytes, size_t at, int32_t value) {
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<unsigned char>(static_cast<uint32_t>(value) >> (8 * k));
+}
+
+// A save file built by hand: header, 75 slots, then one history block per level.
+struct FileBytes {
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(30908, 0);
+    std::vector<std::vector<Move>> histories = std::vector<std::vector<Move>>(75);
+
+    FileBytes() {
+        putWord(bytes, 4, 1);
+        for (int i = 0; i < 75; ++i) putWord(bytes, slot(i) + 8, 1);
+    }
+    static size_t slot(int i) { return 8 + 412 * static_cast<size_t>(i); }
+    std::vector<unsigned char> build() const {
+        std::vector<unsigned char> out = bytes;
+        for (const auto& history : histories) {
+            size_t at = out.size();
+            out.resize(at + 4 + 12 * history.size());
+            putWord(out, at, static_cast<int32_t>(history.size()));
+            for (const Move& m : history) {
+                at += 12;
+                putWord(out, at - 8, m.cell.x);
+                putWord(out, at - 4, m.cell.y);
+                putWord(out, at, m.direction);
+            }
+        }
+        return out;
+    }
+};
+
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+// Each test works in a folder of its own, where the save file lives.
+class SaveFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "varnok-save-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        previous = fs::current_path();
+        fs::current_path(folder);
+        progress = ProgressRecord();
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+    fs::path folder, previous;
+};
+
+}  // namespace
+
+TEST(ProgressRecord, NewResetAndPercentages) {
+    progress = ProgressRecord();
+    EXPECT_EQ(completionPercent(), 0);
+    EXPECT_EQ(progress.soundOn, 1);
+    for (const LevelSlot& slot : progress.slots) EXPECT_EQ(slot.startFresh, 1);
+
+    const std::pair<int, int> table[] = {{1, 1},   {3, 3},   {6, 7},   {9, 11},  {12, 15}, {18, 23}, {24, 31},
+                                         {33, 43}, {36, 47}, {38, 50}, {39, 51}, {48, 63}, {57, 75}, {63, 83},
+                                         {66, 87}, {72, 95}, {74, 98}, {75, 100}};
+    for (auto [cleared, percent] : table) {
+        progress = ProgressRecord();
+        for (int i = 0; i < cleared; ++i) progress.slots[i].cleared = 1;
+        EXPECT_EQ(completionPercent(), percent) << cleared << " cleared";
+    }
+
+    progress.soundOn = 0;
+    progress.slots[3].startFresh = 0;
+    progress.slots[3].reserved = 9;
+    progress.histories[3].push_back(Move{ivec2(1, 1), Up});
+    progress.reservedHeader = 5;
+    resetProgress();
+    EXPECT_EQ(completionPercent(), 0);
+    EXPECT_EQ(progress.soundOn, 0) << "a reset keeps the sound setting";
+    EXPECT_EQ(progress.slots[3].startFresh, 1);
+    EXPECT_EQ(progress.slots[3].reserved, 0);
+    EXPECT_TRUE(progress.histories[3].empty());
+    EXPECT_EQ(progress.reservedHeader, 0);
+}
+
+TEST(SaveFormat, ByteForByte) {
+    ProgressRecord record;
+    EXPECT_EQ(serializeProgress(record), FileBytes().build()) << "an empty record is 31208 bytes";
+    EXPECT_EQ(serializeProgress(record).size(), 31208u);
+
+    record.reservedHeader = -2;
+    record.soundOn = 0;
+    record.slots[74].reserved = 7;
+    record.slots[74].cleared = 1;
+    record.slots[74].startFresh = 0;
+    record.slots[74].letters[19][19] = 'Q';
+    record.histories[0] = {Move{ivec2(2, 1), Right}, Move{ivec2(0, 2), Up}};
+    record.histories[74] = {Move{ivec2(5, 8), Left}};
+    FileBytes expected;
+    putWord(expected.bytes, 0, -2);
+    putWord(expected.bytes, 4, 0);
+    putWord(expected.bytes, FileBytes::slot(74), 7);
+    putWord(expected.bytes, FileBytes::slot(74) + 4, 1);
+    putWord(expected.bytes, FileBytes::slot(74) + 8, 0);
+    expected.bytes[FileBytes::slot(74) + 12 + 399] = 'Q';
+    expected.histories[0] = {Move{ivec2(2, 1), Right}, Move{ivec2(0, 2), Up}};
+    expected.histories[74] = {Move{ivec2(5, 8), Left}};
+    std::vector<unsigned char> bytes = serializeProgress(record);
+    EXPECT_EQ(bytes, expected.build());
+    EXPECT_EQ(bytes.size(), 31208u + 12 * 3);
+}
+
+TEST(SaveFormat, RoundTrip) {
+    ProgressRecord record;
+    record.soundOn = 0;
+    record.slots[10].cleared = 1;
+    record.slots[60].startFresh = 0;
+    const char* goal = "___P__-_ARRAY-C__I__-H__C__-AGREED-L__L__-I__E__-C__S__-ERASE_";
+    for (int r = 0, k = 0; r < 9; ++r, ++k)
+        for (int c = 0; c < 6; ++c) record.slots[60].letters[r][c] = goal[k++];
+    std::swap(record.slots[60].letters[0][0], record.slots[60].letters[8][4]);  // still the level's letters
+    for (int k = 0; k < 500; ++k) record.histories[60].push_back(Move{ivec2(k % 6, k % 9), k % 4});
+    ProgressRecord loaded;
+    EXPECT_EQ(parseProgress(serializeProgress(record), loaded), "");
+    EXPECT_EQ(serializeProgress(loaded), serializeProgress(record));
+}
+
+TEST(SaveFormat, DamagedFilesNeverCrashAndResetOnlyWhatIsDamaged) {
+    // Level index 2 ("FEE-A_A-R_R", 3x3) is left unfinished with one slide.
+    FileBytes good;
+    size_t slot2 = FileBytes::slot(2);
+    putWord(good.bytes, slot2 + 4, 1);  // cleared
+    putWord(good.bytes, slot2 + 8, 0);  // resumes
+    const char* rows[] = {"EFE", "A_A", "R_R"};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) good.bytes[slot2 + 12 + 20 * r + c] = static_cast<unsigned char>(rows[r][c]);
+    good.histories[2] = {Move{ivec2(0, 0), Left}};
+    good.histories[5] = {Move{ivec2(1, 1), Up}};
+    const std::vector<unsigned char> base = good.build();
+    const size_t history2 = 30908 + 4 + 4 + 4;  // level 2's first move; levels 0 and 1 have empty blocks
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* reset;  // what the loader reports; "" when nothing was damaged
+        bool level2Resumes;
+    };
+    const Case cases[] = {
+        {"intact", [](auto&) {}, "", true},
+        {"trailing bytes are ignored", [](auto& b) { b.insert(b.end(), 100, 0xEE); }, "", true},
+        {"too short for the slots", [](auto& b) { b.resize(30000); }, "the whole record (the file is too short)", false},
+        {"history cut short", [](auto& b) { b.resize(history2 + 6); }, "level 3", false},
+        {"huge move count", [&](auto& b) { putWord(b, history2 - 4, 0x7FFFFFFF); }, "level 3", false},
+        {"negative move count", [&](auto& b) { putWord(b, history2 - 4, -5); }, "level 3", false},
+        {"direction out of range", [&](auto& b) { putWord(b, history2 + 8, 4); }, "level 3", false},
+        {"cell outside the grid", [&](auto& b) { putWord(b, history2, 3); }, "level 3", false},
+        {"letters not the level's", [&](auto& b) { b[slot2 + 12] = 'Z'; }, "level 3", false},
+        {"letter with no picture", [&](auto& b) { b[slot2 + 12 + 1] = '#'; }, "level 3", false},
+        {"flag out of range", [&](auto& b) { putWord(b, slot2 + 8, 7); }, "level 3", false},
+        {"bad move in a fresh level", [&](auto& b) { putWord(b, history2 + 24, -1); }, "level 6", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = base;
+        c.damage(bytes);
+        ProgressRecord record;
+        EXPECT_EQ(parseProgress(bytes, record), c.reset);
+        bool tooShort = bytes.size() < 30908;
+        EXPECT_EQ(record.slots[2].startFresh == 0, c.level2Resumes);
+        EXPECT_EQ(record.slots[2].cleared, tooShort ? 0 : 1) << "the cleared mark survives a reset level";
+        EXPECT_EQ(record.histories[2].size(), c.level2Resumes ? 1u : 0u);
+        for (int i = 0; i < 75; ++i) {
+            EXPECT_TRUE(record.slots[i].startFresh == 0 || record.slots[i].startFresh == 1);
+            for (const Move& m : record.histories[i]) EXPECT_TRUE(m.direction >= 0 && m.direction <= 3);
+        }
+    }
+}
+
+TEST_F(SaveFileTest, SaveAndLoadThroughTheFile) {
+    progress.slots[0].cleared = 1;
+    progress.histories[0].push_back(Move{ivec2(2, 0), Down});
+    saveProgress();
+    EXPECT_EQ(fs::file_size("varnok.dat"), 31208u + 12);
+    EXPECT_FALSE(fs::exists("varnok.dat.tmp"));
+    progress = ProgressRecord();
+    testing::internal::CaptureStderr();
+    loadProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(progress.slots[0].cleared, 1);
+    EXPECT_EQ(progress.histories[0].size(), 1u);
+
+    writeFile("varnok.dat", std::vector<unsigned char>(100, 1));
+    progress = ProgressRecord();
+    testing::internal::CaptureStderr();
+    loadProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "varnok: save file \"varnok.dat\" was damaged; started fresh: the whole record (the file is too short)\n");
+    EXPECT_EQ(serializeProgress(progress), serializeProgress(ProgressRecord()));
+    EXPECT_EQ(fs::file_size("varnok.dat"), 100u) << "loading never rewrites the file";
+}
+
+TEST_F(SaveFileTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
+    saveProgress();
+    std::vector<unsigned char> old = readFile("varnok.dat");
+    fs::create_directory("varnok.dat.tmp");  // the temporary file cannot be created
+    progress.soundOn = 0;
+    testing::internal::CaptureStderr();
+    saveProgress();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "varnok: cannot save progress to \"varnok.dat\": Is a directory\n");
+    EXPECT_EQ(readFile("varnok.dat"), old);
+    EXPECT_EQ(progress.soundOn, 0) << "the game goes on with its progress in memory";
+}
+
+TEST_F(SaveFileTest, AKilledSaveLeavesAWholeFile) {
+    progress.slots[1].cleared = 1;
+    saveProgress();
+    const std::vector<unsigned char> small = readFile("varnok.dat");
+    for (int k = 0; k < 3000; ++k) progress.histories[k % 75].push_back(Move{ivec2(0, 0), Up});
+    const std::vector<unsigned char> large = serializeProgress(progress);
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) saveProgress();  // killed mid-way, sooner or later
+        }
+        usleep(2000 + 1500 * round);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        std::vector<unsigned char> now = readFile("varnok.dat");
+        EXPECT_TRUE(now == small || now == large) << "round " << round << ": " << now.size() << " bytes";
+    }
+}

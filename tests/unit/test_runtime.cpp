@@ -1,0 +1,146 @@
+// The runtime layer's pure parts: vectors, rectangles, texture sizes, the
+// generator and the frame pump's input and clock rules.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "math/vec.h"
+#include "runtime/framepump.h"
+#include "runtime/image.h"
+#include "runtime/random.h"
+#include "tests/harness/scripted_platform.h"
+
+TEST(Vectors, DefaultsAndArithmetic) {
+    static vec2 positions[3];
+    for (const vec2& v : positions) EXPECT_EQ(v.x + v.y, 0.0f);
+    vec2 v(10, 20);
+    v += vec2(0.5f, -1);
+    EXPECT_FLOAT_EQ(v.x, 10.5f);
+    EXPECT_FLOAT_EQ(v.y, 19.0f);
+    ivec2 d = ivec2(5, 7) - ivec2(8, 2);
+    EXPECT_EQ(d.x, -3);
+    EXPECT_EQ(d.y, 5);
+}
+
+TEST(NextPowerOfTwo, Table) {
+    const int cases[][2] = {{1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {320, 512}, {480, 512}, {1 << 30, 1 << 30}};
+    for (auto [n, expected] : cases) EXPECT_EQ(nextPowerOfTwo(n), expected) << n;
+}
+
+TEST(Rectangles, EdgesAreInside) {
+    EXPECT_TRUE(pointInRect(10, 20, 10, 20, 30, 40));
+    EXPECT_TRUE(pointInRect(30, 40, 10, 20, 30, 40));
+    EXPECT_FALSE(pointInRect(9, 20, 10, 20, 30, 40));
+    EXPECT_FALSE(pointInRect(31, 40, 10, 20, 30, 40));
+    EXPECT_FALSE(pointInRect(20, 41, 10, 20, 30, 40));
+    EXPECT_FALSE(pointInRect(20, 30, 30, 20, 10, 40)) << "right < left holds no point";
+    pointerX = 104;
+    pointerY = 442;
+    EXPECT_TRUE(pointerInRect(28, 442, 104, 471));
+    EXPECT_FALSE(pointerInRect(28, 443, 104, 471));
+}
+
+TEST(Random, ReferenceCheckValues) {
+    const uint32_t key[4] = {0x123, 0x234, 0x345, 0x456};
+    std::mt19937 reference;
+    InitByArraySeed seed(key, 4);
+    reference.seed(seed);
+    for (uint32_t expected : {1067595299u, 955945823u, 477289528u, 4107218783u, 4228976476u})
+        EXPECT_EQ(reference(), expected);
+}
+
+TEST(Random, SeedSevenRepeats) {
+    const int32_t expected[] = {560370651, 530868265, 64336328, 1939758760, 1129320680, 416634837};
+    for (int round = 0; round < 2; ++round) {
+        seedRandom(7);
+        for (int32_t value : expected) EXPECT_EQ(nextRandom(), value) << "round " << round;
+    }
+}
+
+TEST(TickClock, CountsWholeTenMillisecondPeriodsFromTheFirstPoll) {
+    ScriptedPlatform sp;
+    sp.now = 4000000000u;  // the clock wraps during the run
+    pollInput();
+    EXPECT_EQ(ticks, 0);
+    sp.now += 25;
+    pollInput();
+    EXPECT_EQ(ticks, 2);
+    sp.now += 1;
+    pollInput();
+    EXPECT_EQ(ticks, 2);
+    sp.now += 400000000u;
+    pollInput();
+    EXPECT_EQ(ticks, 40000002);
+}
+
+TEST(TickClock, WaitTicksSleepsInsteadOfSpinning) {
+    ScriptedPlatform sp;
+    pollInput();
+    sp.now += 3;
+    int start = ticks;
+    waitTicks(start, 0);
+    EXPECT_EQ(sp.sleeps, 0) << "a wait for zero ticks returns at once";
+    waitTicks(start, 1);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(sp.now, 1010u) << "woke at the tick boundary";
+    EXPECT_EQ(sp.sleeps, 1);
+    waitTicks(ticks, 50);
+    EXPECT_EQ(ticks, 51);
+    EXPECT_EQ(sp.sleeps, 51) << "one sleep per tick";
+}
+
+TEST(InputState, ButtonRules) {
+    ScriptedPlatform sp;
+    auto pollWith = [&](std::initializer_list<InputEvent> events) {
+        for (const InputEvent& e : events) sp.queue(e);
+        pollInput();
+    };
+    const InputEvent down{InputEvent::ButtonDown, 1}, up{InputEvent::ButtonUp, 1};
+    pollWith({down});
+    EXPECT_EQ(leftDown, 1);
+    leftDown = 0;  // a screen consumed the click
+    pollWith({});
+    EXPECT_EQ(leftDown, 0) << "holding the button does not repeat the click";
+    pollWith({up});
+    EXPECT_EQ(leftDown, 0);
+
+    pollWith({down, up});
+    EXPECT_EQ(leftDown, 1) << "a tap within one poll is still seen";
+    pollWith({});
+    EXPECT_EQ(leftDown, 0) << "its release takes effect at the next poll";
+
+    pollWith({{InputEvent::ButtonDown, 3}, {InputEvent::ButtonDown, 2}});
+    EXPECT_EQ(leftDown, 0) << "other buttons change nothing";
+    pollWith({down});
+    pollWith({{InputEvent::ButtonUp, 3}});
+    EXPECT_EQ(leftDown, 1);
+}
+
+TEST(InputState, PointerFollowsTheMouseOnlyWhenItMoves) {
+    ScriptedPlatform sp;
+    pollInput();
+    EXPECT_EQ(pointerX, 0) << "a mouse resting at (0, 0) leaves the pointer there";
+    sp.setMouse(100, 200);
+    pollInput();
+    EXPECT_EQ(pointerX, 100);
+    EXPECT_EQ(pointerY, 200);
+    pointerX = 5;  // nothing but a move changes the pointer
+    pollInput();
+    EXPECT_EQ(pointerX, 5);
+}
+
+TEST(InputState, QuitRunsTheHookAndEndsWithStatusZero) {
+    ScriptedPlatform sp;
+    static int hookCalls;
+    hookCalls = 0;
+    quitHook = [] { ++hookCalls; };
+    sp.queue({InputEvent::Quit, 0});
+    try {
+        pollInput();
+        FAIL() << "the poll went on after a quit";
+    } catch (const ProcessExit& exit) {
+        EXPECT_EQ(exit.status, 0);
+    }
+    EXPECT_EQ(hookCalls, 1);
+    quitHook = nullptr;
+}
