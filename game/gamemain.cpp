@@ -11,6 +11,11 @@
 int titleChoice = 0;
 
 void gameMain() {
+    startGame();
+    runScreenCycle();
+}
+
+void startGame() {
     quitHook = saveOnQuit;
     loadProgress();
     setSoundEnabled(progress.soundOn != 0);
@@ -20,8 +25,11 @@ void gameMain() {
         presentFrame();
     }
     loadAssets();
-    Sound* introSound = new Sound("sfx/splash.wav");
+    Sound* introSound = new Sound("sfx/splash.wav");  // kept for the run, like every shared sound
     introSound->play();
+}
+
+void runScreenCycle() {
     for (;;) {
         runTitleScreen();
         sndMenuSelect->play();

@@ -5,3 +5,8 @@ extern int titleChoice;
 
 // Loads progress and assets, then cycles through the screens; never returns.
 [[noreturn]] void gameMain();
+
+// The first half of gameMain: progress, sound setting, loading picture, assets, splash.
+void startGame();
+// The second half: title, then options or level select, for ever.
+[[noreturn]] void runScreenCycle();

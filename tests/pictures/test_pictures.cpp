@@ -1,0 +1,386 @@
+// The built pictures against what the game's drawing code relies on: sizes,
+// the clear and the opaque parts, the cursor's hot spot, the tile set.
+// Runs in the game folder, so paths are the ones the game loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/png_io.h"
+
+namespace {
+
+struct Rect {  // inclusive, window or picture pixels
+    int left, top, right, bottom;
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Board shapes as the game lays them out: rows x columns, at (left, top), size.
+struct BoardShape {
+    const char* name;
+    Rect rect;
+};
+const BoardShape kBoards[] = {
+    {"3x3", {64, 128, 64 + 192 - 1, 128 + 192 - 1}},
+    {"4x3", {64, 96, 64 + 192 - 1, 96 + 256 - 1}},
+    {"4x4", {32, 96, 32 + 256 - 1, 96 + 256 - 1}},
+    {"5x4", {32, 64, 32 + 256 - 1, 64 + 320 - 1}},
+    {"6x4", {32, 32, 32 + 256 - 1, 32 + 384 - 1}},
+    {"7x5", {25, 35, 25 + 270 - 1, 35 + 378 - 1}},
+    {"9x6", {34, 35, 34 + 252 - 1, 35 + 378 - 1}},
+};
+
+bool inBoardWindow(int x, int y) {
+    return std::any_of(std::begin(kBoards), std::end(kBoards),
+                       [&](const BoardShape& b) { return b.rect.contains(x, y); });
+}
+
+Pixels load(const std::string& path) {
+    Pixels p;
+    const std::string err = decodePng(path, p);
+    EXPECT_EQ(err, "") << path;
+    return p;
+}
+
+int alphaAt(const Pixels& p, int x, int y) { return p.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + 3]; }
+
+double channelLinear(int c) {
+    const double s = c / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+// WCAG relative luminance of the pixel's colour.
+double luminanceAt(const Pixels& p, int x, int y) {
+    const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+    return 0.2126 * channelLinear(px[0]) + 0.7152 * channelLinear(px[1]) + 0.0722 * channelLinear(px[2]);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Counts the pixels of `p` for which `bad` holds and describes the first.
+int countWhere(const Pixels& p, const std::function<bool(int x, int y, int alpha)>& bad, std::string& first) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (bad(x, y, alphaAt(p, x, y)) && n++ == 0)
+                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") alpha " +
+                        std::to_string(alphaAt(p, x, y));
+    return n;
+}
+
+struct Box { int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; };
+Box inkBox(const Pixels& p) {
+    Box b;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (alphaAt(p, x, y) > 0) {
+                b.left = std::min(b.left, x); b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y); b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+// ---------------------------------------------------------------- sizes
+
+struct SizeCase {
+    const char* file;
+    int minW, minH, maxW, maxH;
+};
+const SizeCase kSizes[] = {
+    // Full-window pictures drawn at (0,0).
+    {"gfx/loading.png", 320, 480, 320, 480},
+    {"gfx/mainmenu.png", 320, 480, 320, 480},
+    {"gfx/options.png", 320, 480, 320, 480},
+    {"gfx/levelSelect.png", 320, 480, 320, 480},
+    {"gfx/gameboard.png", 320, 480, 320, 480},
+    {"gfx/help1.png", 320, 480, 320, 480},
+    {"gfx/help2.png", 320, 480, 320, 480},
+    {"gfx/help3.png", 320, 480, 320, 480},
+    {"gfx/help4.png", 320, 480, 320, 480},
+    {"gfx/dimmer.png", 320, 480, 320, 480},
+    // Shutters are drawn at their own size at (0,0) once in place.
+    {"gfx/shutter1.png", 320, 435, 320, 435},
+    {"gfx/shutter2.png", 320, 435, 320, 435},
+    {"gfx/shutter3.png", 320, 435, 320, 435},
+    {"gfx/shutter4.png", 320, 435, 320, 435},
+    // Disabled undo over the undo button at (128,419).
+    {"gfx/butterflyOff.png", 40, 40, 68, 61},
+    // Five level icons across, three rows inside the list.
+    {"gfx/icoLevLock.png", 30, 20, 50, 36},
+    {"gfx/icoLevClear.png", 30, 20, 50, 36},
+    // Pictures drawn at a corner that must reach over their hit rectangle.
+    {"gfx/arrowUp.png", 192 - 113 + 1, 95 - 36 + 1, 320 - 113, 120 - 36},
+    {"gfx/arrowDown.png", 192 - 111 + 1, 405 - 317 + 1, 320 - 111, 480 - 317},
+    {"gfx/back.png", 96 - 11 + 1, 463 - 426 + 1, 120, 54},
+    {"gfx/confirm.png", 229, 107, 282, 304},
+    {"gfx/sndON.png", 40, 20, 243 - 99 + 1, 303 - 261 + 1},
+    // The hot spot (14,14) is inside the picture.
+    {"gfx/cursor.png", 15, 15, 64, 64},
+};
+
+TEST(PictureSizes, EachPictureHasTheSizeItsPlacementNeeds) {
+    for (const SizeCase& c : kSizes) {
+        SCOPED_TRACE(c.file);
+        const Pixels p = load(c.file);
+        EXPECT_GE(p.width, c.minW);
+        EXPECT_GE(p.height, c.minH);
+        EXPECT_LE(p.width, c.maxW);
+        EXPECT_LE(p.height, c.maxH);
+    }
+}
+
+TEST(PictureSizes, DigitsFitTheirSpacing) {
+    // Numbers are laid out 10 to 12 px apart: pictures at most 12x20, and the
+    // figure itself narrow enough that neighbours 10 px apart barely touch.
+    for (int d = 0; d <= 9; ++d) {
+        SCOPED_TRACE(d);
+        const Pixels p = load("gfx/" + std::to_string(d) + ".png");
+        EXPECT_LE(p.width, 12);
+        EXPECT_LE(p.height, 20);
+        const Box ink = inkBox(p);
+        ASSERT_GE(ink.right, 0) << "empty digit";
+        EXPECT_LE(ink.right - ink.left + 1, 11);
+        EXPECT_GE(ink.bottom - ink.top + 1, 12) << "too small to read";
+    }
+}
+
+// ---------------------------------------------------------------- clear and opaque parts
+
+TEST(BoardFrame, ClearOverEveryBoardShapeAndOpaqueElsewhere) {
+    const Pixels p = load("gfx/gameboard.png");
+    ASSERT_EQ(p.width, 320);
+    std::string first;
+    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return inBoardWindow(x, y) && a != 0; }, first), 0)
+        << "not clear over a board, first at " << first;
+    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return !inBoardWindow(x, y) && a != 255; }, first), 0)
+        << "not opaque outside the boards, first at " << first;
+}
+
+TEST(Shutters, EachIsClearOverItsBoardAndCoversTheRestOfTheWindow) {
+    // shutterN masks what its board leaves open of the frame's window.
+    const struct { const char* file; const char* board; } cases[] = {
+        {"gfx/shutter1.png", "5x4"}, {"gfx/shutter2.png", "4x4"},
+        {"gfx/shutter3.png", "4x3"}, {"gfx/shutter4.png", "3x3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Pixels p = load(c.file);
+        ASSERT_EQ(p.height, 435);
+        const Rect board = std::find_if(std::begin(kBoards), std::end(kBoards), [&](const BoardShape& b) {
+                               return std::string(b.name) == c.board;
+                           })->rect;
+        std::string first;
+        EXPECT_EQ(countWhere(p, [&](int x, int y, int a) { return board.contains(x, y) && a != 0; }, first), 0)
+            << "covers its own board at " << first;
+        EXPECT_EQ(countWhere(p, [&](int x, int y, int a) {
+                      return inBoardWindow(x, y) && !board.contains(x, y) && a != 255;
+                  }, first), 0)
+            << "leaves part of the window uncovered at " << first;
+    }
+}
+
+TEST(LevelSelect, FrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) {
+    const Rect list{18, 120, 300, 335};
+    const Pixels frame = load("gfx/levelSelect.png");
+    std::string first;
+    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return list.contains(x, y) && a != 0; }, first), 0)
+        << first;
+    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first), 0)
+        << first;
+
+    // Drawn at (111,317): its rows above window row 336 lie over the list.
+    const Pixels down = load("gfx/arrowDown.png");
+    EXPECT_EQ(countWhere(down, [](int, int y, int a) { return 317 + y < 336 && a != 0; }, first), 0) << first;
+}
+
+TEST(FullWindowPictures, ScreensCoverTheWholeWindow) {
+    // Help pages are drawn without clearing first; the others stand alone too.
+    for (const char* file : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/help1.png",
+                             "gfx/help2.png", "gfx/help3.png", "gfx/help4.png"}) {
+        SCOPED_TRACE(file);
+        const Pixels p = load(file);
+        std::string first;
+        EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 255; }, first), 0) << first;
+    }
+}
+
+TEST(Dimmer, IsAUniformThinVeilThatEightLayersDoNotBlackOut) {
+    const Pixels p = load("gfx/dimmer.png");
+    ASSERT_FALSE(p.rgba.empty());
+    const std::vector<unsigned char> first(p.rgba.begin(), p.rgba.begin() + 4);
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+        ASSERT_TRUE(std::equal(first.begin(), first.end(), p.rgba.begin() + i)) << "pixel " << i / 4;
+    const double a = first[3] / 255.0;
+    EXPECT_GT(a, 0.03);
+    EXPECT_LT(1.0 - std::pow(1.0 - a, 8), 0.85) << "eight layers hide the board";
+    EXPECT_LT(luminanceAt(p, 0, 0), 0.05) << "it should darken";
+}
+
+TEST(Cursor, HotSpotIsOpaqueAndEveryPixelIsCrisp) {
+    // Drawn twice a frame at the same place: half-clear pixels would double up.
+    const Pixels p = load("gfx/cursor.png");
+    ASSERT_GT(p.width, 14);
+    ASSERT_GT(p.height, 14);
+    EXPECT_EQ(alphaAt(p, 14, 14), 255);
+    std::string first;
+    EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 0 && a != 255; }, first), 0) << first;
+    // The hot spot is the tip: nothing above or to the left of it.
+    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return (x < 14 || y < 14) && a != 0; }, first), 0) << first;
+}
+
+// Each button's label or icon is drawn inside its hit rectangle: the picture is
+// opaque there and shows light writing on a darker face, or dark on light.
+struct ButtonCase {
+    const char* file;
+    int drawX, drawY;  // where the picture's corner is drawn
+    Rect hit;          // window pixels
+};
+const ButtonCase kButtons[] = {
+    {"gfx/gameboard.png", 0, 0, {28, 442, 104, 471}},     // back
+    {"gfx/gameboard.png", 0, 0, {214, 442, 290, 471}},    // help
+    {"gfx/gameboard.png", 0, 0, {128, 419, 196, 479}},    // undo (the window ends at 479)
+    {"gfx/levelSelect.png", 0, 0, {28, 442, 104, 471}},   // back
+    {"gfx/levelSelect.png", 0, 0, {214, 442, 290, 471}},  // help
+    {"gfx/mainmenu.png", 0, 0, {106, 264, 216, 310}},     // levels
+    {"gfx/mainmenu.png", 0, 0, {80, 350, 243, 400}},      // options
+    {"gfx/options.png", 0, 0, {76, 250, 243, 303}},       // sound
+    {"gfx/options.png", 0, 0, {88, 342, 235, 380}},       // reset progress
+    {"gfx/back.png", 11, 426, {15, 430, 96, 463}},
+    {"gfx/arrowUp.png", 113, 36, {128, 45, 192, 95}},
+    {"gfx/arrowDown.png", 111, 317, {128, 354, 192, 405}},
+    {"gfx/confirm.png", 38, 176, {38 + 17, 176 + 68, 38 + 101, 176 + 106}},   // yes
+    {"gfx/confirm.png", 38, 176, {38 + 142, 176 + 68, 38 + 228, 176 + 106}},  // no
+    {"gfx/help1.png", 0, 0, {28, 442, 104, 471}},
+    {"gfx/help1.png", 0, 0, {214, 442, 290, 471}},
+    {"gfx/help4.png", 0, 0, {28, 442, 104, 471}},
+    {"gfx/help4.png", 0, 0, {214, 442, 290, 471}},
+};
+
+TEST(Buttons, EachHitRectangleShowsAMarkedButton) {
+    for (const ButtonCase& c : kButtons) {
+        SCOPED_TRACE(std::string(c.file) + " at (" + std::to_string(c.hit.left) + "," + std::to_string(c.hit.top) + ")");
+        const Pixels p = load(c.file);
+        const int cx = (c.hit.left + c.hit.right) / 2 - c.drawX;
+        const int cy = (c.hit.top + c.hit.bottom) / 2 - c.drawY;
+        ASSERT_TRUE(cx >= 0 && cy >= 0 && cx < p.width && cy < p.height);
+        EXPECT_EQ(alphaAt(p, cx, cy), 255) << "nothing at the button's centre";
+        double lo = 1, hi = 0;
+        for (int y = c.hit.top; y <= c.hit.bottom; ++y)
+            for (int x = c.hit.left; x <= c.hit.right; ++x) {
+                const int px = x - c.drawX, py = y - c.drawY;
+                if (px < 0 || py < 0 || px >= p.width || py >= p.height || alphaAt(p, px, py) != 255) continue;
+                lo = std::min(lo, luminanceAt(p, px, py));
+                hi = std::max(hi, luminanceAt(p, px, py));
+            }
+        EXPECT_GE(contrast(lo, hi), 4.5) << "no legible label or icon";
+    }
+}
+
+TEST(Buttons, DisabledUndoHidesEveryGoldPixelOfTheUndoButton) {
+    // Drawn at (128,419) over the frame's undo button: none of the lit button's
+    // gold may show round it or through it.
+    const Pixels frame = load("gfx/gameboard.png");
+    const Pixels off = load("gfx/butterflyOff.png");
+    int gold = 0, shown = 0;
+    for (int y = 419; y < 480; ++y)
+        for (int x = 128; x <= 196; ++x) {
+            const unsigned char* px = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+            if (!(px[0] > 180 && px[1] > 120 && px[2] < 110)) continue;
+            ++gold;
+            const int ox = x - 128, oy = y - 419;
+            if (ox >= off.width || oy >= off.height || alphaAt(off, ox, oy) != 255) ++shown;
+        }
+    EXPECT_GT(gold, 50) << "the frame's undo button should be lit gold";
+    EXPECT_EQ(shown, 0);
+}
+
+// ---------------------------------------------------------------- tiles
+
+std::string tileFile(char key, bool lit) {
+    const std::string base = key == '_' ? "_" : std::string(1, static_cast<char>(key - 'A' + 'a'));
+    return "gfx/tiles/" + base + (lit ? "_On" : "") + ".png";
+}
+
+// Luminances of the opaque pixels, darkest first.
+std::vector<double> sortedLuminances(const Pixels& p) {
+    std::vector<double> l;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (alphaAt(p, x, y) == 255) l.push_back(luminanceAt(p, x, y));
+    std::sort(l.begin(), l.end());
+    return l;
+}
+// The face covers most of a tile, so it is the median shade.
+double faceLuminance(const Pixels& p) {
+    const std::vector<double> l = sortedLuminances(p);
+    return l.empty() ? 0 : l[l.size() / 2];
+}
+
+TEST(Tiles, AllFiftyFourAreOpaque64PixelSquares) {
+    const std::string keys = "_ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (char k : keys)
+        for (bool lit : {false, true}) {
+            SCOPED_TRACE(tileFile(k, lit));
+            const Pixels p = load(tileFile(k, lit));
+            EXPECT_EQ(p.width, 64);
+            EXPECT_EQ(p.height, 64);
+            if (p.width == 64 && p.height == 64) {
+                EXPECT_EQ(alphaAt(p, 32, 32), 255);
+            }
+        }
+}
+
+TEST(Tiles, EveryLetterGetsItsOwnPicture) {
+    // The letter is filled into a template; a broken fill would give identical tiles.
+    for (bool lit : {false, true}) {
+        std::set<std::vector<unsigned char>> seen;
+        for (char k = 'A'; k <= 'Z'; ++k) seen.insert(load(tileFile(k, lit)).rgba);
+        seen.insert(load(tileFile('_', lit)).rgba);
+        EXPECT_EQ(seen.size(), 27u) << (lit ? "lit" : "unlit");
+    }
+}
+
+TEST(Tiles, LitTilesAreBrighterThanUnlitWithoutRelyingOnHue) {
+    const std::string keys = "_ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (char k : keys) {
+        SCOPED_TRACE(k);
+        const double off = faceLuminance(load(tileFile(k, false)));
+        const double on = faceLuminance(load(tileFile(k, true)));
+        EXPECT_GE(contrast(on, off), 3.0) << "lit " << on << " unlit " << off;
+        EXPECT_GT(on, off);
+    }
+}
+
+TEST(Tiles, LettersStandOutFromTheirFace) {
+    // The face is the commonest shade (the median of the opaque pixels); the letter
+    // is the far end on the other side of it.
+    for (char k = 'A'; k <= 'Z'; ++k)
+        for (bool lit : {false, true}) {
+            SCOPED_TRACE(tileFile(k, lit));
+            const std::vector<double> l = sortedLuminances(load(tileFile(k, lit)));
+            ASSERT_FALSE(l.empty());
+            const double face = l[l.size() / 2];
+            const double letter = lit ? l[l.size() / 50] : l[l.size() - 1 - l.size() / 50];
+            EXPECT_GE(contrast(face, letter), 4.5);
+        }
+}
+
+// ---------------------------------------------------------------- victory caption
+
+TEST(VictoryLetters, EachIsCentredInItsPicture) {
+    // Every caption letter is stretched to the same box and placed by its centre,
+    // so the glyph must sit in the middle whatever its own width.
+    for (const char* name : {"vY", "vO", "vU", "vD", "vI", "vT", "vExclaim"}) {
+        SCOPED_TRACE(name);
+        const Pixels p = load(std::string("gfx/") + name + ".png");
+        ASSERT_GT(p.width, 0);
+        const Box ink = inkBox(p);
+        ASSERT_GE(ink.right, 0) << "empty";
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, (p.width - 1) / 2.0, 3.0);
+        EXPECT_GE(ink.bottom - ink.top + 1, p.height / 2) << "too small";
+    }
+}
+
+}  // namespace

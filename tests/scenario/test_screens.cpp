@@ -1,0 +1,466 @@
+// The real screens, driven through the scripted clock and mouse, drawn into a real
+// window and read back. Each test runs the screen cycle until its script quits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game/assets.h"
+#include "game/gamemain.h"
+#include "game/level.h"
+#include "progress/levelstore.h"
+#include "progress/record.h"
+#include "progress/savefile.h"
+#include "puzzle/board.h"
+#include "puzzle/levels.h"
+#include "puzzle/slide.h"
+#include "runtime/display.h"
+#include "runtime/framepump.h"
+#include "tests/harness/game_folder.h"
+#include "tests/harness/scripted_platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Screen points of the buttons.
+constexpr int titleLevelsX = 160, titleLevelsY = 287, titleOptionsX = 160, titleOptionsY = 375;
+constexpr int backX = 60, backY = 456, helpX = 250, helpY = 456, undoX = 162, undoY = 450;
+constexpr int downArrowX = 160, downArrowY = 380, upArrowX = 160, upArrowY = 70;
+constexpr int soundX = 160, soundY = 276, resetX = 160, resetY = 360, optionsBackX = 50, optionsBackY = 445;
+constexpr int yesX = 97, yesY = 263, noX = 223, noY = 263;
+int iconX(int column) { return 30 + 55 * column + 25; }
+// A click on an arrow, then time for the page to move (clicks during the move are not read).
+void turnPage(ScriptedPlatform& sp, int y) { sp.click(160, y).after(400, [] {}); }
+// The centre of cell (r, c) of a level, on screen.
+ivec2 cellCentre(int level, int r, int c) {
+    LevelLayout layout = parseLevel(LevelCatalogue[level]);
+    int size = std::min(64, layout.rowCount > layout.columnCount ? 384 / layout.rowCount : 256 / layout.columnCount);
+    int left = 160 - layout.columnCount * size / 2, top = 224 - layout.rowCount * size / 2;
+    return {left + c * size + size / 2, top + r * size + size / 2};
+}
+int iconY(int row) { return 140 + 80 * row + 18; }
+
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int32_t wordAt(const std::vector<unsigned char>& bytes, size_t at) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(bytes[at + k]) << (8 * k);
+    return static_cast<int32_t>(u);
+}
+
+// A pixel of a built picture that is fully opaque, with its colour, for checking that it is on screen.
+struct Mark {
+    int x, y;
+    unsigned char r, g, b;
+};
+Mark opaquePixelOf(const char* file, int drawX, int drawY) {
+    Pixels p;
+    EXPECT_EQ(decodePng(file, p), "");
+    for (int y = p.height / 2; y < p.height; ++y)
+        for (int x = p.width / 2; x < p.width; ++x) {
+            const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+            if (px[3] == 255) return {drawX + x, drawY + y, px[0], px[1], px[2]};
+        }
+    ADD_FAILURE() << file << " has no opaque pixel";
+    return {};
+}
+bool shows(const Pixels& frame, const Mark& m) {
+    const unsigned char* px = &frame.rgba[(static_cast<size_t>(m.y) * frame.width + m.x) * 4];
+    return std::abs(px[0] - m.r) < 3 && std::abs(px[1] - m.g) < 3 && std::abs(px[2] - m.b) < 3;
+}
+
+class ScreensTest : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        folder = new GameFolder;
+        openTestWindow();
+        loadAssets();
+        quitHook = saveOnQuit;
+    }
+    static void TearDownTestSuite() { delete folder; }
+
+    void SetUp() override {
+        fs::remove(saveFileName);
+        progress = ProgressRecord();
+        currentLevel = -1;
+        levelActive = false;
+        setSoundEnabled(true);
+        frames = 0;
+        onFrame = nullptr;
+        sp.reset();  // before the next one installs itself
+        sp = std::make_unique<ScriptedPlatform>();
+        sp->beforeSwap = [this] {
+            ++frames;
+            if (onFrame) onFrame();
+        };
+    }
+    void TearDown() override { sp.reset(); }
+
+    // Runs the screen cycle until the script quits; returns what the game printed.
+    std::string runUntilQuit() {
+        testing::internal::CaptureStdout();
+        int status = -1;
+        try {
+            runScreenCycle();
+        } catch (const ProcessExit& exit) {
+            status = exit.status;
+        } catch (const ScriptTimeout& timeout) {
+            ADD_FAILURE() << timeout.what();
+        }
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(sp->scriptDone()) << "the game quit before its script ran out";
+        return printed;
+    }
+
+    // Script: wait until the in-level loop runs (the intro is over).
+    void waitForLevel() {
+        sp->when([] { return levelActive; }, [] {});
+    }
+    void waitTicksInScript(int count) {
+        sp->when([] { return true; }, [this, count] { waitUntil = ticks + count; });
+        sp->when([this] { return ticks >= waitUntil; }, [] {});
+    }
+    void enterLevel(int row, int column) {
+        sp->click(titleLevelsX, titleLevelsY).click(iconX(column), iconY(row));
+        waitForLevel();
+    }
+    // Drags the cell (r, c) of the level one way, then waits until the line rests.
+    void slide(int level, int r, int c, int dx, int dy) {
+        sp->when([] { return !board.sliding; }, [] {});
+        ivec2 p = cellCentre(level, r, c);
+        sp->drag(p.x, p.y, p.x + dx, p.y + dy);
+        sp->when([] { return !board.sliding; }, [] {});
+    }
+
+    static GameFolder* folder;
+    std::unique_ptr<ScriptedPlatform> sp;
+    std::function<void()> onFrame;
+    int frames = 0;
+    int waitUntil = 0;
+};
+GameFolder* ScreensTest::folder = nullptr;
+
+}  // namespace
+
+TEST_F(ScreensTest, TitleLevelSelectOptionsAndBackWriteNothing) {
+    bool sawLevelSelect = false, sawOptions = false;
+    Mark lock = opaquePixelOf("gfx/icoLevLock.png", 30, 140);
+    Mark back = opaquePixelOf("gfx/back.png", 11, 426);
+    onFrame = [&] {
+        Pixels frame = readFramebuffer();
+        sawLevelSelect |= shows(frame, lock);
+        sawOptions |= shows(frame, back);
+    };
+    sp->click(10, 10)  // nothing there
+        .click(titleLevelsX, titleLevelsY)
+        .click(backX, backY)
+        .click(titleOptionsX, titleOptionsY)
+        .click(optionsBackX, optionsBackY)
+        .quit();
+    std::string printed = runUntilQuit();
+    EXPECT_EQ(printed, "-1");
+    EXPECT_TRUE(sawLevelSelect);
+    EXPECT_TRUE(sawOptions);
+    EXPECT_FALSE(fs::exists(saveFileName)) << "leaving menus writes nothing";
+}
+
+TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
+    Mark soundOnMark = opaquePixelOf("gfx/sndON.png", 99, 261);
+    Mark popupMark = opaquePixelOf("gfx/confirm.png", 38, 176);
+    std::vector<int> fileSound;
+    std::vector<bool> shownOn, shownPopup;
+    progress.slots[5].cleared = 1;
+    auto look = [&] {
+        Pixels frame = readFramebuffer();
+        shownOn.push_back(shows(frame, soundOnMark));
+        shownPopup.push_back(shows(frame, popupMark));
+    };
+    auto check = [&](std::function<void()> f) { sp->when([] { return true; }, f); };
+    sp->click(titleOptionsX, titleOptionsY);
+    check(look);
+    sp->click(soundX, soundY);
+    check([&] {
+        fileSound.push_back(wordAt(readFile(saveFileName), 4));
+        EXPECT_FALSE(soundEnabled);
+    });
+    sp->moveTo(0, 0);  // a frame later the switch shows off
+    check(look);
+    sp->click(resetX, resetY);
+    check(look);
+    sp->click(optionsBackX, optionsBackY).click(soundX, soundY);  // ignored while the question is open
+    check([&] {
+        look();
+        EXPECT_FALSE(soundEnabled);
+    });
+    sp->click(noX, noY);
+    check([&] { EXPECT_EQ(completionPercent(), 1); });
+    sp->click(resetX, resetY).click(yesX, yesY);
+    check([&] {
+        look();
+        EXPECT_EQ(completionPercent(), 0);
+        EXPECT_EQ(progress.soundOn, 0) << "a reset keeps the sound setting";
+        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 1) << "the reset is not saved yet";
+    });
+    sp->click(soundX, soundY);
+    check([&] {
+        fileSound.push_back(wordAt(readFile(saveFileName), 4));
+        EXPECT_TRUE(soundEnabled);
+        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 0) << "a toggle saves everything";
+    });
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(fileSound, (std::vector<int>{0, 1}));
+    EXPECT_EQ(shownOn, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(shownPopup, (std::vector<bool>{false, false, true, true, false}));
+}
+
+TEST_F(ScreensTest, LevelSelectPagingAndChoosing) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedPlatform&)> script;
+        int level;  // the level started, -1 for none
+    };
+    auto holdOn = [](int x, int y, int pages) {
+        return [=](ScriptedPlatform& sp) {
+            sp.moveTo(x, y).press().after(2000 * pages, [] {}).release();
+        };
+    };
+    const Case cases[] = {
+        {"icon on the first page", [](auto& sp) { sp.click(iconX(2), iconY(1)); }, 7},
+        {"number above the icon", [](auto& sp) { sp.click(iconX(0), 140 - 10); }, 0},
+        {"row behind the frame", [](auto& sp) { sp.click(iconX(0), iconY(3)); }, -1},
+        {"up arrow on the first page", [](auto& sp) { sp.click(upArrowX, upArrowY).click(iconX(0), iconY(0)); }, 0},
+        {"one page down",
+         [](auto& sp) {
+             turnPage(sp, downArrowY);
+             sp.click(iconX(0), iconY(0));
+         },
+         15},
+        {"held to the last page",
+         [&](auto& sp) {
+             holdOn(downArrowX, downArrowY, 6)(sp);
+             sp.click(iconX(4), iconY(2));
+         },
+         74},
+        {"down then up",
+         [](auto& sp) {
+             turnPage(sp, downArrowY);
+             turnPage(sp, upArrowY);
+             sp.click(iconX(1), iconY(0));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        sp->click(titleLevelsX, titleLevelsY);
+        c.script(*sp);
+        sp->after(100, [] {}).quit();
+        runUntilQuit();
+        EXPECT_EQ(currentLevel, c.level);
+    }
+}
+
+TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
+    int solvedAtTick = -1;
+    std::vector<long> victoryLayers;  // brightness of the bottom bar, frame by frame
+    onFrame = [&] {
+        if (solvedAtTick < 0 && progress.slots[0].cleared) solvedAtTick = ticks;
+        if (solvedAtTick >= 0 && victoryLayers.size() < 55) {
+            Pixels frame = readFramebuffer();
+            long sum = 0;
+            for (size_t k = 420 * 320 * 4; k < frame.rgba.size(); ++k)
+                if (k % 4 != 3) sum += frame.rgba[k];
+            victoryLayers.push_back(sum);
+        }
+    };
+    Mark clearMark = opaquePixelOf("gfx/icoLevClear.png", 30, 140);
+    bool clearShown = false;
+    enterLevel(0, 0);
+    slide(0, 0, 2, 0, 40);  // column 2 down solves "_F_-MOM-_R_"
+    sp->click(iconX(0), iconY(0));  // too early: the victory ignores it
+    sp->when([&] { return ticks > solvedAtTick + 70; }, [] {});
+    sp->click(iconX(0), iconY(0));  // ends the victory; must not start level 1 again
+    sp->after(300, [&] { clearShown = shows(readFramebuffer(), clearMark); });
+    sp->quit();
+    std::string printed = runUntilQuit();
+    EXPECT_EQ(printed.substr(0, 2), "-1");
+    EXPECT_NE(printed.find("curr:\n_F_MOM_R_\ngoal:\n_F_MOM_R_\n"), std::string::npos);
+    EXPECT_EQ(printed.substr(printed.size() - 1), "0") << "rebuilt once, on the page of level 1";
+    EXPECT_TRUE(clearShown);
+    EXPECT_EQ(completionPercent(), 1);
+    std::vector<unsigned char> file = readFile(saveFileName);
+    ASSERT_EQ(file.size(), 31208u + 12);
+    EXPECT_EQ(wordAt(file, 8 + 4), 1) << "cleared";
+    EXPECT_EQ(wordAt(file, 8 + 8), 1) << "starts fresh next time";
+    EXPECT_EQ(wordAt(file, 30908), 1) << "one move in level 1's history";
+    // Dimmer layers: none on the first five frames, then one more every six frames, at most eight.
+    ASSERT_GE(victoryLayers.size(), 50u);
+    for (size_t k = 1; k < 50; ++k) {
+        if ((k + 1) % 6 == 0)
+            EXPECT_LT(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
+        else
+            EXPECT_EQ(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
+    }
+    EXPECT_EQ(victoryLayers[54], victoryLayers[49]);
+}
+
+TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
+    std::vector<std::string> fresh, left;
+    auto snapshot = [](std::vector<std::string>& into) {
+        return [&into] {
+            into.clear();
+            for (int r = 0; r < board.rowCount; ++r) into.emplace_back(board.current[r], board.columnCount);
+        };
+    };
+    enterLevel(0, 2);
+    sp->when([] { return true; }, snapshot(fresh));
+    slide(2, 0, 0, 40, 0);
+    slide(2, 1, 1, 0, 40);
+    sp->when([] { return true; }, snapshot(left));
+    sp->click(backX, backY).after(100, [] {}).quit();
+    runUntilQuit();
+    std::vector<unsigned char> file = readFile(saveFileName);
+    ASSERT_EQ(file.size(), 31208u + 24);
+    EXPECT_EQ(wordAt(file, 8 + 412 * 2 + 8), 0) << "level 3 resumes";
+
+    // A new start of the program: the record comes back from the file.
+    SetUp();
+    std::ofstream(saveFileName, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                         static_cast<std::streamsize>(file.size()));
+    loadProgress();
+    std::vector<std::string> resumed, undone;
+    enterLevel(0, 2);
+    sp->when([] { return true; }, snapshot(resumed));
+    sp->click(undoX, undoY);
+    sp->when([] { return board.history.size() == 1 && !board.sliding; }, [] {});
+    sp->click(undoX, undoY);
+    sp->when([] { return board.history.empty() && !board.sliding; }, snapshot(undone));
+    sp->click(undoX, undoY);  // nothing left to undo
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(resumed, left);
+    EXPECT_EQ(undone, fresh);
+    file = readFile(saveFileName);
+    EXPECT_EQ(file.size(), 31208u) << "the quit inside the level stored its empty history";
+}
+
+TEST_F(ScreensTest, HelpPagesInBothDirections) {
+    std::vector<int> pagesSeen;
+    Pixels pages[4];
+    for (int k = 0; k < 4; ++k) decodePng("gfx/help" + std::to_string(k + 1) + ".png", pages[k]);
+    // The page whose picture the frame shows (the cursor aside), or -1 for none.
+    auto look = [&] {
+        Pixels frame = readFramebuffer();
+        int page = -1;
+        for (int k = 0; k < 4; ++k) {
+            long differing = 0;
+            for (size_t i = 0; i < frame.rgba.size(); i += 4)
+                differing += std::abs(frame.rgba[i] - pages[k].rgba[i]) > 8;
+            if (differing < 2000) page = k;
+        }
+        pagesSeen.push_back(page);
+    };
+    auto clickAndLook = [&](int x, int y) { sp->click(x, y).after(50, look); };
+    // From the level select: on to the last page and off its end.
+    sp->click(titleLevelsX, titleLevelsY);
+    for (int k = 0; k < 4; ++k) clickAndLook(helpX, helpY);
+    clickAndLook(helpX, helpY);
+    // From a level: on one page, back twice, which returns to the level.
+    sp->click(iconX(0), iconY(0));
+    waitForLevel();
+    clickAndLook(helpX, helpY);
+    clickAndLook(helpX, helpY);
+    clickAndLook(backX, backY);
+    clickAndLook(backX, backY);
+    bool backInLevel = false;
+    sp->after(50, [&] { backInLevel = levelActive && pointerInRect(0, 440, 120, 480); });
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, -1, 0, 1, 0, -1}));
+    EXPECT_TRUE(backInLevel);
+}
+
+TEST_F(ScreensTest, QuitStoresTheLevelOnlyWhilePlayingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(ScreensTest&)> script;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"on the title", [](ScreensTest&) {}, false},
+        {"during the intro",
+         [](ScreensTest& t) {
+             t.sp->click(titleLevelsX, titleLevelsY).click(iconX(0), iconY(1));
+             t.sp->when([] { return currentLevel == 5; }, [] {});
+         },
+         false},
+        {"inside a level",
+         [](ScreensTest& t) {
+             t.enterLevel(1, 0);
+             t.slide(5, 0, 0, 40, 0);
+         },
+         true},
+        {"in help opened from a level",
+         [](ScreensTest& t) {
+             t.enterLevel(1, 0);
+             t.sp->drag(100, 200, 100, 260);
+             t.sp->click(helpX, helpY);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.script(*this);
+        sp->quit();
+        runUntilQuit();
+        EXPECT_EQ(fs::exists(saveFileName), c.stored);
+        if (c.stored) {
+            std::vector<unsigned char> file = readFile(saveFileName);
+            EXPECT_EQ(wordAt(file, 8 + 412 * 5 + 8), 0) << "level 6 resumes";
+            EXPECT_EQ(file.size(), 31208u + 12);
+        }
+    }
+}
+
+TEST_F(ScreensTest, IntroFramesAndSlidePacing) {
+    // 3x3: four shutters of six frames, then the last tile is full size after 21 frames.
+    // 5x4: one shutter of eleven frames, then 27. 9x6: no shutter, then 35.
+    // A slide runs five steps a tick: 32 steps take 7 frames of a tick, 21 steps 5.
+    struct Shape {
+        int page, row, column;
+        int introFrames;
+        int framesPerSlide;
+    };
+    const Shape shapes[] = {{0, 0, 0, 24 + 21, 7}, {2, 0, 0, 11 + 27, 7}, {4, 0, 0, 35, 5}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << "page " << shape.page);
+        SetUp();
+        int introFrames = 0, introTicks = -1, introStart = -1, slideFrames = 0;
+        onFrame = [&] {
+            if (currentLevel >= 0 && !levelActive && !progress.slots[currentLevel].cleared) {
+                if (introStart < 0) introStart = ticks;
+                ++introFrames;
+                introTicks = ticks - introStart;
+            }
+            if (levelActive && board.sliding) ++slideFrames;
+        };
+        sp->click(titleLevelsX, titleLevelsY);
+        for (int p = 0; p < shape.page; ++p) turnPage(*sp, downArrowY);
+        sp->click(iconX(shape.column), iconY(shape.row));
+        waitForLevel();
+        slide(15 * shape.page + 5 * shape.row + shape.column, 0, 0, 40, 0);
+        sp->quit();
+        runUntilQuit();
+        EXPECT_EQ(introFrames, shape.introFrames);
+        EXPECT_EQ(introTicks, 2 * (shape.introFrames - 1)) << "two ticks a frame";
+        EXPECT_EQ(slideFrames, shape.framesPerSlide) << "five steps a tick, one frame a tick";
+    }
+}
