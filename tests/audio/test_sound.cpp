@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,13 +18,35 @@ namespace {
 const fs::path work = fs::temp_directory_path() / ("varnok-audio-" + std::to_string(getpid()));
 const fs::path capture = work / "capture.wav";
 
-// The largest sample magnitude of the 16-bit data after the header.
+// The largest sample magnitude in the capture's data chunk, on a 16-bit scale.
 int loudestSample() {
     std::ifstream in(capture, std::ios::binary);
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto word = [&](size_t at, int size) {
+        uint32_t v = 0;
+        for (int k = 0; k < size; ++k) v |= static_cast<uint32_t>(bytes[at + k]) << (8 * k);
+        return v;
+    };
+    int bits = 0;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        std::string id(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
+        size_t size = word(at + 4, 4);
+        if (id == "fmt ") bits = static_cast<int>(word(at + 22, 2));
+        if (id == "data") break;
+        at += 8 + size;
+    }
     int loudest = 0;
-    for (size_t k = 44; k + 1 < bytes.size(); k += 2)
-        loudest = std::max(loudest, std::abs(static_cast<int16_t>(bytes[k] | bytes[k + 1] << 8)));
+    for (size_t k = at + 8; bits && k + bits / 8 <= bytes.size(); k += bits / 8) {
+        if (bits == 16) {
+            loudest = std::max(loudest, std::abs(static_cast<int16_t>(word(k, 2))));
+        } else if (bits == 32) {  // float samples
+            uint32_t u = word(k, 4);
+            float f;
+            std::memcpy(&f, &u, 4);
+            loudest = std::max(loudest, static_cast<int>(std::fabs(f) * 32767));
+        }
+    }
     return loudest;
 }
 

@@ -285,7 +285,7 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     enterLevel(0, 0);
     slide(0, 0, 2, 0, 40);  // column 2 down solves "_F_-MOM-_R_"
     sp->click(iconX(0), iconY(0));  // too early: the victory ignores it
-    sp->when([&] { return ticks > solvedAtTick + 70; }, [] {});
+    sp->when([&] { return solvedAtTick >= 0 && ticks > solvedAtTick + 120; }, [] {});
     sp->click(iconX(0), iconY(0));  // ends the victory; must not start level 1 again
     sp->after(300, [&] { clearShown = shows(readFramebuffer(), clearMark); });
     sp->quit();
