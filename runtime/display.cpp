@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/frame.h"
 #include "runtime/platform.h"
 #include "runtime/sound.h"
 
@@ -42,7 +43,9 @@ public:
     }
 
     void mousePosition(int& x, int& y) override { SDL_GetMouseState(&x, &y); }
-    void swapBuffers() override { SDL_GL_SwapWindow(window); }
+    void swapBuffers(bool frameChanged) override {
+        if (frameChanged) SDL_GL_SwapWindow(window);
+    }
     void sleepMilliseconds(uint32_t ms) override { SDL_Delay(ms); }
 
     [[noreturn]] void exitProcess(int status) override {
@@ -54,6 +57,17 @@ public:
 
 SdlPlatform sdlPlatform;
 Platform* current = &sdlPlatform;
+
+// The task bar shows the game's own icon; without the file it keeps the default.
+void setWindowIcon() {
+    Pixels icon;
+    if (!decodePng("gfx/icon.png", icon).empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 }  // namespace
 
@@ -80,6 +94,7 @@ void createWindow() {
     if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
     if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);
+    setWindowIcon();
 }
 
 void setup2D() {
@@ -96,9 +111,10 @@ void setup2D() {
     glLoadIdentity();
 }
 
-void clearColourBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
+void clearColourBuffer() { recordClear(); }
 
 Pixels readFramebuffer() {
+    flushRecordedDrawing();
     Pixels out;
     out.width = screenWidth;
     out.height = screenHeight;

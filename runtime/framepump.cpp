@@ -1,5 +1,6 @@
 #include "runtime/framepump.h"
 
+#include "runtime/frame.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
 
@@ -87,7 +88,7 @@ void pollInput() {
 
 void presentFrame() {
     drawFrameCursor();
-    platform().swapBuffers();
+    platform().swapBuffers(submitFrame());
     pollInput();
     while (ticks <= lastPresentedTick) {
         sleepUntilNextTick();

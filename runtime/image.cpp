@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/display.h"
+#include "runtime/frame.h"
 #include "runtime/png_io.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // time; it only grows and always holds zeros.
 std::unique_ptr<unsigned char[]> uploadScratch;
 int uploadScratchPixels = 0;
+uint64_t nextSerial = 1;
 }  // namespace
 
 int nextPowerOfTwo(int n) {
@@ -34,6 +36,7 @@ Image::Image(const char* path) {
     if (!reason.empty()) fatalError(std::string("cannot load picture \"") + path + "\": " + reason);
     width = pixels.width;
     height = pixels.height;
+    serial = nextSerial++;
 
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -56,7 +59,10 @@ Image::Image(const char* path) {
 
 Image::~Image() { glDeleteTextures(1, &texture); }
 
-void Image::bind() const { glBindTexture(GL_TEXTURE_2D, texture); }
+void Image::bind() const {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    setBoundTexture(texture, serial);
+}
 
 void Image::draw(int x, int y) const { draw(static_cast<float>(x), static_cast<float>(y)); }
 
@@ -72,17 +78,5 @@ void Image::draw(float x, float y, float w, float h) const {
 }
 
 void drawTexturedQuad(float x, float y, float w, float h, float u, float v) {
-    glPushMatrix();
-    glTranslatef(x, y, 0);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(0, v);
-    glVertex2f(0, h);
-    glTexCoord2f(u, v);
-    glVertex2f(w, h);
-    glTexCoord2f(u, 0);
-    glVertex2f(w, 0);
-    glEnd();
-    glPopMatrix();
+    recordQuad(x, y, w, h, u, v);
 }

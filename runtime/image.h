@@ -25,6 +25,7 @@ public:
     int32_t height = 0;
     float uMax = 0;
     float vMax = 0;
+    uint64_t serial = 0;  // unique for the run, unlike the texture name
 };
 
 void drawTexturedQuad(float x, float y, float w, float h, float u, float v);

@@ -17,7 +17,8 @@ public:
     virtual uint32_t millisecondClock() = 0;
     virtual bool nextEvent(InputEvent& event) = 0;
     virtual void mousePosition(int& x, int& y) = 0;
-    virtual void swapBuffers() = 0;
+    // Shows the frame; an unchanged frame need not be shown again.
+    virtual void swapBuffers(bool frameChanged) = 0;
     virtual void sleepMilliseconds(uint32_t ms) = 0;
     // Ends the process; never returns to the caller.
     [[noreturn]] virtual void exitProcess(int status) = 0;

@@ -145,6 +145,34 @@ TEST_F(DrawingTest, FramesArePacedOnePerTick) {
     EXPECT_EQ(ticks - start, 57);
 }
 
+TEST_F(DrawingTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
+    ScriptedPlatform sp;
+    Pixels shown;
+    sp.beforeSwap = [&] { shown = readFramebuffer(); };
+    auto frameWith = [](const Image& picture) {
+        clearScreen();
+        picture.draw(10, 10);
+        presentFrame();
+    };
+    presentFrame();  // settles what earlier tests drew without presenting
+    sp.changedFrames = 0;
+    {
+        Image a("gfx/tiles/a.png");
+        frameWith(a);
+        frameWith(a);
+        EXPECT_EQ(sp.changedFrames, 1);
+        EXPECT_EQ(at(shown, 20, 20), of(tileColour('A', false))) << "the back buffer still holds the frame";
+    }
+    Image b("gfx/tiles/b.png");  // GL may hand the freed texture name to the new picture
+    frameWith(b);
+    EXPECT_EQ(sp.changedFrames, 2);
+    EXPECT_EQ(at(shown, 20, 20), of(tileColour('B', false)));
+    sp.setMouse(100, 100);
+    pollInput();
+    frameWith(b);
+    EXPECT_EQ(sp.changedFrames, 3) << "the cursor moved";
+}
+
 TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
     startLevel(0);  // _FM / MO_ / _R_ against _F_ / MOM / _R_
     drawBoard();

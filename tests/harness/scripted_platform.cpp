@@ -68,9 +68,10 @@ void ScriptedPlatform::mousePosition(int& x, int& y) {
     y = mouseY;
 }
 
-void ScriptedPlatform::swapBuffers() {
+void ScriptedPlatform::swapBuffers(bool frameChanged) {
     if (beforeSwap) beforeSwap();
     ++swaps;
+    changedFrames += frameChanged;
     now += swapCost;
 }
 

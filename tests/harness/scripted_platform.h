@@ -40,14 +40,15 @@ public:
     uint32_t millisecondClock() override { return now; }
     bool nextEvent(InputEvent& event) override;
     void mousePosition(int& x, int& y) override;
-    void swapBuffers() override;
+    void swapBuffers(bool frameChanged) override;
     void sleepMilliseconds(uint32_t ms) override;
     [[noreturn]] void exitProcess(int status) override { throw ProcessExit{status}; }
 
     uint32_t now = 1000;
     uint32_t swapCost = 0;       // milliseconds a presented frame takes
     uint32_t limit = 600000;     // a screen still running after this much scripted time fails the test
-    int swaps = 0;
+    int swaps = 0;           // frames presented, changed or not
+    int changedFrames = 0;
     int sleeps = 0;
     std::function<void()> beforeSwap;  // sees each finished frame before it is shown
 

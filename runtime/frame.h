@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// Drawing is recorded during a frame and sent to OpenGL when the frame is
+// presented, so that a frame identical to the one already on screen (a screen
+// at rest) costs neither drawing nor a buffer swap.
+
+void recordClear();
+// A quad of the texture bound last.
+void recordQuad(float x, float y, float w, float h, float u, float v);
+// `serial` tells textures apart even when GL reuses a deleted texture's name.
+void setBoundTexture(uint32_t texture, uint64_t serial);
+
+// Sends what was recorded since the last frame to OpenGL; returns whether the frame
+// differs from the one presented before.
+bool submitFrame();
+
+// Sends what was recorded so far to OpenGL at once, for reading the back buffer.
+void flushRecordedDrawing();
