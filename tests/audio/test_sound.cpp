@@ -77,20 +77,15 @@ protected:
 
 TEST_F(SoundTest, PlayedSoundsAreHeardAndTheSwitchSilencesThem) {
     const std::string file = std::string(VARNOK_GAME_DIR) + "/sfx/menu_select.wav";
+    auto playSelect = [&] {
+        Sound select(file.c_str());
+        select.play();
+        usleep(300000);
+    };
     setSoundEnabled(true);
-    EXPECT_GT(loudestWhile([&] {
-                  Sound select(file.c_str());
-                  select.play();
-                  usleep(300000);
-              }),
-              3000);
+    EXPECT_GT(loudestWhile(playSelect), 3000);
     setSoundEnabled(false);
-    EXPECT_EQ(loudestWhile([&] {
-                  Sound select(file.c_str());
-                  select.play();
-                  usleep(300000);
-              }),
-              0);
+    EXPECT_EQ(loudestWhile(playSelect), 0);
     setSoundEnabled(true);
 }
 
