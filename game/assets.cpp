@@ -22,7 +22,8 @@ Image* imgHelp[4] = {};
 Image* imgLevelSelect = nullptr;
 Image* imgDimmer = nullptr;
 
-std::map<std::string, Image*> ImageCache;
+// Never destroyed, like the pictures it holds, which live until the process ends.
+std::map<std::string, Image*>& ImageCache = *new std::map<std::string, Image*>;
 int currentLevel = -1;
 
 void loadSoundAssets() {

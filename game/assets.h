@@ -27,7 +27,7 @@ extern Image* imgLevelSelect;
 extern Image* imgDimmer;
 
 // Tile pictures by key: "A".."Z" and "_" unlit, the same followed by "_On" lit.
-extern std::map<std::string, Image*> ImageCache;
+extern std::map<std::string, Image*>& ImageCache;
 
 // Index of the level being played or last played; -1 before any.
 extern int currentLevel;
