@@ -15,20 +15,21 @@ namespace {
 uint32_t baseTime = 0;
 bool clockStarted = false;
 int lastPresentedTick = -1;
-// A release that arrived in the same poll as its press: applied at the next
-// poll, so a quick tap is still seen as a click.
+// A quick tap must not be lost: a release that arrives before any screen had a
+// frame in which to see its press waits until the poll after that frame.
+bool pressUnseen = false;
 bool releasePending = false;
 int slotX = 0, slotY = 0;  // the mouse's position at the last poll
 
 Image* frameCursorImage = nullptr;
 
-void onMouseButton(const InputEvent& event, bool& pressedThisPoll) {
+void onMouseButton(const InputEvent& event) {
     if (event.button != 1) return;
     if (event.type == InputEvent::ButtonDown) {
         leftDown = 1;
-        pressedThisPoll = true;
+        pressUnseen = true;
         releasePending = false;
-    } else if (pressedThisPoll) {
+    } else if (pressUnseen) {
         releasePending = true;
     } else {
         leftDown = 0;
@@ -62,18 +63,17 @@ void drawFrameCursor() {
 }  // namespace
 
 void pollInput() {
-    if (releasePending) {
+    if (releasePending && !pressUnseen) {
         leftDown = 0;
         releasePending = false;
     }
-    bool pressedThisPoll = false;
     InputEvent event;
     while (platform().nextEvent(event)) {
         if (event.type == InputEvent::Quit) {
             if (quitHook) quitHook();
             platform().exitProcess(0);
         }
-        onMouseButton(event, pressedThisPoll);
+        onMouseButton(event);
     }
     int x = 0, y = 0;
     platform().mousePosition(x, y);
@@ -95,6 +95,7 @@ void presentFrame() {
         pollInput();
     }
     lastPresentedTick = ticks;
+    pressUnseen = false;  // the screen looks at its input now
 }
 
 void waitTicks(int start, int count) {
@@ -117,6 +118,7 @@ void resetFramePump() {
     baseTime = 0;
     clockStarted = false;
     lastPresentedTick = -1;
+    pressUnseen = false;
     releasePending = false;
     slotX = slotY = 0;
 }

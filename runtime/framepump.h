@@ -13,7 +13,8 @@ extern void (*quitHook)();
 // than the tick after the previous frame's, so idle screens do not spin.
 void presentFrame();
 
-// Drains events, samples the pointer and advances the tick clock.
+// Drains events, samples the pointer and advances the tick clock. A press stays
+// visible in leftDown until a frame has been presented, however quick the tap.
 void pollInput();
 
 // Returns once ticks >= start + count, polling input while it sleeps.

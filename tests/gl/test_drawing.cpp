@@ -131,6 +131,25 @@ TEST_F(DrawingTest, CursorHotSpotIsThePointer) {
     EXPECT_EQ(at(frame, 150, 221), (Pixel{0, 0, 0}));
 }
 
+TEST_F(DrawingTest, AQuickTapIsSeenByTheNextFrameAndThenReleased) {
+    ScriptedPlatform sp;
+    presentFrame();
+    sp.queue({InputEvent::ButtonDown, 1});
+    sp.queue({InputEvent::ButtonUp, 1});
+    waitTicks(ticks, 3);  // the tap comes and goes while an animation waits
+    presentFrame();
+    EXPECT_EQ(leftDown, 1) << "the screen sees the tap after its frame";
+    pollInput();
+    EXPECT_EQ(leftDown, 0) << "and the release lands at the poll after";
+    sp.queue({InputEvent::ButtonDown, 1});
+    presentFrame();
+    leftDown = 0;  // consumed while held
+    sp.queue({InputEvent::ButtonUp, 1});
+    pollInput();
+    presentFrame();
+    EXPECT_EQ(leftDown, 0);
+}
+
 TEST_F(DrawingTest, FramesArePacedOnePerTick) {
     ScriptedPlatform sp;
     presentFrame();

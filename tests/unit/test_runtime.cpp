@@ -107,8 +107,9 @@ TEST(InputState, ButtonRules) {
     pollWith({down, up});
     EXPECT_EQ(leftDown, 1) << "a tap within one poll is still seen";
     pollWith({});
-    EXPECT_EQ(leftDown, 0) << "its release takes effect at the next poll";
+    EXPECT_EQ(leftDown, 1) << "and stays seen while no frame was presented (an animation's wait)";
 
+    leftDown = 0;
     pollWith({{InputEvent::ButtonDown, 3}, {InputEvent::ButtonDown, 2}});
     EXPECT_EQ(leftDown, 0) << "other buttons change nothing";
     pollWith({down});
