@@ -25,7 +25,7 @@ void startGame() {
         presentFrame();
     }
     loadAssets();
-    Sound* introSound = new Sound("sfx/splash.wav");  // kept for the run, like every shared sound
+    static Sound* introSound = new Sound("sfx/splash.wav");  // kept for the run, like every shared sound
     introSound->play();
 }
 

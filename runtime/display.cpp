@@ -113,6 +113,11 @@ void setup2D() {
 
 void clearColourBuffer() { recordClear(); }
 
+void finishDrawing(bool show) {
+    glFinish();
+    if (show) SDL_GL_SwapWindow(window);
+}
+
 Pixels readFramebuffer() {
     flushRecordedDrawing();
     Pixels out;

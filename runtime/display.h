@@ -17,6 +17,10 @@ void setup2D();
 // Clears the colour buffer to the clear colour.
 void clearColourBuffer();
 
+// Waits until OpenGL has drawn everything sent to it, then shows the back buffer if
+// asked; for measuring what a frame costs.
+void finishDrawing(bool show);
+
 // The back buffer as drawn so far, rows top first.
 Pixels readFramebuffer();
 

@@ -1,0 +1,668 @@
+#include "tests/e2e/game_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+// Only this one call of Xlib is needed; its header's macros are kept out.
+extern "C" {
+struct _XDisplay;
+using XDisplay = _XDisplay;
+XDisplay* XOpenDisplay(const char* name);
+}
+
+namespace e2e {
+
+namespace {
+
+// How far a screen pixel may stray from the picture's own: the window is 24-bit,
+// so only filtering and blending rounding remain.
+constexpr int tolerance = 40;
+
+std::string currentTestName() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    if (!info) return "e2e";
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+// Xvfb resets itself whenever its last client leaves, and a connection tried while
+// it resets fails (SDL then finds no X11 at all). Holding one connection for the
+// whole test process keeps the server up between the game's runs.
+void holdDisplay() {
+    static XDisplay* held = nullptr;
+    auto start = std::chrono::steady_clock::now();
+    while (!held && secondsSince(start) < 15) {
+        held = XOpenDisplay(nullptr);
+        if (!held) sleepSeconds(0.1);
+    }
+    if (!held) ADD_FAILURE() << "cannot connect to the X display \"" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") << "\"";
+}
+
+bool currentTestFailed() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return info && info->result()->Failed();
+}
+
+// Runs argv in a child with stdout going to `outFd` (or /dev/null) and stderr to /dev/null.
+pid_t spawn(const std::vector<std::string>& argv, int outFd) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(outFd >= 0 ? outFd : null, 1);
+        dup2(null, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+}  // namespace
+
+std::string gameDir() { return VARNOK_GAME_DIR; }
+
+std::string artifactDir() {
+    std::string dir = VARNOK_E2E_ARTIFACTS;
+    fs::create_directories(dir);
+    return dir;
+}
+
+bool sanitizedBuild() { return VARNOK_E2E_SANITIZED != 0; }
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readText(const std::string& path) {
+    Bytes b = readFile(path);
+    return std::string(b.begin(), b.end());
+}
+
+int runProgram(const std::vector<std::string>& argv, std::string* out) {
+    int fds[2] = {-1, -1};
+    if (out && pipe2(fds, O_CLOEXEC) != 0) return -1;
+    pid_t pid = spawn(argv, out ? fds[1] : -1);
+    if (out) {
+        close(fds[1]);
+        out->clear();
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) out->append(buf, static_cast<size_t>(n));
+        close(fds[0]);
+    }
+    if (pid < 0) return -1;
+    // Every helper is quick; one that hangs must not hang the test.
+    int st = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (waitpid(pid, &st, WNOHANG) == 0) {
+        if (secondsSince(start) > 20) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+            ADD_FAILURE() << argv[0] << " did not finish within 20 s";
+            return -1;
+        }
+        sleepSeconds(0.002);
+    }
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+const Pixels& picture(const std::string& relative) {
+    static std::map<std::string, Pixels> cache;
+    auto it = cache.find(relative);
+    if (it == cache.end()) {
+        Pixels p;
+        std::string why = decodePng(gameDir() + "/" + relative, p);
+        if (!why.empty()) ADD_FAILURE() << "cannot read built picture " << relative << ": " << why;
+        it = cache.emplace(relative, std::move(p)).first;
+    }
+    return it->second;
+}
+
+double matchShareMapped(const Pixels& shot, const Pixels& pic, int x0, int y0, Point cursor, const ColourMap& expected) {
+    long considered = 0, matching = 0;
+    for (int py = 0; py < pic.height; ++py)
+        for (int px = 0; px < pic.width; ++px) {
+            const unsigned char* p = &pic.rgba[(static_cast<size_t>(py) * pic.width + px) * 4];
+            if (p[3] != 255) continue;
+            int x = x0 + px, y = y0 + py;
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            if (x >= cursor.x - 16 && x <= cursor.x + 20 && y >= cursor.y - 16 && y <= cursor.y + 20) continue;
+            unsigned char want[3] = {p[0], p[1], p[2]};
+            if (expected) expected(x, y, want);
+            const unsigned char* s = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+            ++considered;
+            if (std::abs(s[0] - want[0]) <= tolerance && std::abs(s[1] - want[1]) <= tolerance &&
+                std::abs(s[2] - want[2]) <= tolerance)
+                ++matching;
+        }
+    return considered ? static_cast<double>(matching) / static_cast<double>(considered) : 0.0;
+}
+
+double matchShare(const Pixels& shot, const Pixels& pic, int x, int y, Point cursor) {
+    return matchShareMapped(shot, pic, x, y, cursor, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+
+Sandbox::Sandbox(bool copyPictures) {
+    holdDisplay();
+    std::string pattern = (fs::temp_directory_path() / "varnok-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
+    folder = pattern;
+    if (copyPictures)
+        fs::copy(gameDir() + "/gfx", folder + "/gfx", fs::copy_options::recursive);
+    else
+        fs::create_directory_symlink(gameDir() + "/gfx", folder + "/gfx");
+    fs::create_directory_symlink(gameDir() + "/sfx", folder + "/sfx");
+}
+
+Sandbox::~Sandbox() {
+    std::error_code ec;
+    if (currentTestFailed()) {
+        std::fprintf(stderr, "kept the game's folder %s\n", folder.c_str());
+        return;
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(folder, ec);
+}
+
+bool Sandbox::hasSave() const { return fs::exists(saveFile()); }
+
+// ---------------------------------------------------------------------------
+
+void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Game::Game(const Sandbox& sandbox, std::map<std::string, std::string> env, bool expectWindow) : box(sandbox) {
+    outPath = box.file("stdout.log");
+    errPath = box.file("stderr.log");
+    // Sanitizer reports must end the run with a failure the test can see; the game
+    // keeps its shared assets for the whole run on purpose, and the libraries under
+    // it (Mesa, SDL, OpenAL) hold memory to exit, so leak checks at exit are off.
+    env.emplace("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=0:quarantine_size_mb=16");
+    env.emplace("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
+    env.emplace("ALSOFT_DRIVERS", "null");
+    env.emplace("SDL_VIDEODRIVER", "x11");  // no silent fallback to an invisible off-screen window
+    fflush(nullptr);
+    child = fork();
+    if (child == 0) {
+        if (chdir(box.path().c_str()) != 0) _exit(126);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::string binary = gameDir() + "/varnok";
+        execl(binary.c_str(), "varnok", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) {
+        ADD_FAILURE() << "cannot start the game";
+        return;
+    }
+    if (!expectWindow) return;
+    // The window appears once SDL and the audio device are up; slow machines and
+    // sanitizer builds take a while.
+    auto start = std::chrono::steady_clock::now();
+    while (secondsSince(start) < 30) {
+        std::string found;
+        runProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(child)}, &found);
+        std::istringstream ids(found);
+        unsigned long id = 0;
+        while (ids >> id) windowId = id;
+        if (windowId) break;
+        if (!running()) {
+            ADD_FAILURE() << "the game ended before its window appeared; stderr:\n" << err();
+            return;
+        }
+        sleepSeconds(0.05);
+    }
+    if (!windowId) ADD_FAILURE() << "the game's window did not appear";
+}
+
+Game::~Game() {
+    if (child > 0 && running()) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+bool Game::running() {
+    if (status || child <= 0) return false;
+    int st = 0;
+    pid_t r = waitpid(child, &st, WNOHANG);
+    if (r == child) {
+        status = st;
+        return false;
+    }
+    return true;
+}
+
+void Game::moveTo(int x, int y) {
+    runProgram({"xdotool", "mousemove", "--window", std::to_string(windowId), std::to_string(x), std::to_string(y)});
+    cursor = {x, y};
+}
+
+void Game::press() { runProgram({"xdotool", "mousedown", "1"}); }
+void Game::release() { runProgram({"xdotool", "mouseup", "1"}); }
+
+void Game::click(int x, int y) {
+    // One xdotool run, so that the pauses between the events are its own and do not
+    // stretch with the cost of starting a process. The game samples the pointer
+    // only when it moves, so arrive from a neighbour.
+    std::string w = std::to_string(windowId), sx = std::to_string(x), sy = std::to_string(y);
+    runProgram({"xdotool", "mousemove", "--window", w, std::to_string(x + 1), std::to_string(y + 1), "sleep", "0.03",
+                "mousemove", "--window", w, sx, sy, "sleep", "0.06", "mousedown", "1", "sleep", "0.08", "mouseup", "1",
+                "sleep", "0.06"});
+    cursor = {x, y};
+}
+
+void Game::drag(int fromX, int fromY, int toX, int toY) {
+    // The slide starts as soon as the pointer is 11 pixels away; the button goes up
+    // soon after, because a button still held 0.6 s into a victory ends it.
+    std::string w = std::to_string(windowId);
+    std::vector<std::string> argv = {"xdotool", "mousemove", "--window", w, std::to_string(fromX + 1),
+                                     std::to_string(fromY + 1), "sleep", "0.03", "mousemove", "--window", w,
+                                     std::to_string(fromX), std::to_string(fromY), "sleep", "0.06", "mousedown", "1",
+                                     "sleep", "0.08"};
+    const int steps = 4;
+    for (int k = 1; k <= steps; ++k) {
+        for (const std::string& a : {std::string("mousemove"), std::string("--window"), w,
+                                     std::to_string(fromX + (toX - fromX) * k / steps),
+                                     std::to_string(fromY + (toY - fromY) * k / steps), std::string("sleep"),
+                                     std::string("0.03")})
+            argv.push_back(a);
+    }
+    for (const char* a : {"sleep", "0.03", "mouseup", "1", "sleep", "0.06"}) argv.push_back(a);
+    runProgram(argv);
+    cursor = {toX, toY};
+}
+
+Pixels Game::screenshot() {
+    Pixels shot;
+    if (!windowId) return shot;  // import would wait for a window to be picked by hand
+    std::string file = box.file("screen.png");
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (runProgram({"import", "-silent", "-window", std::to_string(windowId), "png:" + file}) != 0) return shot;
+    decodePng(file, shot);
+    ++shots;
+    return shot;
+}
+
+bool Game::waitForScreen(const std::function<bool(const Pixels&)>& ready, double seconds, const std::string& what) {
+    auto start = std::chrono::steady_clock::now();
+    Pixels last;
+    do {
+        last = screenshot();
+        if (last.width == 320 && last.height == 480 && ready(last)) return true;
+        if (!running()) {
+            ADD_FAILURE() << "the game ended while waiting for " << what << "; stderr:\n" << err();
+            return false;
+        }
+        sleepSeconds(0.05);
+    } while (secondsSince(start) < seconds);
+    if (last.width > 0) keepScreenshot(last, "timeout-" + what);
+    ADD_FAILURE() << "timed out after " << seconds << " s waiting for " << what;
+    return false;
+}
+
+void Game::keepScreenshot(const Pixels& shot, const std::string& name) const {
+    std::string path = artifactDir() + "/" + currentTestName() + "-" + name + ".png";
+    encodePng(path, shot);
+}
+
+std::optional<int> Game::waitExit(double seconds) {
+    auto start = std::chrono::steady_clock::now();
+    while (running()) {
+        if (secondsSince(start) > seconds) return std::nullopt;
+        sleepSeconds(0.02);
+    }
+    return status;
+}
+
+int Game::terminate(double seconds) {
+    if (running()) kill(child, SIGTERM);
+    std::optional<int> st = waitExit(seconds);
+    if (!st) {
+        ADD_FAILURE() << "the game did not end within " << seconds << " s of SIGTERM";
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return *st;
+}
+
+long Game::residentKilobytes() const {
+    std::ifstream in("/proc/" + std::to_string(child) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+std::string sanitizerReport(const std::string& err) {
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: "}) {
+        size_t at = err.find(mark);
+        if (at != std::string::npos) return err.substr(at, 2000);
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct Layer {
+    const char* file;  // a picture drawn at (x, y), or null: a rectangle of any content
+    int x, y, right, bottom;
+};
+
+// What a screen shows, built from the pictures drawn on it, back to front. Pixels
+// left uncertain (not fully covered, or under a masked rectangle) are transparent,
+// so that they are not compared.
+const Pixels& screenOf(const std::string& key, const std::vector<Layer>& layers) {
+    static std::map<std::string, Pixels> cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    Pixels out;
+    out.width = 320;
+    out.height = 480;
+    out.rgba.assign(320 * 480 * 4, 0);
+    for (const Layer& layer : layers) {
+        if (!layer.file) {
+            for (int y = std::max(0, layer.y); y <= std::min(479, layer.bottom); ++y)
+                for (int x = std::max(0, layer.x); x <= std::min(319, layer.right); ++x)
+                    out.rgba[(static_cast<size_t>(y) * 320 + x) * 4 + 3] = 0;
+            continue;
+        }
+        const Pixels& pic = picture(layer.file);
+        for (int py = 0; py < pic.height; ++py)
+            for (int px = 0; px < pic.width; ++px) {
+                int x = layer.x + px, y = layer.y + py;
+                if (x < 0 || y < 0 || x >= 320 || y >= 480) continue;
+                const unsigned char* p = &pic.rgba[(static_cast<size_t>(py) * pic.width + px) * 4];
+                unsigned char* o = &out.rgba[(static_cast<size_t>(y) * 320 + x) * 4];
+                if (p[3] == 0) continue;
+                double a = p[3] / 255.0;
+                for (int k = 0; k < 3; ++k) o[k] = static_cast<unsigned char>(std::lround(p[k] * a + o[k] * (1 - a)));
+                // Over an uncertain pixel only an opaque one is certain.
+                o[3] = p[3] == 255 ? 255 : o[3];
+            }
+    }
+    return cache.emplace(key, std::move(out)).first->second;
+}
+
+bool shows(const Pixels& shot, Point c, const std::string& key, const std::vector<Layer>& layers) {
+    return matchShare(shot, screenOf(key, layers), 0, 0, c) > 0.98;
+}
+
+}  // namespace
+
+bool onTitle(const Pixels& shot, Point c) { return shows(shot, c, "title", {{"gfx/mainmenu.png", 0, 0, 0, 0}}); }
+
+bool onOptions(const Pixels& shot, Point c) {
+    return shows(shot, c, "options",
+                 {{"gfx/options.png", 0, 0, 0, 0}, {"gfx/back.png", 11, 426, 0, 0}, {nullptr, 99, 261, 99 + 121, 261 + 31}});
+}
+
+bool soundShownOn(const Pixels& shot, Point c) { return matchShare(shot, picture("gfx/sndON.png"), 99, 261, c) > 0.95; }
+
+bool onLevelSelect(const Pixels& shot, Point c) {
+    // The percentage is drawn over the frame.
+    return shows(shot, c, "level-select",
+                 {{"gfx/levelSelect.png", 0, 0, 0, 0},
+                  {nullptr, 128, 449, 128 + 31, 449 + 19},
+                  {"gfx/arrowUp.png", 113, 36, 0, 0},
+                  {"gfx/arrowDown.png", 111, 317, 0, 0}});
+}
+
+bool onHelpPage(const Pixels& shot, Point c, int page) {
+    std::string file = "gfx/help" + std::to_string(page) + ".png";
+    return shows(shot, c, file, {{file.c_str(), 0, 0, 0, 0}});
+}
+
+bool onLevel(const Pixels& shot, Point c) {
+    // The level number (top right) and the undo button change with the level.
+    return shows(shot, c, "level",
+                 {{"gfx/gameboard.png", 0, 0, 0, 0}, {nullptr, 240, 0, 319, 30}, {nullptr, 128, 419, 196, 479}});
+}
+
+bool undoShownDisabled(const Pixels& shot, Point c) {
+    return matchShare(shot, picture("gfx/butterflyOff.png"), 128, 419, c) > 0.95;
+}
+
+bool levelIconShows(const Pixels& shot, Point c, int level, bool cleared) {
+    const Pixels& icon = picture(cleared ? "gfx/icoLevClear.png" : "gfx/icoLevLock.png");
+    return matchShare(shot, icon, 30 + 55 * (level % 5), 140 + 80 * ((level % 15) / 5), c) > 0.95;
+}
+
+bool level1Shows(const Pixels& shot, Point c, const std::vector<std::string>& rows) {
+    static const char* goal[3] = {"_F_", "MOM", "_R_"};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) {
+            char letter = rows[r][col];
+            bool lit = letter == goal[r][col];
+            std::string name = letter == '_' ? std::string("_") : std::string(1, static_cast<char>(std::tolower(letter)));
+            const Pixels& tile = picture("gfx/tiles/" + name + (lit ? "_On" : "") + ".png");
+            if (matchShare(shot, tile, 64 + 64 * col, 128 + 64 * r, c) < 0.95) return false;
+        }
+    return true;
+}
+
+bool onVictory(const Pixels& shot, Point c) {
+    // Eight dimmer layers lie over the board frame once the dimming is complete.
+    const Pixels& dimmer = picture("gfx/dimmer.png");
+    ColourMap dimmed = [&](int x, int y, unsigned char rgb[3]) {
+        const unsigned char* d = &dimmer.rgba[(static_cast<size_t>(y) * dimmer.width + x) * 4];
+        double a = d[3] / 255.0;
+        for (int layer = 0; layer < 8; ++layer)
+            for (int k = 0; k < 3; ++k) rgb[k] = static_cast<unsigned char>(std::lround(d[k] * a + rgb[k] * (1 - a)));
+    };
+    // The caption waves between y 185 and 297; compare the frame above and below it.
+    const Pixels& frame = screenOf("victory-frame", {{"gfx/gameboard.png", 0, 0, 0, 0},
+                                                     {nullptr, 240, 0, 319, 30},
+                                                     {nullptr, 128, 419, 196, 479},
+                                                     {nullptr, 0, 180, 319, 300}});
+    if (matchShareMapped(shot, frame, 0, 0, c, dimmed) < 0.97) return false;
+    // The first caption letter, grown to 72 by 82, rides the wave at x 7.
+    const Pixels& letter = picture("gfx/vY.png");
+    double best = 0;
+    for (int top0 = 183; top0 <= 217; ++top0) {
+        long considered = 0, matching = 0;
+        for (int y = 0; y < 82; ++y)
+            for (int x = 0; x < 72; ++x) {
+                // Nearest texel, opaque interior only: the picture is scaled with filtering.
+                int tx = (2 * x + 1) * letter.width / 144, ty = (2 * y + 1) * letter.height / 164;
+                bool interior = true;
+                for (int dy = -1; dy <= 1 && interior; ++dy)
+                    for (int dx = -1; dx <= 1 && interior; ++dx) {
+                        int nx = std::clamp(tx + dx, 0, letter.width - 1), ny = std::clamp(ty + dy, 0, letter.height - 1);
+                        interior = letter.rgba[(static_cast<size_t>(ny) * letter.width + nx) * 4 + 3] == 255;
+                    }
+                if (!interior) continue;
+                const unsigned char* p = &letter.rgba[(static_cast<size_t>(ty) * letter.width + tx) * 4];
+                const unsigned char* s = &shot.rgba[(static_cast<size_t>(top0 + y) * shot.width + 7 + x) * 4];
+                ++considered;
+                if (std::abs(s[0] - p[0]) <= 60 && std::abs(s[1] - p[1]) <= 60 && std::abs(s[2] - p[2]) <= 60)
+                    ++matching;
+            }
+        if (considered) best = std::max(best, static_cast<double>(matching) / static_cast<double>(considered));
+    }
+    return best > 0.85;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void putWord(Bytes& out, int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<unsigned char>(u >> s));
+}
+
+int32_t getWord(const Bytes& in, size_t at) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(in[at + k]) << (8 * k);
+    return static_cast<int32_t>(u);
+}
+
+}  // namespace
+
+SavedRecord newRecord() {
+    SavedRecord r;
+    r.slots.assign(75, SavedSlot{0, 0, 1, std::string(400, '\0')});
+    r.histories.assign(75, {});
+    return r;
+}
+
+Bytes encodeSave(const SavedRecord& record) {
+    Bytes out;
+    putWord(out, record.reservedHeader);
+    putWord(out, record.soundOn);
+    for (const SavedSlot& s : record.slots) {
+        putWord(out, s.reserved);
+        putWord(out, s.cleared);
+        putWord(out, s.startFresh);
+        std::string letters = s.letters;
+        letters.resize(400, '\0');
+        out.insert(out.end(), letters.begin(), letters.end());
+    }
+    for (const auto& h : record.histories) {
+        putWord(out, static_cast<int32_t>(h.size()));
+        for (const SavedMove& m : h) {
+            putWord(out, m.column);
+            putWord(out, m.row);
+            putWord(out, m.direction);
+        }
+    }
+    return out;
+}
+
+std::string decodeSave(const Bytes& bytes, SavedRecord& record) {
+    constexpr size_t fixed = 8 + 75 * 412;
+    if (bytes.size() < fixed + 75 * 4) return "file of " + std::to_string(bytes.size()) + " bytes is too short";
+    if ((bytes.size() - 31208) % 12 != 0) return "size " + std::to_string(bytes.size()) + " is not 31208 + 12n";
+    record = SavedRecord{};
+    record.reservedHeader = getWord(bytes, 0);
+    record.soundOn = getWord(bytes, 4);
+    for (int i = 0; i < 75; ++i) {
+        size_t at = 8 + 412 * static_cast<size_t>(i);
+        SavedSlot s{getWord(bytes, at), getWord(bytes, at + 4), getWord(bytes, at + 8),
+                    std::string(bytes.begin() + static_cast<long>(at + 12), bytes.begin() + static_cast<long>(at + 412))};
+        record.slots.push_back(s);
+    }
+    size_t at = fixed;
+    for (int i = 0; i < 75; ++i) {
+        if (at + 4 > bytes.size()) return "history block of level " + std::to_string(i + 1) + " is cut off";
+        int32_t n = getWord(bytes, at);
+        at += 4;
+        if (n < 0 || static_cast<size_t>(n) > (bytes.size() - at) / 12)
+            return "level " + std::to_string(i + 1) + " claims " + std::to_string(n) + " moves";
+        std::vector<SavedMove> moves;
+        for (int32_t k = 0; k < n; ++k, at += 12) moves.push_back({getWord(bytes, at), getWord(bytes, at + 4), getWord(bytes, at + 8)});
+        record.histories.push_back(std::move(moves));
+    }
+    if (at != bytes.size()) return std::to_string(bytes.size() - at) + " bytes after the last history";
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+
+std::string readRecording(const std::string& path, Recording& out) {
+    Bytes b = readFile(path);
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return "not a RIFF WAVE file (" + std::to_string(b.size()) + " bytes)";
+    int format = 0, channels = 0, bits = 0;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4));
+        size_t size = static_cast<uint32_t>(getWord(b, at + 4));
+        size_t body = at + 8;
+        if (id == "fmt ") {
+            format = b[body] | b[body + 1] << 8;
+            channels = b[body + 2] | b[body + 3] << 8;
+            out.rate = getWord(b, body + 4);
+            bits = b[body + 14] | b[body + 15] << 8;
+            if (format == 0xFFFE) format = b[body + 24] | b[body + 25] << 8;  // the extensible sub-format
+        } else if (id == "data") {
+            // The header's size is only right once the device was closed; trust the file.
+            size_t end = b.size();
+            if (channels < 1 || (!(format == 1 && bits == 16) && !(format == 3 && bits == 32)))
+                return "unexpected sample format " + std::to_string(format) + "/" + std::to_string(bits);
+            size_t frame = static_cast<size_t>(channels) * bits / 8;
+            for (size_t f = body; f + frame <= end; f += frame) {
+                float loudest = 0;
+                for (int ch = 0; ch < channels; ++ch) {
+                    float v;
+                    if (bits == 16) {
+                        v = static_cast<int16_t>(b[f + 2 * ch] | b[f + 2 * ch + 1] << 8) / 32768.0f;
+                    } else {
+                        uint32_t u = static_cast<uint32_t>(getWord(b, f + 4 * ch));
+                        std::memcpy(&v, &u, 4);
+                    }
+                    loudest = std::max(loudest, std::fabs(v));
+                }
+                out.level.push_back(loudest);
+            }
+            return "";
+        }
+        at = body + size + (size & 1);
+    }
+    return "no data chunk";
+}
+
+std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float threshold, double gap) {
+    std::vector<std::pair<double, double>> bursts;
+    long gapFrames = static_cast<long>(gap * rec.rate);
+    long lastLoud = -1;
+    for (long i = 0; i < static_cast<long>(rec.level.size()); ++i) {
+        if (rec.level[static_cast<size_t>(i)] <= threshold) continue;
+        double t = static_cast<double>(i) / rec.rate;
+        if (lastLoud < 0 || i - lastLoud > gapFrames)
+            bursts.push_back({t, t});
+        else
+            bursts.back().second = t;
+        lastLoud = i;
+    }
+    return bursts;
+}
+
+std::map<std::string, std::string> recordSoundTo(const std::string& wavPath) {
+    std::string conf = wavPath + ".conf";
+    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wavPath << "\n";
+    return {{"ALSOFT_CONF", conf}, {"ALSOFT_DRIVERS", "wave"}};
+}
+
+}  // namespace e2e

@@ -1,0 +1,189 @@
+#pragma once
+
+// Runs the real game binary in its own working folder on the current X display
+// and drives it the way a player does: xdotool moves the real pointer and presses
+// the real button, screenshots come from the window itself.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/png_io.h"
+
+namespace e2e {
+
+using Bytes = std::vector<unsigned char>;
+
+std::string gameDir();      // the ready-to-play folder of this build
+std::string artifactDir();  // where screenshots are kept (made on demand)
+bool sanitizedBuild();
+
+Bytes readFile(const std::string& path);
+void writeFile(const std::string& path, const Bytes& bytes);
+std::string readText(const std::string& path);
+
+// Runs a program (searched on PATH), waits for it; returns its exit status, -1 if it
+// could not run. Standard output is captured into `out` when given.
+int runProgram(const std::vector<std::string>& argv, std::string* out = nullptr);
+
+// A built picture, relative to the game folder ("gfx/mainmenu.png"), decoded once.
+const Pixels& picture(const std::string& relative);
+
+struct Point {
+    int x = -1000;
+    int y = -1000;
+};
+
+// The share of `pic`'s opaque pixels, drawn with its top-left corner at (x, y), that
+// `shot` shows within a small tolerance. Pixels under the cursor around `cursor` and
+// pixels outside the window are left out.
+double matchShare(const Pixels& shot, const Pixels& pic, int x, int y, Point cursor);
+
+// The same for `pic` laid over what the screen should show beneath it: `expected`
+// maps a picture pixel (r, g, b) at window (x, y) to the colour the screen must show.
+using ColourMap = std::function<void(int x, int y, unsigned char rgb[3])>;
+double matchShareMapped(const Pixels& shot, const Pixels& pic, int x, int y, Point cursor, const ColourMap& expected);
+
+// A temporary working folder for one run of the game, with gfx/ and sfx/ linked in
+// (or gfx/ copied, so that a test may damage it). Removed when the test passed.
+class Sandbox {
+public:
+    explicit Sandbox(bool copyPictures = false);
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const std::string& path() const { return folder; }
+    std::string file(const std::string& name) const { return folder + "/" + name; }
+    std::string saveFile() const { return file("varnok.dat"); }
+    bool hasSave() const;
+    Bytes save() const { return readFile(saveFile()); }
+
+private:
+    std::string folder;
+};
+
+class Game {
+public:
+    // Starts the game in `box` with the extra environment `env`; waits for its window.
+    explicit Game(const Sandbox& box, std::map<std::string, std::string> env = {}, bool expectWindow = true);
+    ~Game();  // kills a game still running
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    pid_t pid() const { return child; }
+    bool running();
+    unsigned long window() const { return windowId; }
+
+    // Pointer and button, in window pixels.
+    void moveTo(int x, int y);
+    void press();
+    void release();
+    void click(int x, int y);
+    void drag(int fromX, int fromY, int toX, int toY);
+    Point pointer() const { return cursor; }
+
+    Pixels screenshot();
+    // Screenshots until `ready` holds, for at most `seconds`. On time-out the last
+    // screenshot is kept among the artifacts under `what`.
+    bool waitForScreen(const std::function<bool(const Pixels&)>& ready, double seconds, const std::string& what);
+    void keepScreenshot(const Pixels& shot, const std::string& name) const;
+
+    // Waits for the process to end by itself; its wait status, or nothing on time-out.
+    std::optional<int> waitExit(double seconds);
+    // Closes the window the way the window manager does (SIGTERM becomes SDL's
+    // quit event); returns the wait status.
+    int terminate(double seconds = 15);
+
+    std::string out() const { return readText(outPath); }
+    std::string err() const { return readText(errPath); }
+    long residentKilobytes() const;  // VmRSS
+
+private:
+    const Sandbox& box;
+    pid_t child = -1;
+    std::optional<int> status;
+    unsigned long windowId = 0;
+    Point cursor;
+    std::string outPath, errPath;
+    int shots = 0;
+};
+
+void sleepSeconds(double seconds);
+double secondsSince(std::chrono::steady_clock::time_point start);
+
+// What the sanitizers say, if anything, in a run's standard error.
+std::string sanitizerReport(const std::string& err);
+
+// Screens, recognised by the built pictures.
+bool onTitle(const Pixels& shot, Point cursor);
+bool onOptions(const Pixels& shot, Point cursor);
+bool soundShownOn(const Pixels& shot, Point cursor);
+bool onLevelSelect(const Pixels& shot, Point cursor);
+bool onHelpPage(const Pixels& shot, Point cursor, int page);  // page 1 to 4
+bool onLevel(const Pixels& shot, Point cursor);
+bool undoShownDisabled(const Pixels& shot, Point cursor);
+// Level i of the first page shows the cleared (or the locked) icon.
+bool levelIconShows(const Pixels& shot, Point cursor, int level, bool cleared);
+// The board of level 1 (3x3, 64-pixel tiles at (64, 128)) shows `rows`, lit where
+// a cell holds its goal letter.
+bool level1Shows(const Pixels& shot, Point cursor, const std::vector<std::string>& rows);
+// The victory: the board under the fully dimmed layers, with the caption over it.
+bool onVictory(const Pixels& shot, Point cursor);
+
+// Click targets (centres of the hit rectangles).
+namespace at {
+constexpr Point titlePlay{161, 287}, titleOptions{161, 375};
+constexpr Point optionsSound{160, 276}, optionsReset{161, 361}, optionsBack{55, 446};
+constexpr Point confirmYes{97, 263}, confirmNo{223, 263};
+constexpr Point selectUp{160, 70}, selectDown{160, 380}, selectBack{66, 456}, selectHelp{252, 456};
+constexpr Point levelBack{66, 456}, levelHelp{252, 456}, levelUndo{162, 450};
+constexpr Point helpBack{66, 456}, helpNext{252, 456};
+// The centre of level icon i on its page.
+inline Point levelIcon(int i) { return {30 + 55 * (i % 5) + 25, 140 + 80 * ((i % 15) / 5) + 18}; }
+// The centre of cell (column c, row r) of level 1.
+inline Point level1Cell(int c, int r) { return {64 + 64 * c + 32, 128 + 64 * r + 32}; }
+}  // namespace at
+
+// The save file, read without the game's own code.
+struct SavedMove {
+    int32_t column, row, direction;
+    bool operator==(const SavedMove&) const = default;
+};
+struct SavedSlot {
+    int32_t reserved, cleared, startFresh;
+    std::string letters;  // 400 bytes, 20 rows of 20
+    std::string row(int r, int columns) const { return letters.substr(static_cast<size_t>(20 * r), columns); }
+};
+struct SavedRecord {
+    int32_t reservedHeader = 0, soundOn = 1;
+    std::vector<SavedSlot> slots;
+    std::vector<std::vector<SavedMove>> histories;
+};
+// Decodes a save file; returns "" when its layout holds, else what is wrong.
+std::string decodeSave(const Bytes& bytes, SavedRecord& record);
+// Builds a save file: every level new except those given.
+Bytes encodeSave(const SavedRecord& record);
+SavedRecord newRecord();
+
+// OpenAL Soft's wave-file output, one loudness value (0 to 1, the loudest channel)
+// per sample frame.
+struct Recording {
+    int rate = 0;
+    std::vector<float> level;
+    double seconds() const { return rate ? static_cast<double>(level.size()) / rate : 0; }
+};
+std::string readRecording(const std::string& path, Recording& out);
+// Stretches of sound louder than `threshold`, joined across gaps under `gap` seconds:
+// (start, end) in seconds from the start of the recording.
+std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float threshold = 0.01f, double gap = 0.15);
+// The environment that sends the game's sound into `wavPath` (config file beside it).
+std::map<std::string, std::string> recordSoundTo(const std::string& wavPath);
+
+}  // namespace e2e

@@ -1,0 +1,566 @@
+// The real game in a real X window, driven through the real pointer: what it
+// printed, saved, showed and played.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "tests/e2e/game_run.h"
+
+namespace fs = std::filesystem;
+using namespace e2e;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+const Rows level1Start = {"_FM", "MO_", "_R_"};
+const Rows level1Solved = {"_F_", "MOM", "_R_"};
+const Rows afterRow1Right = {"_FM", "_MO", "_R_"};
+const Rows afterColumn1Down = {"_RM", "_FO", "_M_"};
+
+// Every wait is bounded but generous: sanitizer builds and busy machines are slow.
+constexpr double screenWait = 20;
+
+bool waitTitle(Game& g) {
+    return g.waitForScreen([&](const Pixels& s) { return onTitle(s, g.pointer()); }, screenWait, "title");
+}
+
+bool waitLevelSelect(Game& g) {
+    return g.waitForScreen([&](const Pixels& s) { return onLevelSelect(s, g.pointer()); }, screenWait, "level-select");
+}
+
+bool waitBoard(Game& g, const Rows& rows, const std::string& what) {
+    return g.waitForScreen([&](const Pixels& s) { return onLevel(s, g.pointer()) && level1Shows(s, g.pointer(), rows); },
+                           screenWait, what);
+}
+
+// From the title into level 1, ready for input once the intro is over.
+bool enterLevel1(Game& g, const Rows& expected) {
+    g.click(at::titlePlay.x, at::titlePlay.y);
+    if (!waitLevelSelect(g)) return false;
+    Point icon = at::levelIcon(0);
+    g.click(icon.x, icon.y);
+    if (!waitBoard(g, expected, "level-1")) return false;
+    sleepSeconds(0.3);  // the last intro frame is on screen; the loop reads input after it
+    return true;
+}
+
+void slideRow1Right(Game& g) {
+    Point from = at::level1Cell(0, 1);
+    g.drag(from.x, from.y, from.x + 70, from.y);
+}
+
+void slideColumn2Down(Game& g) {
+    Point from = at::level1Cell(2, 0);
+    g.drag(from.x, from.y, from.x, from.y + 70);
+}
+
+void expectCleanExit(Game& g) {
+    int st = g.terminate();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st << "; stderr:\n" << g.err();
+    EXPECT_EQ(sanitizerReport(g.err()), "");
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+SavedRecord decoded(const Bytes& bytes) {
+    SavedRecord r;
+    std::string why = decodeSave(bytes, r);
+    EXPECT_EQ(why, "");
+    if (!why.empty()) r = newRecord();
+    return r;
+}
+
+Rows slotRows(const SavedRecord& r, int level) {
+    return {r.slots[level].row(0, 3), r.slots[level].row(1, 3), r.slots[level].row(2, 3)};
+}
+
+std::string lettersOf(const Rows& rows) {
+    std::string letters(400, '\0');
+    for (size_t r = 0; r < rows.size(); ++r) letters.replace(20 * r, rows[r].size(), rows[r]);
+    return letters;
+}
+
+// Whether two screenshots show the same board, leaving out both cursors.
+double sameBoardShare(const Pixels& a, Point ca, const Pixels& b, Point cb) {
+    Pixels board;
+    board.width = 192;
+    board.height = 192;
+    board.rgba.assign(192 * 192 * 4, 255);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 192; ++x)
+            for (int k = 0; k < 3; ++k)
+                board.rgba[(static_cast<size_t>(y) * 192 + x) * 4 + k] =
+                    a.rgba[(static_cast<size_t>(128 + y) * a.width + 64 + x) * 4 + k];
+    // Pixels under a's cursor are taken out of the picture itself.
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 192; ++x) {
+            int wx = 64 + x, wy = 128 + y;
+            if (wx >= ca.x - 16 && wx <= ca.x + 20 && wy >= ca.y - 16 && wy <= ca.y + 20)
+                board.rgba[(static_cast<size_t>(y) * 192 + x) * 4 + 3] = 0;
+        }
+    return matchShare(b, board, 64, 128, cb);
+}
+
+}  // namespace
+
+// A first start with no save file: through the title, the level select and the help
+// to level 1, solved with one drag, the victory, and back with the level cleared.
+TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
+    Sandbox box;
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    std::map<std::string, Pixels> shots;
+    shots["title"] = game.screenshot();
+
+    game.click(at::titlePlay.x, at::titlePlay.y);
+    ASSERT_TRUE(waitLevelSelect(game));
+    Pixels select = game.screenshot();
+    shots["level-select"] = select;
+    for (int i = 0; i < 15; ++i) EXPECT_TRUE(levelIconShows(select, game.pointer(), i, false)) << "level " << i + 1;
+    EXPECT_GT(matchShare(select, picture("gfx/0.png"), 140, 449, game.pointer()), 0.95) << "0 percent";
+
+    game.click(at::selectHelp.x, at::selectHelp.y);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 1); }, screenWait, "help-1"));
+    shots["help"] = game.screenshot();
+    game.click(at::helpNext.x, at::helpNext.y);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 2); }, screenWait, "help-2"));
+    game.click(at::helpBack.x, at::helpBack.y);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 1); }, screenWait, "help-1-again"));
+    game.click(at::helpBack.x, at::helpBack.y);
+    ASSERT_TRUE(waitLevelSelect(game));
+
+    Point icon = at::levelIcon(0);
+    game.click(icon.x, icon.y);
+    ASSERT_TRUE(waitBoard(game, level1Start, "level-1"));
+    sleepSeconds(0.3);
+    Pixels level = game.screenshot();
+    shots["level"] = level;
+    EXPECT_TRUE(undoShownDisabled(level, game.pointer()));
+    EXPECT_FALSE(box.hasSave()) << "nothing is saved before a level is left or solved";
+
+    slideColumn2Down(game);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
+    shots["victory"] = game.screenshot();
+    ASSERT_TRUE(box.hasSave()) << "the victory stores the level before its first frame";
+
+    game.click(160, 330);
+    ASSERT_TRUE(game.waitForScreen(
+        [&](const Pixels& s) { return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, true); },
+        screenWait, "level-select-cleared"));
+    Pixels after = game.screenshot();
+    EXPECT_TRUE(levelIconShows(after, game.pointer(), 1, false));
+    EXPECT_GT(matchShare(after, picture("gfx/1.png"), 140, 449, game.pointer()), 0.95) << "1 percent";
+
+    expectCleanExit(game);
+    EXPECT_EQ(game.out(), "-1" "90.000000\n" "curr:\n_F_MOM_R_\ngoal:\n_F_MOM_R_\n" "0");
+    EXPECT_EQ(game.err(), "");
+
+    Bytes bytes = box.save();
+    EXPECT_EQ(bytes.size(), 31208u + 12u);
+    SavedRecord r = decoded(bytes);
+    EXPECT_EQ(r.reservedHeader, 0);
+    EXPECT_EQ(r.soundOn, 1);
+    EXPECT_EQ(r.slots[0].cleared, 1);
+    EXPECT_EQ(r.slots[0].startFresh, 1);
+    EXPECT_EQ(slotRows(r, 0), level1Solved);
+    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{2, 0, 1}}));
+    for (int i = 1; i < 75; ++i) {
+        EXPECT_EQ(r.slots[i].cleared, 0) << "level " << i + 1;
+        EXPECT_EQ(r.slots[i].startFresh, 1) << "level " << i + 1;
+        EXPECT_TRUE(r.histories[i].empty()) << "level " << i + 1;
+    }
+
+    for (const auto& [name, shot] : shots) {
+        game.keepScreenshot(shot, name);
+        // tools/screenshots points this at the README's pictures.
+        if (const char* docs = std::getenv("VARNOK_SCREENSHOT_DIR")) {
+            fs::create_directories(docs);
+            encodePng(std::string(docs) + "/" + name + ".png", shot);
+        }
+    }
+}
+
+// Slides left behind come back in the next run, and undo takes them back one by one.
+TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
+    Sandbox box;
+    Pixels before;
+    Point beforeCursor;
+    {
+        Game game(box);
+        ASSERT_TRUE(waitTitle(game));
+        ASSERT_TRUE(enterLevel1(game, level1Start));
+        slideRow1Right(game);
+        ASSERT_TRUE(waitBoard(game, afterRow1Right, "row-1-right"));
+        Point from = at::level1Cell(1, 0);
+        game.drag(from.x, from.y, from.x, from.y + 70);
+        ASSERT_TRUE(waitBoard(game, afterColumn1Down, "column-1-down"));
+        before = game.screenshot();
+        beforeCursor = game.pointer();
+        game.click(at::levelBack.x, at::levelBack.y);
+        ASSERT_TRUE(game.waitForScreen(
+            [&](const Pixels& s) { return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, false); },
+            screenWait, "level-select"));
+        expectCleanExit(game);
+    }
+    Bytes bytes = box.save();
+    EXPECT_EQ(bytes.size(), 31208u + 24u);
+    SavedRecord left = decoded(bytes);
+    EXPECT_EQ(left.slots[0].cleared, 0);
+    EXPECT_EQ(left.slots[0].startFresh, 0);
+    EXPECT_EQ(slotRows(left, 0), afterColumn1Down);
+    EXPECT_EQ(left.histories[0], (std::vector<SavedMove>{{0, 1, 3}, {1, 0, 1}}));
+
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, afterColumn1Down));
+    Pixels again = game.screenshot();
+    EXPECT_GT(sameBoardShare(before, beforeCursor, again, game.pointer()), 0.99);
+    EXPECT_FALSE(undoShownDisabled(again, game.pointer()));
+
+    game.click(at::levelUndo.x, at::levelUndo.y);
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-undo"));
+    game.click(at::levelUndo.x, at::levelUndo.y);
+    ASSERT_TRUE(game.waitForScreen(
+        [&](const Pixels& s) { return level1Shows(s, game.pointer(), level1Start) && undoShownDisabled(s, game.pointer()); },
+        screenWait, "second-undo"));
+    // Nothing left to undo: another click changes nothing.
+    game.click(at::levelUndo.x, at::levelUndo.y);
+    sleepSeconds(0.5);
+    Pixels still = game.screenshot();
+    EXPECT_TRUE(level1Shows(still, game.pointer(), level1Start));
+
+    expectCleanExit(game);
+    SavedRecord undone = decoded(box.save());
+    EXPECT_EQ(box.save().size(), 31208u);
+    EXPECT_EQ(undone.slots[0].startFresh, 0);
+    EXPECT_EQ(slotRows(undone, 0), level1Start);
+    EXPECT_TRUE(undone.histories[0].empty());
+}
+
+// Sounds reach the device while sound is on; switched off, nothing more does, and
+// the next start stays silent until it is switched on again.
+TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
+    Sandbox box;
+    auto waitOptions = [](Game& g) {
+        return g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options");
+    };
+    {
+        std::string wav = box.file("first.wav");
+        Game game(box, recordSoundTo(wav));
+        ASSERT_TRUE(waitTitle(game));
+        sleepSeconds(2.2);  // the splash, 1.8 s, is over
+        game.click(at::titleOptions.x, at::titleOptions.y);  // menu select
+        ASSERT_TRUE(waitOptions(game));
+        sleepSeconds(0.6);
+        game.click(at::optionsBack.x, at::optionsBack.y);  // menu back
+        ASSERT_TRUE(waitTitle(game));
+        sleepSeconds(0.6);
+        game.click(at::titleOptions.x, at::titleOptions.y);  // menu select
+        ASSERT_TRUE(waitOptions(game));
+        ASSERT_TRUE(soundShownOn(game.screenshot(), game.pointer()));
+        sleepSeconds(0.6);
+        auto off = std::chrono::steady_clock::now();
+        game.click(at::optionsSound.x, at::optionsSound.y);  // switched off before its sound plays
+        ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait,
+                                       "sound-off"));
+        ASSERT_TRUE(box.hasSave()) << "the switch is saved at once";
+        EXPECT_EQ(decoded(box.save()).soundOn, 0);
+        game.click(at::optionsBack.x, at::optionsBack.y);
+        ASSERT_TRUE(waitTitle(game));
+        ASSERT_TRUE(enterLevel1(game, level1Start));  // select, intro sounds
+        slideRow1Right(game);                         // pick-up, release
+        ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
+        game.click(at::levelBack.x, at::levelBack.y);
+        ASSERT_TRUE(waitLevelSelect(game));
+        double silentFor = secondsSince(off);
+        expectCleanExit(game);
+
+        Recording rec;
+        ASSERT_EQ(readRecording(wav, rec), "");
+        auto bursts = soundBursts(rec);
+        ASSERT_EQ(bursts.size(), 4u) << "splash, select, back, select; recording of " << rec.seconds() << " s";
+        EXPECT_GT(bursts[0].second - bursts[0].first, 1.2) << "the splash lasts 1.8 s";
+        for (int k = 1; k < 4; ++k) EXPECT_LT(bursts[k].second - bursts[k].first, 0.5) << "menu sound " << k;
+        EXPECT_GT(rec.seconds() - bursts[3].second, silentFor - 0.5) << "sound after it was switched off";
+    }
+    {
+        std::string wav = box.file("second.wav");
+        Game game(box, recordSoundTo(wav));
+        ASSERT_TRUE(waitTitle(game));
+        ASSERT_TRUE(enterLevel1(game, afterRow1Right));
+        game.click(at::levelBack.x, at::levelBack.y);
+        ASSERT_TRUE(waitLevelSelect(game));
+        game.click(at::selectBack.x, at::selectBack.y);
+        ASSERT_TRUE(waitTitle(game));
+        game.click(at::titleOptions.x, at::titleOptions.y);
+        ASSERT_TRUE(waitOptions(game));
+        EXPECT_FALSE(soundShownOn(game.screenshot(), game.pointer()));
+        auto on = std::chrono::steady_clock::now();
+        game.click(at::optionsSound.x, at::optionsSound.y);
+        ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return soundShownOn(s, game.pointer()); }, screenWait,
+                                       "sound-on"));
+        EXPECT_EQ(decoded(box.save()).soundOn, 1);
+        sleepSeconds(0.8);
+        double sinceOn = secondsSince(on);
+        expectCleanExit(game);
+
+        Recording rec;
+        ASSERT_EQ(readRecording(wav, rec), "");
+        auto bursts = soundBursts(rec);
+        ASSERT_EQ(bursts.size(), 1u) << "only the select of switching sound on; recording of " << rec.seconds() << " s";
+        EXPECT_GT(bursts[0].first, rec.seconds() - sinceOn - 0.5) << "sound before it was switched on";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Damaged save files: the damaged part starts fresh, the rest is kept.
+
+struct DamageCase {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    bool reported;          // a line on standard error
+    bool level2StaysCleared;
+    bool level1Resumes;
+};
+
+class DamagedSave : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedSave, StartsTheDamagedPartFreshAndGoesOn) {
+    const DamageCase& c = GetParam();
+    SavedRecord fixture = newRecord();
+    fixture.slots[0].startFresh = 0;
+    fixture.slots[0].letters = lettersOf(afterRow1Right);
+    fixture.histories[0] = {{0, 1, 3}};
+    fixture.slots[1].cleared = 1;
+    Bytes bytes = encodeSave(fixture);
+    c.damage(bytes);
+
+    Sandbox box;
+    writeFile(box.saveFile(), bytes);
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    std::vector<std::string> errLines = lines(game.err());
+    if (c.reported) {
+        ASSERT_EQ(errLines.size(), 1u) << game.err();
+        EXPECT_EQ(errLines[0].rfind("varnok: save file \"varnok.dat\" was damaged", 0), 0u) << errLines[0];
+    } else {
+        EXPECT_EQ(game.err(), "");
+    }
+    game.click(at::titlePlay.x, at::titlePlay.y);
+    ASSERT_TRUE(waitLevelSelect(game));
+    Pixels select = game.screenshot();
+    EXPECT_TRUE(levelIconShows(select, game.pointer(), 0, false));
+    EXPECT_TRUE(levelIconShows(select, game.pointer(), 1, c.level2StaysCleared));
+    Point icon = at::levelIcon(0);
+    game.click(icon.x, icon.y);
+    ASSERT_TRUE(waitBoard(game, c.level1Resumes ? afterRow1Right : level1Start, "level-1"));
+    sleepSeconds(0.3);
+    expectCleanExit(game);
+
+    // Closing during the level stores it: the file is whole again.
+    SavedRecord r = decoded(box.save());
+    EXPECT_EQ(r.slots[0].startFresh, 0);
+    EXPECT_EQ(r.histories[0].size(), c.level1Resumes ? 1u : 0u);
+    EXPECT_EQ(r.slots[1].cleared, c.level2StaysCleared ? 1 : 0);
+}
+
+void setWord(Bytes& b, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSave,
+    testing::Values(DamageCase{"Intact", [](Bytes&) {}, false, true, true},
+                    DamageCase{"Short", [](Bytes& b) { b.resize(20000); }, true, false, false},
+                    DamageCase{"HugeMoveCount", [](Bytes& b) { setWord(b, 30908, 0x7fffffffu); }, true, true, false},
+                    DamageCase{"BadDirection", [](Bytes& b) { setWord(b, 30908 + 4 + 8, 9); }, true, true, false},
+                    DamageCase{"NegativeMoveCount", [](Bytes& b) { setWord(b, 30908, 0xffffffffu); }, true, true, false}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// A folder where the save file cannot be replaced: the game says so and plays on
+// with its progress kept for the run.
+TEST(SaveFailure, TheGameReportsItAndGoesOn) {
+    Sandbox box;
+    fs::create_directory(box.file("varnok.dat.tmp"));
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    slideRow1Right(game);
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
+    game.click(at::levelBack.x, at::levelBack.y);
+    ASSERT_TRUE(waitLevelSelect(game));
+    Point icon = at::levelIcon(0);
+    game.click(icon.x, icon.y);
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "level-1-again"));
+    sleepSeconds(0.3);
+    expectCleanExit(game);
+
+    std::vector<std::string> errLines = lines(game.err());
+    ASSERT_EQ(errLines.size(), 2u) << "one line for the back button, one for closing:\n" << game.err();
+    for (const std::string& line : errLines)
+        EXPECT_EQ(line.rfind("varnok: cannot save progress to \"varnok.dat\": ", 0), 0u) << line;
+    EXPECT_FALSE(box.hasSave());
+    EXPECT_TRUE(fs::is_directory(box.file("varnok.dat.tmp")));
+}
+
+// ---------------------------------------------------------------------------
+// A missing picture stops the game with a message naming the file.
+
+struct MissingCase {
+    const char* name;
+    const char* file;
+    bool neededAfterPlay;  // loaded when the level select opens, not at start
+};
+
+class MissingPicture : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingPicture, EndsTheGameWithAMessageNamingIt) {
+    const MissingCase& c = GetParam();
+    Sandbox box(true);
+    fs::remove(box.file(c.file));
+    std::optional<int> status;
+    std::string err;
+    {
+        Game game(box, {}, c.neededAfterPlay);
+        if (c.neededAfterPlay) {
+            ASSERT_TRUE(waitTitle(game));
+            game.click(at::titlePlay.x, at::titlePlay.y);
+        }
+        status = game.waitExit(30);
+        err = game.err();
+    }
+    ASSERT_TRUE(status.has_value()) << "the game went on without " << c.file;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    EXPECT_EQ(err.rfind("varnok: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.file), std::string::npos) << err;
+    EXPECT_EQ(sanitizerReport(err), "");
+    EXPECT_FALSE(box.hasSave());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingPicture,
+                         testing::Values(MissingCase{"TitlePicture", "gfx/mainmenu.png", false},
+                                         MissingCase{"TilePicture", "gfx/tiles/q_On.png", false},
+                                         MissingCase{"ArrowPicture", "gfx/arrowUp.png", true}),
+                         [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Closing the window ends the game with status 0 on every screen; only a level being
+// played is stored.
+
+enum class Expect { NoFile, Unchanged, LevelStored, LevelSolved };
+
+struct QuitCase {
+    const char* name;
+    bool withSave;
+    std::function<bool(Game&)> reach;
+    Expect expect;
+    Rows rows;
+    std::vector<SavedMove> history;
+};
+
+class Quit : public testing::TestWithParam<QuitCase> {};
+
+TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
+    const QuitCase& c = GetParam();
+    Sandbox box;
+    SavedRecord fixture = newRecord();
+    fixture.slots[1].cleared = 1;
+    if (c.withSave) writeFile(box.saveFile(), encodeSave(fixture));
+    struct stat before {};
+    stat(box.saveFile().c_str(), &before);
+
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(c.reach(game));
+    expectCleanExit(game);
+
+    struct stat after {};
+    bool exists = stat(box.saveFile().c_str(), &after) == 0;
+    switch (c.expect) {
+        case Expect::NoFile:
+            EXPECT_FALSE(exists);
+            break;
+        case Expect::Unchanged:
+            ASSERT_TRUE(exists);
+            EXPECT_EQ(box.save(), encodeSave(fixture));
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+            EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+                << "the file was rewritten";
+            break;
+        case Expect::LevelStored:
+        case Expect::LevelSolved: {
+            ASSERT_TRUE(exists);
+            SavedRecord r = decoded(box.save());
+            bool solved = c.expect == Expect::LevelSolved;
+            EXPECT_EQ(r.slots[0].cleared, solved ? 1 : 0);
+            EXPECT_EQ(r.slots[0].startFresh, solved ? 1 : 0);
+            EXPECT_EQ(slotRows(r, 0), c.rows);
+            EXPECT_EQ(r.histories[0], c.history);
+            EXPECT_EQ(r.slots[1].cleared, 1) << "other levels are kept";
+            EXPECT_EQ(box.save().size(), 31208u + 12u * c.history.size());
+            break;
+        }
+    }
+}
+
+bool reachOptionsAfterReset(Game& g) {
+    g.click(at::titleOptions.x, at::titleOptions.y);
+    if (!g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options")) return false;
+    g.click(at::optionsReset.x, at::optionsReset.y);
+    if (!g.waitForScreen([&](const Pixels& s) { return matchShare(s, picture("gfx/confirm.png"), 38, 176, g.pointer()) > 0.95; },
+                         screenWait, "confirmation"))
+        return false;
+    g.click(at::confirmYes.x, at::confirmYes.y);
+    return g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options-after-reset");
+}
+
+bool reachLevelSelect(Game& g) {
+    g.click(at::titlePlay.x, at::titlePlay.y);
+    return waitLevelSelect(g);
+}
+
+bool reachHelpFromSelect(Game& g) {
+    if (!reachLevelSelect(g)) return false;
+    g.click(at::selectHelp.x, at::selectHelp.y);
+    return g.waitForScreen([&](const Pixels& s) { return onHelpPage(s, g.pointer(), 1); }, screenWait, "help");
+}
+
+bool reachLevelAfterSlide(Game& g) {
+    if (!enterLevel1(g, level1Start)) return false;
+    slideRow1Right(g);
+    return waitBoard(g, afterRow1Right, "slide");
+}
+
+bool reachHelpFromLevel(Game& g) {
+    if (!enterLevel1(g, level1Start)) return false;
+    g.click(at::levelHelp.x, at::levelHelp.y);
+    return g.waitForScreen([&](const Pixels& s) { return onHelpPage(s, g.pointer(), 1); }, screenWait, "help");
+}
+
+bool reachVictory(Game& g) {
+    if (!enterLevel1(g, level1Start)) return false;
+    slideColumn2Down(g);
+    return g.waitForScreen([&](const Pixels& s) { return onVictory(s, g.pointer()); }, screenWait, "victory");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Quit,
+    testing::Values(QuitCase{"TitleWithoutSave", false, [](Game&) { return true; }, Expect::NoFile, {}, {}},
+                    QuitCase{"Title", true, [](Game&) { return true; }, Expect::Unchanged, {}, {}},
+                    QuitCase{"OptionsAfterUnsavedReset", true, reachOptionsAfterReset, Expect::Unchanged, {}, {}},
+                    QuitCase{"LevelSelect", true, reachLevelSelect, Expect::Unchanged, {}, {}},
+                    QuitCase{"HelpFromLevelSelect", true, reachHelpFromSelect, Expect::Unchanged, {}, {}},
+                    QuitCase{"LevelInPlay", true, reachLevelAfterSlide, Expect::LevelStored, afterRow1Right, {{0, 1, 3}}},
+                    QuitCase{"HelpFromLevel", true, reachHelpFromLevel, Expect::LevelStored, level1Start, {}},
+                    QuitCase{"Victory", true, reachVictory, Expect::LevelSolved, level1Solved, {{2, 0, 1}}}),
+    [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });

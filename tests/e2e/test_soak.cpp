@@ -1,0 +1,231 @@
+// A bounded run of random clicks and drags over every screen of the real game.
+// Against the sanitizer build (./check --sanitize) any memory or undefined-behaviour
+// error aborts the game and fails the run.
+//   VARNOK_SOAK_SECONDS  length of the run (60 by default)
+//   VARNOK_SOAK_SEED     repeat a run; the seed of every run is printed
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <random>
+
+#include "progress/record.h"
+#include "progress/savefile.h"
+#include "tests/e2e/game_run.h"
+
+using namespace e2e;
+
+namespace {
+
+enum Screen { Unknown, Title, Options, Confirm, LevelSelect, Help, Level, Victory, ScreenKinds };
+const char* const screenNames[ScreenKinds] = {"other", "title",  "options", "confirmation",
+                                              "level select", "help", "level", "victory"};
+
+Screen classify(const Pixels& s, Point c) {
+    if (s.width != 320 || s.height != 480) return Unknown;
+    if (onTitle(s, c)) return Title;
+    if (onLevelSelect(s, c)) return LevelSelect;
+    for (int page = 1; page <= 4; ++page)
+        if (onHelpPage(s, c, page)) return Help;
+    if (matchShare(s, picture("gfx/confirm.png"), 38, 176, c) > 0.95) return Confirm;
+    if (onOptions(s, c)) return Options;
+    if (onLevel(s, c)) return Level;
+    if (onVictory(s, c)) return Victory;
+    return Unknown;
+}
+
+struct Rect {
+    int left, top, right, bottom;
+};
+
+double envNumber(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atof(v) : fallback;
+}
+
+}  // namespace
+
+TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
+    const double seconds = envNumber("VARNOK_SOAK_SECONDS", 60);
+    const auto seed = static_cast<unsigned>(envNumber("VARNOK_SOAK_SEED", std::random_device{}()));
+    std::printf("soak: %.0f s, seed %u (VARNOK_SOAK_SEED=%u repeats it)%s\n", seconds, seed, seed,
+                sanitizedBuild() ? ", sanitizer build" : "");
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto inside = [&](Rect r) { return Point{between(r.left, r.right), between(r.top, r.bottom)}; };
+
+    std::ofstream log(artifactDir() + "/soak-actions.log");
+    log << "seed " << seed << "\n";
+
+    Sandbox box;
+    Game game(box);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onTitle(s, game.pointer()); }, 30, "title"));
+
+    const Rect window{0, 0, 319, 479}, board{40, 110, 280, 400};
+    const Rect bottomLeft{28, 442, 104, 471}, bottomRight{214, 442, 290, 471}, undo{128, 419, 196, 481};
+    const Rect play{106, 264, 216, 310}, options{80, 350, 243, 400};
+    const Rect sound{76, 250, 243, 303}, reset{88, 342, 235, 380}, optionsBack{15, 430, 96, 463};
+    const Rect yes{55, 244, 139, 282}, no{180, 244, 266, 282};
+    const Rect up{128, 45, 192, 95}, down{128, 354, 192, 405}, list{18, 120, 300, 335};
+
+    int seen[ScreenKinds] = {};
+    int saves = 0, actions = 0;
+    std::vector<std::pair<double, long>> memory;  // (seconds into the run, VmRSS kB)
+    struct stat lastSave {};
+    double lastCheck = -1;
+    auto start = std::chrono::steady_clock::now();
+
+    auto checkSave = [&] {
+        struct stat st {};
+        if (stat(box.saveFile().c_str(), &st) != 0) return;
+        if (st.st_ino == lastSave.st_ino && st.st_mtim.tv_sec == lastSave.st_mtim.tv_sec &&
+            st.st_mtim.tv_nsec == lastSave.st_mtim.tv_nsec && st.st_size == lastSave.st_size)
+            return;
+        lastSave = st;
+        ++saves;
+        Bytes bytes = box.save();
+        SavedRecord record;
+        EXPECT_EQ(decodeSave(bytes, record), "") << "save " << saves;
+        auto parsed = std::make_unique<ProgressRecord>();
+        EXPECT_EQ(parseProgress(bytes, *parsed), "") << "save " << saves << " does not fit its levels";
+        EXPECT_TRUE(record.soundOn == 0 || record.soundOn == 1);
+    };
+
+    while (secondsSince(start) < seconds) {
+        if (!game.running()) break;
+        double now = secondsSince(start);
+        if (now - lastCheck >= 1) {
+            lastCheck = now;
+            memory.push_back({now, game.residentKilobytes()});
+            checkSave();
+        }
+        Pixels shot = game.screenshot();
+        Screen screen = classify(shot, game.pointer());
+        ++seen[screen];
+
+        // Mostly the buttons of the screen at hand, now and then anywhere.
+        Point p = inside(window);
+        bool dragIt = false;
+        Point to{};
+        double u = std::uniform_real_distribution<double>(0, 1)(rng);
+        switch (screen) {
+            case Title:
+                // Most of the run happens behind the play button; make sure of the options.
+                if (seen[Options] == 0 || u < 0.35) p = inside(options);
+                else if (u < 0.9) p = inside(play);
+                break;
+            case Options:
+                if (u < 0.35) p = inside(optionsBack);
+                else if (u < 0.6) p = inside(sound);
+                else if (u < 0.8) p = inside(reset);
+                break;
+            case Confirm:
+                if (u < 0.4) p = inside(yes);
+                else if (u < 0.85) p = inside(no);
+                break;
+            case LevelSelect:
+                if (u < 0.4) {
+                    Point icon = at::levelIcon(chance(0.5) ? 0 : between(0, 14));
+                    p = {icon.x + between(-25, 24), icon.y + between(-34, 17)};  // 16 px above it count too
+                } else if (u < 0.6) {
+                    p = inside(chance(0.5) ? up : down);
+                } else if (u < 0.72) {
+                    p = inside(bottomRight);
+                } else if (u < 0.85) {
+                    p = inside(bottomLeft);
+                } else if (u < 0.93) {
+                    p = inside(list);
+                }
+                break;
+            case Help:
+                if (u < 0.6) p = inside(bottomLeft);
+                else if (u < 0.9) p = inside(bottomRight);
+                break;
+            case Level:
+                if (level1Shows(shot, game.pointer(), {"_FM", "MO_", "_R_"}) && u < 0.6) {
+                    p = at::level1Cell(2, 0);  // the slide that solves level 1, for the victory
+                    to = {p.x, p.y + 70};
+                    dragIt = true;
+                } else if (u < 0.45) {
+                    p = inside(board);
+                    int len = between(5, 90);
+                    double angle = std::uniform_real_distribution<double>(0, 6.2832)(rng);
+                    to = {std::clamp(p.x + static_cast<int>(len * std::cos(angle)), 0, 319),
+                          std::clamp(p.y + static_cast<int>(len * std::sin(angle)), 0, 479)};
+                    dragIt = true;
+                } else if (u < 0.65) {
+                    p = inside(undo);  // back to the start, where the solving slide waits
+                } else if (u < 0.82) {
+                    p = inside(bottomLeft);
+                } else if (u < 0.89) {
+                    p = inside(bottomRight);
+                }
+                break;
+            case Victory:
+                if (u < 0.8) p = inside(board);
+                break;
+            default:
+                if (u < 0.5) {
+                    sleepSeconds(0.1);  // an animation runs; let it
+                    continue;
+                }
+                break;
+        }
+        ++actions;
+        log << secondsSince(start) << " " << screenNames[screen] << ": ";
+        if (dragIt) {
+            log << "drag " << p.x << "," << p.y << " -> " << to.x << "," << to.y << "\n";
+            game.drag(p.x, p.y, to.x, to.y);
+        } else if (chance(0.1)) {
+            // A tap whose press and release may land between two frames.
+            log << "tap " << p.x << "," << p.y << "\n";
+            game.moveTo(p.x, p.y);
+            game.press();
+            game.release();
+        } else if (chance(0.05)) {
+            log << "hold " << p.x << "," << p.y << "\n";
+            game.moveTo(p.x, p.y);
+            game.press();
+            sleepSeconds(0.6);
+            game.release();
+        } else {
+            log << "click " << p.x << "," << p.y << "\n";
+            game.click(p.x, p.y);
+        }
+        log.flush();
+    }
+
+    ASSERT_TRUE(game.running()) << "the game ended during the run; stderr:\n" << game.err();
+    int st = game.terminate();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st;
+    EXPECT_EQ(sanitizerReport(game.err()), "");
+    EXPECT_EQ(game.err(), "");
+    checkSave();
+
+    std::printf("soak: %d actions, %d saves;", actions, saves);
+    for (int k = 0; k < ScreenKinds; ++k) std::printf(" %s %d,", screenNames[k], seen[k]);
+    std::printf("\n");
+    for (Screen s : {Title, Options, LevelSelect, Help, Level}) EXPECT_GT(seen[s], 0) << screenNames[s] << " never seen";
+
+    // Memory: after the first fifth (every screen has loaded its pictures), the
+    // resident size at the end may not stand above the highest early reading by
+    // more than a small margin.
+    ASSERT_GE(memory.size(), 5u);
+    long early = 0, late = std::numeric_limits<long>::max();
+    for (const auto& [t, kb] : memory) {
+        if (t >= seconds * 0.2 && t < seconds * 0.4) early = std::max(early, kb);
+        if (t >= seconds * 0.8) late = std::min(late, kb);
+    }
+    const long marginKb = sanitizedBuild() ? 32 * 1024 : 8 * 1024;
+    std::printf("soak: VmRSS %ld kB early, %ld kB late (first %ld, last %ld)\n", early, late, memory.front().second,
+                memory.back().second);
+    EXPECT_LE(late - early, marginKb) << "resident memory grew over the run";
+}
