@@ -192,6 +192,35 @@ TEST_F(DrawingTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
     EXPECT_EQ(sp.changedFrames, 3) << "the cursor moved";
 }
 
+TEST_F(DrawingTest, LayersRepeatedFromFrameToFrameAreCopiedExactly) {
+    ScriptedPlatform sp;
+    presentFrame();
+    Image board("gfx/gameboard.png"), dimmer("gfx/dimmer.png"), tile("gfx/tiles/a.png");
+    auto drawFrame = [&](int tileX) {
+        clearScreen();
+        for (int k = 0; k < 3; ++k) board.draw(0, 0);
+        for (int k = 0; k < 8; ++k) dimmer.draw(0.0f, 0.0f, 320.0f, 480.0f);
+        tile.draw(tileX, 100);
+    };
+    drawFrame(50);
+    Pixels reference = readFramebuffer();  // read early, so drawn command by command
+    presentFrame();
+    Pixels shown;
+    sp.beforeSwap = [&] { shown = readFramebuffer(); };
+    drawFrame(60);  // repeats the board and the dimmers: they are kept as a copy
+    presentFrame();
+    clearScreen();  // something else in between, so the copy must cover it exactly
+    tile.draw(0, 0, 320.0f, 480.0f);
+    presentFrame();
+    drawFrame(50);  // drawn from the copy
+    presentFrame();
+    ASSERT_EQ(shown.rgba.size(), reference.rgba.size());
+    size_t belowCursor = 32 * 320 * 4;  // the pointer rests at (0, 0)
+    EXPECT_TRUE(std::equal(shown.rgba.begin() + belowCursor, shown.rgba.end(), reference.rgba.begin() + belowCursor));
+    EXPECT_EQ(at(shown, 60, 110), at(reference, 60, 110));
+    EXPECT_NE(at(shown, 60, 110), at(shown, 10, 110)) << "the tile is there";
+}
+
 TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
     startLevel(0);  // _FM / MO_ / _R_ against _F_ / MOM / _R_
     drawBoard();
