@@ -17,8 +17,11 @@ struct Command {
 
 // The screen's own size, for the snapshot below.
 constexpr int snapshotWidth = 320, snapshotHeight = 480, snapshotSide = 512;
-// A run of commands worth snapshotting covers at least this many window-sized layers.
-constexpr float snapshotWorth = 3.0f * snapshotWidth * snapshotHeight;
+// A run of commands is worth a snapshot when it covers three window-sized layers,
+// and worth a new one when it adds a whole layer to the snapshot it starts with:
+// small changes from frame to frame (a letter that happens to stand still) are not.
+constexpr float windowArea = static_cast<float>(snapshotWidth * snapshotHeight);
+constexpr float snapshotWorth = 3 * windowArea, snapshotGrowth = windowArea;
 
 std::vector<Command> pending;  // recorded, not yet sent to GL
 std::vector<Command> issued;   // sent to GL during this frame (read back early)
@@ -106,7 +109,9 @@ void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& p
     }
     size_t run = commonRun(frame, previous);
     bool startsAfresh = !frame.empty() && frame[0].clear;
-    if (startsAfresh && run > start && coveredArea(frame, 0, run) >= snapshotWorth) {
+    bool worth = start == 0 ? coveredArea(frame, 0, run) >= snapshotWorth
+                            : run > start && coveredArea(frame, start, run) >= snapshotGrowth;
+    if (startsAfresh && run > start && worth) {
         for (size_t k = start; k < run; ++k) issue(frame[k]);
         takeSnapshot(frame, run);
         start = run;
