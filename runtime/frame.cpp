@@ -2,8 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
+
+#include "runtime/display.h"
+#include "runtime/image.h"
 
 namespace {
 
@@ -15,13 +19,12 @@ struct Command {
     bool operator==(const Command&) const = default;
 };
 
-// The screen's own size, for the snapshot below.
-constexpr int snapshotWidth = 320, snapshotHeight = 480, snapshotSide = 512;
 // A run of commands is worth a snapshot when it covers three window-sized layers,
 // and worth a new one when it adds a whole layer to the snapshot it starts with:
 // small changes from frame to frame (a letter that happens to stand still) are not.
-constexpr float windowArea = static_cast<float>(snapshotWidth * snapshotHeight);
-constexpr float snapshotWorth = 3 * windowArea, snapshotGrowth = windowArea;
+constexpr float layersWorthASnapshot = 3, layersWorthANewOne = 1;
+
+float windowArea() { return static_cast<float>(screenWidth) * static_cast<float>(screenHeight); }
 
 std::vector<Command> pending;  // recorded, not yet sent to GL
 std::vector<Command> issued;   // sent to GL during this frame (read back early)
@@ -32,6 +35,7 @@ uint64_t boundSerial = 0;
 // The back buffer after a run of commands that frames keep repeating (the dimmed
 // board under the victory's moving letters), so the run is copied, not drawn again.
 GLuint snapshotTexture = 0;
+int snapshotSide = 0;
 std::vector<Command> snapshotRun;
 
 void issue(const Command& c) {
@@ -64,12 +68,13 @@ size_t commonRun(const std::vector<Command>& a, const std::vector<Command>& b) {
 float coveredArea(const std::vector<Command>& frame, size_t from, size_t to) {
     float area = 0;
     for (size_t k = from; k < to; ++k)
-        area += frame[k].clear ? snapshotWidth * snapshotHeight : frame[k].w * frame[k].h;
+        area += frame[k].clear ? windowArea() : frame[k].w * frame[k].h;
     return area;
 }
 
 void takeSnapshot(const std::vector<Command>& frame, size_t run) {
     if (!snapshotTexture) {
+        snapshotSide = nextPowerOfTwo(std::max(screenWidth, screenHeight));
         glGenTextures(1, &snapshotTexture);
         glBindTexture(GL_TEXTURE_2D, snapshotTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -77,25 +82,17 @@ void takeSnapshot(const std::vector<Command>& frame, size_t run) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, snapshotSide, snapshotSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, snapshotTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, snapshotWidth, snapshotHeight);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screenWidth, screenHeight);
     snapshotRun.assign(frame.begin(), frame.begin() + static_cast<long>(run));
 }
 
 void drawSnapshot() {
-    // The copy holds the framebuffer's bottom row first; drawn unblended, it is exact.
-    float u = static_cast<float>(snapshotWidth) / snapshotSide, v = static_cast<float>(snapshotHeight) / snapshotSide;
+    // The copy holds the framebuffer's bottom row first, so it is drawn upside down
+    // (from the bottom edge with a negative height); unblended, it is exact.
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float side = static_cast<float>(snapshotSide);
     glDisable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, snapshotTexture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, v);
-    glVertex2f(0, 0);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, snapshotHeight);
-    glTexCoord2f(u, 0);
-    glVertex2f(snapshotWidth, snapshotHeight);
-    glTexCoord2f(u, v);
-    glVertex2f(snapshotWidth, 0);
-    glEnd();
+    issue(Command{false, snapshotTexture, 0, 0, h, w, -h, w / side, h / side});
     glEnable(GL_BLEND);
 }
 
@@ -109,8 +106,8 @@ void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& p
     }
     size_t run = commonRun(frame, previous);
     bool startsAfresh = !frame.empty() && frame[0].clear;
-    bool worth = start == 0 ? coveredArea(frame, 0, run) >= snapshotWorth
-                            : run > start && coveredArea(frame, start, run) >= snapshotGrowth;
+    float layers = coveredArea(frame, start, run) / windowArea();
+    bool worth = layers >= (start == 0 ? layersWorthASnapshot : layersWorthANewOne);
     if (startsAfresh && run > start && worth) {
         for (size_t k = start; k < run; ++k) issue(frame[k]);
         takeSnapshot(frame, run);
@@ -139,16 +136,19 @@ void flushRecordedDrawing() {
 }
 
 bool submitFrame() {
-    bool readEarly = !issued.empty();  // only tests read a frame before it is done
-    std::vector<Command> frame = std::move(issued);
-    issued.clear();
-    frame.insert(frame.end(), pending.begin(), pending.end());
-    bool changed = frame != shown;
-    if (changed && readEarly)
-        for (const Command& c : pending) issue(c);
+    // Only tests read a frame back before it is done; what they flushed is part of it.
+    size_t alreadyIssued = issued.size();
+    if (alreadyIssued) {
+        issued.insert(issued.end(), pending.begin(), pending.end());
+        pending.swap(issued);
+        issued.clear();
+    }
+    bool changed = pending != shown;
+    if (changed && alreadyIssued)
+        for (size_t k = alreadyIssued; k < pending.size(); ++k) issue(pending[k]);
     else if (changed)
-        issueFrame(frame, shown);
+        issueFrame(pending, shown);
+    shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing
     pending.clear();
-    shown = std::move(frame);
     return changed;
 }

@@ -59,10 +59,8 @@ Image::Image(const char* path) {
 
 Image::~Image() { glDeleteTextures(1, &texture); }
 
-void Image::bind() const {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    setBoundTexture(texture, serial);
-}
+// Binding is recorded with the quads; the texture is bound when the frame is drawn.
+void Image::bind() const { setBoundTexture(texture, serial); }
 
 void Image::draw(int x, int y) const { draw(static_cast<float>(x), static_cast<float>(y)); }
 

@@ -2,14 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/sound.h"
+#include "tests/harness/files.h"
 
 namespace fs = std::filesystem;
 
@@ -18,45 +15,19 @@ namespace {
 const fs::path work = fs::temp_directory_path() / ("varnok-audio-" + std::to_string(getpid()));
 const fs::path capture = work / "capture.wav";
 
-// The largest sample magnitude in the capture's data chunk, on a 16-bit scale.
+// The loudest sample of the capture, on a 16-bit scale.
 int loudestSample() {
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto word = [&](size_t at, int size) {
-        uint32_t v = 0;
-        for (int k = 0; k < size; ++k) v |= static_cast<uint32_t>(bytes[at + k]) << (8 * k);
-        return v;
-    };
-    int bits = 0;
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        std::string id(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
-        size_t size = word(at + 4, 4);
-        if (id == "fmt ") bits = static_cast<int>(word(at + 22, 2));
-        if (id == "data") break;
-        at += 8 + size;
-    }
-    int loudest = 0;
-    for (size_t k = at + 8; bits && k + bits / 8 <= bytes.size(); k += bits / 8) {
-        if (bits == 16) {
-            loudest = std::max(loudest, std::abs(static_cast<int16_t>(word(k, 2))));
-        } else if (bits == 32) {  // float samples
-            uint32_t u = word(k, 4);
-            float f;
-            std::memcpy(&f, &u, 4);
-            loudest = std::max(loudest, static_cast<int>(std::fabs(f) * 32767));
-        }
-    }
-    return loudest;
+    Recording recording;
+    std::string problem = readRecording(capture.string(), recording);
+    EXPECT_EQ(problem, "");
+    return static_cast<int>(recording.loudest() * 32767);
 }
 
 class SoundTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         fs::create_directories(work);
-        std::ofstream(work / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << capture.string() << "\n";
-        setenv("ALSOFT_CONF", (work / "alsoft.conf").c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
+        for (const auto& [name, value] : recordSoundTo(capture.string())) setenv(name.c_str(), value.c_str(), 1);
     }
     static void TearDownTestSuite() { fs::remove_all(work); }
 

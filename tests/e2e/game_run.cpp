@@ -88,16 +88,6 @@ std::string artifactDir() {
 
 bool sanitizedBuild() { return VARNOK_E2E_SANITIZED != 0; }
 
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string readText(const std::string& path) {
     Bytes b = readFile(path);
     return std::string(b.begin(), b.end());
@@ -532,11 +522,6 @@ void putWord(Bytes& out, int32_t v) {
     for (int s = 0; s < 32; s += 8) out.push_back(static_cast<unsigned char>(u >> s));
 }
 
-int32_t getWord(const Bytes& in, size_t at) {
-    uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(in[at + k]) << (8 * k);
-    return static_cast<int32_t>(u);
-}
 
 }  // namespace
 
@@ -575,23 +560,23 @@ std::string decodeSave(const Bytes& bytes, SavedRecord& record) {
     if (bytes.size() < fixed + 75 * 4) return "file of " + std::to_string(bytes.size()) + " bytes is too short";
     if ((bytes.size() - 31208) % 12 != 0) return "size " + std::to_string(bytes.size()) + " is not 31208 + 12n";
     record = SavedRecord{};
-    record.reservedHeader = getWord(bytes, 0);
-    record.soundOn = getWord(bytes, 4);
+    record.reservedHeader = wordAt(bytes, 0);
+    record.soundOn = wordAt(bytes, 4);
     for (int i = 0; i < 75; ++i) {
         size_t at = 8 + 412 * static_cast<size_t>(i);
-        SavedSlot s{getWord(bytes, at), getWord(bytes, at + 4), getWord(bytes, at + 8),
+        SavedSlot s{wordAt(bytes, at), wordAt(bytes, at + 4), wordAt(bytes, at + 8),
                     std::string(bytes.begin() + static_cast<long>(at + 12), bytes.begin() + static_cast<long>(at + 412))};
         record.slots.push_back(s);
     }
     size_t at = fixed;
     for (int i = 0; i < 75; ++i) {
         if (at + 4 > bytes.size()) return "history block of level " + std::to_string(i + 1) + " is cut off";
-        int32_t n = getWord(bytes, at);
+        int32_t n = wordAt(bytes, at);
         at += 4;
         if (n < 0 || static_cast<size_t>(n) > (bytes.size() - at) / 12)
             return "level " + std::to_string(i + 1) + " claims " + std::to_string(n) + " moves";
         std::vector<SavedMove> moves;
-        for (int32_t k = 0; k < n; ++k, at += 12) moves.push_back({getWord(bytes, at), getWord(bytes, at + 4), getWord(bytes, at + 8)});
+        for (int32_t k = 0; k < n; ++k, at += 12) moves.push_back({wordAt(bytes, at), wordAt(bytes, at + 4), wordAt(bytes, at + 8)});
         record.histories.push_back(std::move(moves));
     }
     if (at != bytes.size()) return std::to_string(bytes.size() - at) + " bytes after the last history";
@@ -599,49 +584,6 @@ std::string decodeSave(const Bytes& bytes, SavedRecord& record) {
 }
 
 // ---------------------------------------------------------------------------
-
-std::string readRecording(const std::string& path, Recording& out) {
-    Bytes b = readFile(path);
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return "not a RIFF WAVE file (" + std::to_string(b.size()) + " bytes)";
-    int format = 0, channels = 0, bits = 0;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4));
-        size_t size = static_cast<uint32_t>(getWord(b, at + 4));
-        size_t body = at + 8;
-        if (id == "fmt ") {
-            format = b[body] | b[body + 1] << 8;
-            channels = b[body + 2] | b[body + 3] << 8;
-            out.rate = getWord(b, body + 4);
-            bits = b[body + 14] | b[body + 15] << 8;
-            if (format == 0xFFFE) format = b[body + 24] | b[body + 25] << 8;  // the extensible sub-format
-        } else if (id == "data") {
-            // The header's size is only right once the device was closed; trust the file.
-            size_t end = b.size();
-            if (channels < 1 || (!(format == 1 && bits == 16) && !(format == 3 && bits == 32)))
-                return "unexpected sample format " + std::to_string(format) + "/" + std::to_string(bits);
-            size_t frame = static_cast<size_t>(channels) * bits / 8;
-            for (size_t f = body; f + frame <= end; f += frame) {
-                float loudest = 0;
-                for (int ch = 0; ch < channels; ++ch) {
-                    float v;
-                    if (bits == 16) {
-                        v = static_cast<int16_t>(b[f + 2 * ch] | b[f + 2 * ch + 1] << 8) / 32768.0f;
-                    } else {
-                        uint32_t u = static_cast<uint32_t>(getWord(b, f + 4 * ch));
-                        std::memcpy(&v, &u, 4);
-                    }
-                    loudest = std::max(loudest, std::fabs(v));
-                }
-                out.level.push_back(loudest);
-            }
-            return "";
-        }
-        at = body + size + (size & 1);
-    }
-    return "no data chunk";
-}
 
 std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float threshold, double gap) {
     std::vector<std::pair<double, double>> bursts;
@@ -659,10 +601,5 @@ std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float t
     return bursts;
 }
 
-std::map<std::string, std::string> recordSoundTo(const std::string& wavPath) {
-    std::string conf = wavPath + ".conf";
-    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wavPath << "\n";
-    return {{"ALSOFT_CONF", conf}, {"ALSOFT_DRIVERS", "wave"}};
-}
 
 }  // namespace e2e

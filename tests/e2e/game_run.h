@@ -15,17 +15,14 @@
 #include <vector>
 
 #include "runtime/png_io.h"
+#include "tests/harness/files.h"
 
 namespace e2e {
-
-using Bytes = std::vector<unsigned char>;
 
 std::string gameDir();      // the ready-to-play folder of this build
 std::string artifactDir();  // where screenshots are kept (made on demand)
 bool sanitizedBuild();
 
-Bytes readFile(const std::string& path);
-void writeFile(const std::string& path, const Bytes& bytes);
 std::string readText(const std::string& path);
 
 // Runs a program (searched on PATH), waits for it; returns its exit status, -1 if it
@@ -172,18 +169,8 @@ std::string decodeSave(const Bytes& bytes, SavedRecord& record);
 Bytes encodeSave(const SavedRecord& record);
 SavedRecord newRecord();
 
-// OpenAL Soft's wave-file output, one loudness value (0 to 1, the loudest channel)
-// per sample frame.
-struct Recording {
-    int rate = 0;
-    std::vector<float> level;
-    double seconds() const { return rate ? static_cast<double>(level.size()) / rate : 0; }
-};
-std::string readRecording(const std::string& path, Recording& out);
 // Stretches of sound louder than `threshold`, joined across gaps under `gap` seconds:
 // (start, end) in seconds from the start of the recording.
 std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float threshold = 0.01f, double gap = 0.15);
-// The environment that sends the game's sound into `wavPath` (config file beside it).
-std::map<std::string, std::string> recordSoundTo(const std::string& wavPath);
 
 }  // namespace e2e

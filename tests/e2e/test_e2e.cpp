@@ -39,14 +39,18 @@ bool waitBoard(Game& g, const Rows& rows, const std::string& what) {
 }
 
 // From the title into level 1, ready for input once the intro is over.
-bool enterLevel1(Game& g, const Rows& expected) {
-    g.click(at::titlePlay.x, at::titlePlay.y);
-    if (!waitLevelSelect(g)) return false;
+// From the level select: level 1's icon, then its board once the intro is over.
+bool openLevel1(Game& g, const Rows& expected, const char* name = "level-1") {
     Point icon = at::levelIcon(0);
     g.click(icon.x, icon.y);
-    if (!waitBoard(g, expected, "level-1")) return false;
+    if (!waitBoard(g, expected, name)) return false;
     sleepSeconds(0.3);  // the last intro frame is on screen; the loop reads input after it
     return true;
+}
+
+bool enterLevel1(Game& g, const Rows& expected) {
+    g.click(at::titlePlay.x, at::titlePlay.y);
+    return waitLevelSelect(g) && openLevel1(g, expected);
 }
 
 void slideRow1Right(Game& g) {
@@ -139,10 +143,7 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
     game.click(at::helpBack.x, at::helpBack.y);
     ASSERT_TRUE(waitLevelSelect(game));
 
-    Point icon = at::levelIcon(0);
-    game.click(icon.x, icon.y);
-    ASSERT_TRUE(waitBoard(game, level1Start, "level-1"));
-    sleepSeconds(0.3);
+    ASSERT_TRUE(openLevel1(game, level1Start));
     Pixels level = game.screenshot();
     shots["level"] = level;
     EXPECT_TRUE(undoShownDisabled(level, game.pointer()));
@@ -361,10 +362,7 @@ TEST_P(DamagedSave, StartsTheDamagedPartFreshAndGoesOn) {
     Pixels select = game.screenshot();
     EXPECT_TRUE(levelIconShows(select, game.pointer(), 0, false));
     EXPECT_TRUE(levelIconShows(select, game.pointer(), 1, c.level2StaysCleared));
-    Point icon = at::levelIcon(0);
-    game.click(icon.x, icon.y);
-    ASSERT_TRUE(waitBoard(game, c.level1Resumes ? afterRow1Right : level1Start, "level-1"));
-    sleepSeconds(0.3);
+    ASSERT_TRUE(openLevel1(game, c.level1Resumes ? afterRow1Right : level1Start));
     expectCleanExit(game);
 
     // Closing during the level stores it: the file is whole again.
@@ -399,10 +397,7 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
     game.click(at::levelBack.x, at::levelBack.y);
     ASSERT_TRUE(waitLevelSelect(game));
-    Point icon = at::levelIcon(0);
-    game.click(icon.x, icon.y);
-    ASSERT_TRUE(waitBoard(game, afterRow1Right, "level-1-again"));
-    sleepSeconds(0.3);
+    ASSERT_TRUE(openLevel1(game, afterRow1Right, "level-1-again"));
     expectCleanExit(game);
 
     std::vector<std::string> errLines = lines(game.err());

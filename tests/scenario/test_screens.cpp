@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "game/assets.h"
 #include "game/gamemain.h"
@@ -17,6 +15,7 @@
 #include "puzzle/slide.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
+#include "tests/harness/files.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/scripted_platform.h"
 
@@ -41,17 +40,6 @@ ivec2 cellCentre(int level, int r, int c) {
     return {left + c * size + size / 2, top + r * size + size / 2};
 }
 int iconY(int row) { return 140 + 80 * row + 18; }
-
-std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int32_t wordAt(const std::vector<unsigned char>& bytes, size_t at) {
-    uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(bytes[at + k]) << (8 * k);
-    return static_cast<int32_t>(u);
-}
 
 // A pixel of a built picture that is fully opaque, with its colour, for checking that it is on screen.
 struct Mark {
@@ -332,8 +320,7 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
 
     // A new start of the program: the record comes back from the file.
     SetUp();
-    std::ofstream(saveFileName, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                         static_cast<std::streamsize>(file.size()));
+    writeFile(saveFileName, file);
     loadProgress();
     std::vector<std::string> resumed, undone;
     enterLevel(0, 2);

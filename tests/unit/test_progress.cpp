@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "tests/harness/files.h"
 
 namespace fs = std::filesystem;
 
@@ -45,16 +44,6 @@ struct FileBytes {
         return out;
     }
 };
-
-std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-}
 
 // Each test works in a folder of its own, where the save file lives.
 class SaveFileTest : public testing::Test {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,19 @@ struct Definition {
     std::vector<Voice> voices;
 };
 
+// The whole of `text` as a finite number, if it is one.
+inline std::optional<double> readNumber(const std::string& text) {
+    std::size_t used = 0;
+    double value = 0.0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used == 0 || used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 // "A4" -> 440, "C#5", "Bb3"; a plain number is taken as Hz.
 inline double parsePitch(const std::string& text) {
     static const std::map<char, int> kSteps{{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
@@ -80,29 +94,15 @@ inline double parsePitch(const std::string& text) {
         }
         throw SynthError("bad note name '" + text + "'");
     }
-    std::size_t used = 0;
-    double hz = 0.0;
-    try {
-        hz = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !(hz > 0.0)) throw SynthError("bad pitch '" + text + "'");
-    return hz;
+    std::optional<double> hz = readNumber(text);
+    if (!hz || !(*hz > 0.0)) throw SynthError("bad pitch '" + text + "'");
+    return *hz;
 }
 
 inline double parseNumber(const std::string& key, const std::string& text) {
-    std::size_t used = 0;
-    double value = 0.0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(value)) {
-        throw SynthError("bad number '" + text + "' for " + key);
-    }
-    return value;
+    std::optional<double> value = readNumber(text);
+    if (!value) throw SynthError("bad number '" + text + "' for " + key);
+    return *value;
 }
 
 // Amplitude of a note at time t after its start, before velocity. Zero at the

@@ -1,0 +1,74 @@
+#include "tests/harness/files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int32_t wordAt(const Bytes& bytes, size_t at) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(bytes[at + k]) << (8 * k);
+    return static_cast<int32_t>(u);
+}
+
+float Recording::loudest() const { return level.empty() ? 0.0f : *std::max_element(level.begin(), level.end()); }
+
+std::string readRecording(const std::string& path, Recording& out) {
+    Bytes b = readFile(path);
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return "not a RIFF WAVE file (" + std::to_string(b.size()) + " bytes)";
+    int format = 0, channels = 0, bits = 0;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4));
+        size_t size = static_cast<uint32_t>(wordAt(b, at + 4));
+        size_t body = at + 8;
+        if (id == "fmt ") {
+            format = b[body] | b[body + 1] << 8;
+            channels = b[body + 2] | b[body + 3] << 8;
+            out.rate = wordAt(b, body + 4);
+            bits = b[body + 14] | b[body + 15] << 8;
+            if (format == 0xFFFE) format = b[body + 24] | b[body + 25] << 8;  // the extensible sub-format
+        } else if (id == "data") {
+            // The header's size is only right once the device was closed; trust the file.
+            size_t end = b.size();
+            if (channels < 1 || (!(format == 1 && bits == 16) && !(format == 3 && bits == 32)))
+                return "unexpected sample format " + std::to_string(format) + "/" + std::to_string(bits);
+            size_t frame = static_cast<size_t>(channels) * bits / 8;
+            for (size_t f = body; f + frame <= end; f += frame) {
+                float loudest = 0;
+                for (int ch = 0; ch < channels; ++ch) {
+                    float v;
+                    if (bits == 16) {
+                        v = static_cast<int16_t>(b[f + 2 * ch] | b[f + 2 * ch + 1] << 8) / 32768.0f;
+                    } else {
+                        uint32_t u = static_cast<uint32_t>(wordAt(b, f + 4 * ch));
+                        std::memcpy(&v, &u, 4);
+                    }
+                    loudest = std::max(loudest, std::fabs(v));
+                }
+                out.level.push_back(loudest);
+            }
+            return "";
+        }
+        at = body + size + (size & 1);
+    }
+    return "no data chunk";
+}
+
+std::map<std::string, std::string> recordSoundTo(const std::string& wavPath) {
+    std::string conf = wavPath + ".conf";
+    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wavPath << "\n";
+    return {{"ALSOFT_CONF", conf}, {"ALSOFT_DRIVERS", "wave"}};
+}
