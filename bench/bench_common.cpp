@@ -17,8 +17,8 @@ std::vector<int> firstLevelOfEachShape() {
     std::vector<int> levels;
     std::set<std::pair<int, int>> seen;
     for (int i = 0; i < levelCount; ++i) {
-        LevelLayout layout = parseLevel(LevelCatalogue[i]);
-        if (seen.insert({layout.columnCount, layout.rowCount}).second) levels.push_back(i);
+        LetterGrid goal = levelGoal(i);
+        if (seen.insert({goal.columnCount, goal.rowCount}).second) levels.push_back(i);
     }
     return levels;
 }
@@ -26,7 +26,7 @@ std::vector<int> firstLevelOfEachShape() {
 ProgressRecord recordWithHistories(int totalMoves) {
     ProgressRecord record;
     for (int i = 0; i < levelCount; ++i) {
-        LevelLayout layout = parseLevel(LevelCatalogue[i]);
+        LetterGrid layout = levelGoal(i);
         LevelSlot& slot = record.slots[i];
         slot.startFresh = 0;
         // The goal itself is a board the level's slides can reach.

@@ -15,11 +15,9 @@
 #include "game/level.h"
 #include "game/levelselect.h"
 #include "game/menus.h"
-#include "progress/levelstore.h"
+#include "game/boardview.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
-#include "puzzle/matching.h"
-#include "puzzle/slide.h"
 #include "runtime/display.h"
 #include "runtime/frame.h"
 #include "runtime/framepump.h"
@@ -30,40 +28,44 @@
 namespace {
 
 std::string shapeName(int level) {
-    LevelLayout layout = parseLevel(LevelCatalogue[level]);
-    return std::to_string(layout.rowCount) + "x" + std::to_string(layout.columnCount) + "/level" +
+    LetterGrid goal = levelGoal(level);
+    return std::to_string(goal.rowCount) + "x" + std::to_string(goal.columnCount) + "/level" +
            std::to_string(level + 1);
 }
 
 // The level as playLevel leaves it after its intro: fresh start, shutters set.
 void enterLevel(int level) {
     progress = ProgressRecord();
-    currentLevel = level;
-    setUpLevel(LevelCatalogue[level]);
-    board.shutterCount = shutterCountFor(board.columnCount, board.rowCount);
+    prepareLevel(level);
     updateMatches();
 }
 
-// Moves the line through the middle of the board one cell right (a row) or down (a column).
+// The cell in the middle of the board, where the benchmarks move a line.
+ivec2 middleCell() { return ivec2(board.current.columnCount / 2, board.current.rowCount / 2); }
+
+// Starts the line through the middle moving one cell right (a row) or down (a column),
+// at a slide's speed, without a drag: as the undo of the opposite move would.
 void beginSlide(bool row) {
-    board.slideCell = ivec2(board.columnCount / 2, board.rowCount / 2);
-    board.slideDirection = row ? Right : Down;
-    board.stepX = row ? 2 : 0;
-    board.stepY = row ? 0 : 2;
+    board.history.push_back(Move{middleCell(), row ? Left : Up});
+    undoLastMove();
+    boardView.step = 2;
 }
 
-// A whole drag's slide: hit test, sound, history entry, every motion step and the commit.
+// A whole drag's slide: press, drag, hit test, sound, history entry, every motion step and the commit.
 void slideAction(benchmark::State& state, int level, bool row) {
     enterLevel(level);
     int steps = 0;
+    const int size = boardView.tileSize;
+    const int x = boardLeft() + middleCell().x * size + size / 2, y = boardTop() + middleCell().y * size + size / 2;
     for (auto _ : state) {
-        beginSlide(row);
-        int size = board.tileSize;
-        pressPoint = ivec2(boardLeft() + board.slideCell.x * size + size / 2,
-                           boardTop() + board.slideCell.y * size + size / 2);
-        startSlide(false);
+        pointerX = x, pointerY = y, leftDown = 1;
+        trackGesture();
+        (row ? pointerX : pointerY) += 2 * dragThreshold;
+        trackGesture();
+        leftDown = 0;
+        trackGesture();
         steps = 0;
-        while (board.sliding) {
+        while (boardView.sliding) {
             stepSlide();
             ++steps;
         }
@@ -76,15 +78,12 @@ void slideAction(benchmark::State& state, int level, bool row) {
 void motionStep(benchmark::State& state, int level, bool row) {
     enterLevel(level);
     beginSlide(row);
-    startSlide(true);
     stepSlide();
     for (auto _ : state) {
         stepSlide();
-        board.stepX = -board.stepX;
-        board.stepY = -board.stepY;
+        boardView.offset -= boardView.step;
     }
-    board.sliding = false;
-    board.ghostImage = nullptr;
+    finishSlide();
 }
 
 // The commit alone: rotate the line, print the grids, match.
@@ -92,11 +91,10 @@ void commitOnly(benchmark::State& state, int level, bool row) {
     enterLevel(level);
     for (auto _ : state) {
         beginSlide(row);
-        startSlide(true);
-        int stepsBeforeCommit = board.tileSize / 2 - 1;
+        int stepsBeforeCommit = boardView.tileSize / 2 - 1;
         for (int k = 0; k < stepsBeforeCommit; ++k) stepSlide();
         auto start = std::chrono::steady_clock::now();
-        commitSlide();
+        stepSlide();
         auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -148,9 +146,8 @@ void screenFrames(benchmark::State& state, void (*enter)(), void (*screen)(), in
     int frames = 0, changedBefore = 0;
     sp.beforeSwap = [&] {
         // A row that never rests: every frame runs motion steps, every few frames a commit.
-        if (keepSliding && !board.sliding) {
+        if (keepSliding && !boardView.sliding) {
             beginSlide(true);
-            startSlide(true);
         }
         if (++frames <= warmupFrames) {
             changedBefore = sp.changedFrames;

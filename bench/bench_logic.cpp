@@ -6,6 +6,7 @@
 
 #include "bench/bench_common.h"
 #include "game/assets.h"
+#include "game/level.h"
 #include "progress/savefile.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int historyMoves = 10000;
 
 std::string shapeName(int level) {
-    LevelLayout layout = parseLevel(LevelCatalogue[level]);
+    LetterGrid layout = levelGoal(level);
     return std::to_string(layout.rowCount) + "x" + std::to_string(layout.columnCount) + "/level" +
            std::to_string(level + 1);
 }
@@ -24,9 +25,8 @@ std::string shapeName(int level) {
 // A fresh visit: parse the level string, scramble the start position, place the tiles.
 void setUpFreshLevel(benchmark::State& state, int level) {
     progress = ProgressRecord();
-    currentLevel = level;
     for (auto _ : state) {
-        setUpLevel(LevelCatalogue[level]);
+        prepareLevel(level);
         benchmark::DoNotOptimize(board.current);
     }
 }
@@ -34,9 +34,8 @@ void setUpFreshLevel(benchmark::State& state, int level) {
 // A return to an unfinished level: the stored board and its history (133 slides) are copied in.
 void setUpResumedLevel(benchmark::State& state) {
     progress = recordWithHistories(historyMoves);
-    currentLevel = 60;
     for (auto _ : state) {
-        setUpLevel(LevelCatalogue[currentLevel]);
+        prepareLevel(60);
         benchmark::DoNotOptimize(board.history.size());
     }
     state.counters["moves"] = static_cast<double>(board.history.size());

@@ -4,9 +4,10 @@
 #include <numbers>
 
 #include "game/assets.h"
-#include "progress/levelstore.h"
+#include "game/boardview.h"
+#include "game/layout.h"
+#include "game/level.h"
 #include "puzzle/board.h"
-#include "puzzle/matching.h"
 #include "runtime/framepump.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 void drawFrameLayers(int topShutter) {
     for (int k = topShutter - 1; k >= 0; --k) imgShutter[k]->draw(0, 0);
     imgGameboard->draw(0, 0);
-    imgButterflyOff->draw(128, 419);
+    imgButterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
 }
 
 void zoomShutter(int s) {
@@ -23,7 +24,7 @@ void zoomShutter(int s) {
     float w = 470, h = 585, x = 0, y = 0;
     int previousFrameStart = shutterStart;
     for (bool first = true;; first = false) {
-        if (!first && previousFrameStart - shutterStart >= board.rowCount * board.columnCount) return;
+        if (!first && previousFrameStart - shutterStart >= board.current.rowCount * board.current.columnCount) return;
         int frameStart = ticks;
         previousFrameStart = frameStart;
         if (w > 320) {
@@ -53,36 +54,36 @@ void zoomShutter(int s) {
 void runLevelIntro() {
     clearScreen();
     sndStartPhase1->play();
-    for (int s = 0; s < board.shutterCount; ++s) zoomShutter(s);
+    for (int s = 0; s < boardView.shutterCount; ++s) zoomShutter(s);
     sndStartPhase2->play();
     updateMatches();
-    float pScale[20][20];
-    for (int r = 0; r < board.rowCount; ++r)
-        for (int c = 0; c < board.columnCount; ++c) pScale[r][c] = static_cast<float>(-10 * (r + c));
-    float full = static_cast<float>(board.tileSize);
+    const int rows = board.current.rowCount, columns = board.current.columnCount;
+    float pScale[gridLimit][gridLimit];
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) pScale[r][c] = static_cast<float>(-10 * (r + c));
+    float full = static_cast<float>(boardView.tileSize);
     for (;;) {
         int frameStart = ticks;
-        for (int r = 0; r < board.rowCount; ++r)
-            for (int c = 0; c < board.columnCount; ++c)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
                 if (pScale[r][c] < full) pScale[r][c] = std::min(pScale[r][c] + 5, full);
         clearScreen();
-        for (int r = 0; r < board.rowCount; ++r) {
-            for (int c = board.columnCount - 1; c >= 0; --c) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = columns - 1; c >= 0; --c) {
                 float s = pScale[r][c];
                 float d = (full - s) / 2;
-                if (s > 0 && board.tileImage[r][c])
-                    board.tileImage[r][c]->draw(board.tilePosition[r][c].x + d, board.tilePosition[r][c].y + d, s, s);
+                vec2 at = tilePosition(r, c);
+                if (s > 0 && boardView.tileImage[r][c]) boardView.tileImage[r][c]->draw(at.x + d, at.y + d, s, s);
             }
         }
-        drawFrameLayers(board.shutterCount);
+        drawFrameLayers(boardView.shutterCount);
         presentFrame();
         waitTicks(frameStart, 2);
-        if (pScale[board.rowCount - 1][board.columnCount - 1] >= full) return;
+        if (pScale[rows - 1][columns - 1] >= full) return;
     }
 }
 
 void runVictoryAnimation() {
-    static const float offsets[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};
     int start = ticks;
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;
@@ -102,11 +103,11 @@ void runVictoryAnimation() {
         clearScreen();
         drawBoard();
         if (dim < 50) ++dim;
-        for (int k = 0; k < dim / 6; ++k) imgDimmer->draw(0.0f, 0.0f, 320.0f, 480.0f);
+        for (int k = 0; k < dim / 6; ++k) imgDimmer->draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth), static_cast<float>(layout::screenHeight));
         ++phase;
         for (int k = 0; k < 9; ++k) {
-            float y = static_cast<float>(waveY[(3 * k + phase) % 36] + 200);
-            float x = (70 - letterWidth) / 2 + offsets[k];
+            float y = static_cast<float>(waveY[(3 * k + phase) % 36] + layout::victoryLineY);
+            float x = (70 - letterWidth) / 2 + layout::victoryLetterX[k];
             imgVictoryLetter[k]->draw(x, y, letterWidth, letterHeight);
         }
         waitTicks(frameStart, 2);

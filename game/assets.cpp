@@ -24,7 +24,12 @@ Image* imgDimmer = nullptr;
 
 // Never destroyed, like the pictures it holds, which live until the process ends.
 std::map<std::string, Image*>& ImageCache = *new std::map<std::string, Image*>;
-int currentLevel = -1;
+
+void loadCursor() {
+    if (imgCursor) return;
+    imgCursor = new Image("gfx/cursor.png");
+    setFrameCursor(imgCursor, layout::cursorHotSpot.x, layout::cursorHotSpot.y);
+}
 
 void loadSoundAssets() {
     sndMenuSelect = new Sound("sfx/menu_select.wav");
@@ -47,7 +52,7 @@ void loadAssets() {
     loadSoundAssets();
     imgGameboard = new Image("gfx/gameboard.png");
     imgButterflyOff = new Image("gfx/butterflyOff.png");
-    imgCursor = new Image("gfx/cursor.png");
+    loadCursor();
     for (int k = 0; k < 4; ++k) imgShutter[k] = new Image(shutterFiles[k]);
     imgLevLock = new Image("gfx/icoLevLock.png");
     imgLevClear = new Image("gfx/icoLevClear.png");
@@ -80,9 +85,9 @@ Image* tileImageFor(char letter, bool lit) {
 }
 
 void drawCursor() {
-    imgCursor->draw(static_cast<float>(pointerX) - 14.0f, static_cast<float>(pointerY) - 14.0f);
+    imgCursor->draw(pointerX - layout::cursorHotSpot.x, pointerY - layout::cursorHotSpot.y);
 }
 
 void clearScreen() { clearColourBuffer(); }
 
-bool isLandscape(int) { return false; }
+bool pointerIn(const Rect& area) { return pointerInRect(area.left, area.top, area.right, area.bottom); }

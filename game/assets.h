@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "game/layout.h"
 #include "runtime/image.h"
 #include "runtime/sound.h"
 
@@ -29,9 +30,8 @@ extern Image* imgDimmer;
 // Tile pictures by key: "A".."Z" and "_" unlit, the same followed by "_On" lit.
 extern std::map<std::string, Image*>& ImageCache;
 
-// Index of the level being played or last played; -1 before any.
-extern int currentLevel;
-
+// The cursor first, so that even the loading frame shows it; then everything else.
+void loadCursor();
 void loadAssets();
 // The sound half of loadAssets, in the same order; usable without a window.
 void loadSoundAssets();
@@ -42,4 +42,5 @@ Image* tileImageFor(char letter, bool lit);
 
 void drawCursor();
 void clearScreen();
-bool isLandscape(int orientation);
+// Whether the pointer is in a click area of the layout.
+bool pointerIn(const Rect& area);

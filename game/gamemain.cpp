@@ -1,9 +1,9 @@
 #include "game/gamemain.h"
 
 #include "game/assets.h"
+#include "game/level.h"
 #include "game/levelselect.h"
 #include "game/menus.h"
-#include "progress/levelstore.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "runtime/framepump.h"
@@ -19,6 +19,7 @@ void startGame() {
     quitHook = saveOnQuit;
     loadProgress();
     setSoundEnabled(progress.soundOn != 0);
+    loadCursor();
     {
         Image loading("gfx/loading.png");
         loading.draw(0, 0);

@@ -1,20 +1,30 @@
 #include "game/level.h"
 
+#include <algorithm>
+
 #include "game/animations.h"
 #include "game/assets.h"
-#include "progress/levelstore.h"
+#include "game/boardview.h"
+#include "game/layout.h"
+#include "progress/record.h"
+#include "progress/savefile.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
-#include "puzzle/matching.h"
-#include "puzzle/slide.h"
-#include "puzzle/undo.h"
 #include "runtime/framepump.h"
 
-void playLevel(int levelIndex) {
+bool levelActive = false;
+
+void prepareLevel(int levelIndex) {
     currentLevel = levelIndex;
+    const LevelSlot& slot = progress.slots[levelIndex];
+    StoredBoard stored{slot.letters, progress.histories[levelIndex]};
+    setUpLevel(LevelCatalogue[levelIndex], slot.startFresh != 0 ? nullptr : &stored);
+    layOutBoard();
+}
+
+void playLevel(int levelIndex) {
     clearScreen();
-    setUpLevel(LevelCatalogue[levelIndex]);
-    board.shutterCount = shutterCountFor(board.columnCount, board.rowCount);
+    prepareLevel(levelIndex);
     runLevelIntro();
     runLevelLoop();
 }
@@ -27,21 +37,21 @@ void runLevelLoop() {
     for (;;) {
         for (int k = 0; k < 5 * (ticks - last); ++k) stepSlide();
         last = ticks;
-        if (leftDown && !pressTaken) {
-            if (pointerInRect(28, 442, 104, 471)) {
+        if (leftDown && !gesture.pressTaken) {
+            if (pointerIn(layout::backButton)) {
                 leftDown = 0;
                 storeLevelProgress(false);
                 sndMenuBack->play();
                 levelActive = false;
                 return;
             }
-            if (pointerInRect(214, 442, 290, 471)) {
+            if (pointerIn(layout::helpButton)) {
                 leftDown = 0;
                 sndMenuSelect->play();
                 showHelpPages();
-            } else if (pointerInRect(128, 419, 196, 481)) {
+            } else if (pointerIn(layout::undoButton)) {
                 leftDown = 0;
-                if (!board.sliding && !board.history.empty()) {
+                if (!boardView.sliding && !board.history.empty()) {
                     sndRelease->play();
                     undoLastMove();
                 }
@@ -69,14 +79,28 @@ void showHelpPages() {
         presentFrame();
         if (!leftDown) continue;
         leftDown = 0;
-        if (pointerInRect(28, 442, 104, 471)) {
+        if (pointerIn(layout::backButton)) {
             sndMenuBack->play();
             if (page == 0) return;
             --page;
-        } else if (pointerInRect(214, 442, 290, 471)) {
+        } else if (pointerIn(layout::helpButton)) {
             sndMenuSelect->play();
-            if (page == 3) return;
+            if (page == layout::helpPageCount - 1) return;
             ++page;
         }
     }
+}
+
+void storeLevelProgress(bool solved) {
+    finishSlide();
+    LevelSlot& slot = progress.slots[currentLevel];
+    slot.cleared = slot.cleared | (solved ? 1 : 0);
+    slot.startFresh = solved ? 1 : 0;
+    progress.histories[currentLevel] = board.history;
+    std::copy_n(&board.current.cells[0][0], sizeof slot.letters, &slot.letters[0][0]);
+    saveProgress();
+}
+
+void saveOnQuit() {
+    if (levelActive) storeLevelProgress(false);
 }

@@ -1,7 +1,18 @@
 #pragma once
 
+// True while a level is being played (its loop or the help pages opened from it).
+extern bool levelActive;
+
+// Makes the level the one being played: its stored board or its fresh start, laid out at rest.
+void prepareLevel(int levelIndex);
 // Sets up the level, runs its intro and its loop; returns when it is left or solved.
 void playLevel(int levelIndex);
 void runLevelLoop();
 // Four help pages; returns when the player pages back from the first or on from the last.
 void showHelpPages();
+
+// Stores the level being played into the record and writes the save file.
+// A line still moving is finished first, so the board and history agree.
+void storeLevelProgress(bool solved);
+// The quit hook: stores the level being played, if any.
+void saveOnQuit();

@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "game/assets.h"
+#include "game/diagnostics.h"
+#include "game/layout.h"
 #include "game/level.h"
 #include "progress/record.h"
+#include "puzzle/board.h"
 #include "runtime/framepump.h"
 
 Button::Button(int id, Image* image, int x, int y)
@@ -47,6 +50,10 @@ void ButtonManager::pick(bool consume) {
 
 namespace {
 
+// The list scrolls in units of 40 pixels, six to a page.
+constexpr int scrollUnit = 40;
+constexpr int unitsPerPage = layout::pageHeight / scrollUnit;
+
 void drawDigit(int digit, int x, float dx, int y) {
     imgDigit[digit]->draw(static_cast<float>(x) + dx, static_cast<float>(y));
 }
@@ -62,38 +69,42 @@ void drawTwoOrOneDigits(int n, int x, int y) {
 
 struct LevelSelectScreen {
     ButtonManager bm;
-    vec2 levLabels[75];
+    vec2 levLabels[levelCount];
     int scrollUnits = 0;
     int scrollStep = 0;
     std::unique_ptr<Image> arrowUp;
     std::unique_ptr<Image> arrowDown;
 
     LevelSelectScreen() : arrowUp(new Image("gfx/arrowUp.png")), arrowDown(new Image("gfx/arrowDown.png")) {
-        for (int i = 0; i < 75; ++i) {
-            int c = i % 5;
-            int r = i / 5;
-            bm.addButton(i, progress.slots[i].cleared ? imgLevClear : imgLevLock, 30 + 55 * c, 140 + 80 * r);
-            levLabels[i] = vec2(static_cast<float>(30 + 55 * c), static_cast<float>(120 + 80 * r));
+        for (int i = 0; i < levelCount; ++i) {
+            ivec2 at = layout::levelButtonAt(i);
+            bm.addButton(i, progress.slots[i].cleared ? imgLevClear : imgLevLock, at.x, at.y);
+            ivec2 label = layout::levelNumberAt(i);
+            levLabels[i] = vec2(static_cast<float>(label.x), static_cast<float>(label.y));
             // The number above the picture is part of the button.
-            bm.buttons.back().pos.y -= 16;
-            bm.buttons.back().size.y += 16;
+            bm.buttons.back().pos.y -= layout::numberHeight;
+            bm.buttons.back().size.y += layout::numberHeight;
         }
-        std::printf("%d", currentLevel);
-        std::fflush(stdout);
-        if (currentLevel >= 15) {
-            scrollUnits = (currentLevel / 15) * 6;
-            bm.scroll(scrollUnits * 40);
-            for (vec2& label : levLabels) label.y -= static_cast<float>(scrollUnits * 40);
+        printLevelSelectIndex(currentLevel);
+        if (currentLevel >= layout::levelsPerPage) {
+            scrollUnits = (currentLevel / layout::levelsPerPage) * unitsPerPage;
+            bm.scroll(scrollUnits * scrollUnit);
+            for (vec2& label : levLabels) label.y -= static_cast<float>(scrollUnits * scrollUnit);
         }
     }
 
+    void drawArrows() {
+        arrowUp->draw(layout::arrowUpAt.x, layout::arrowUpAt.y);
+        arrowDown->draw(layout::arrowDownAt.x, layout::arrowDownAt.y);
+    }
+
     void drawNumbers() {
-        for (int k = 0; k < 75; ++k)
+        for (int k = 0; k < levelCount; ++k)
             drawNumber(k + 1, static_cast<int>(levLabels[k].x), static_cast<int>(levLabels[k].y));
     }
 
     void animatePageMove() {
-        for (int t = 0; t < 40; t += 2) {
+        for (int t = 0; t < scrollUnit; t += 2) {
             bm.scroll(scrollStep);
             bm.scroll(scrollStep);
             clearScreen();
@@ -101,10 +112,9 @@ struct LevelSelectScreen {
             for (vec2& label : levLabels) label.y -= static_cast<float>(2 * scrollStep);
             drawNumbers();
             imgLevelSelect->draw(0, 0);
-            arrowUp->draw(113, 36);
-            arrowDown->draw(111, 317);
+            drawArrows();
             waitTicks(ticks, 1);
-            drawPercent(completionPercent(), 128, 449);
+            drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
             presentFrame();
         }
         scrollStep = 0;
@@ -115,9 +125,8 @@ struct LevelSelectScreen {
         bm.draw();
         drawNumbers();
         imgLevelSelect->draw(0, 0);
-        drawPercent(completionPercent(), 128, 449);
-        arrowUp->draw(113, 36);
-        arrowDown->draw(111, 317);
+        drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
+        drawArrows();
         drawCursor();
         presentFrame();
     }
@@ -155,23 +164,24 @@ void runLevelSelect() {
                 if (screen.scrollStep != 0) screen.animatePageMove();
                 screen.drawRestingFrame();
                 if (leftDown) {
-                    if (pointerInRect(128, 45, 192, 95) && screen.scrollUnits >= 6) {
-                        screen.scrollStep = -6;
-                        screen.scrollUnits -= 6;
+                    if (pointerIn(layout::pageUp) && screen.scrollUnits >= unitsPerPage) {
+                        screen.scrollStep = -unitsPerPage;
+                        screen.scrollUnits -= unitsPerPage;
                     }
-                    if (pointerInRect(128, 354, 192, 405) && (screen.scrollUnits / 6 + 1) * 15 < 75) {
-                        screen.scrollStep = 6;
-                        screen.scrollUnits += 6;
+                    if (pointerIn(layout::pageDown) &&
+                        (screen.scrollUnits / unitsPerPage + 1) * layout::levelsPerPage < levelCount) {
+                        screen.scrollStep = unitsPerPage;
+                        screen.scrollUnits += unitsPerPage;
                     }
-                    if (pointerInRect(28, 442, 104, 471)) {
+                    if (pointerIn(layout::backButton)) {
                         sndMenuBack->play();
                         return;
-                    } else if (pointerInRect(214, 442, 290, 471)) {
+                    } else if (pointerIn(layout::helpButton)) {
                         sndMenuSelect->play();
                         showHelpPages();
                     }
                 }
-                if (pointerInRect(18, 120, 300, 335)) screen.bm.pick(true);
+                if (pointerIn(layout::levelList)) screen.bm.pick(true);
                 if (screen.bm.selected != -1) {
                     chosen = screen.bm.selected;
                     break;

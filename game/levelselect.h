@@ -21,8 +21,7 @@ struct Button {
 
 class ButtonManager {
 public:
-    virtual ~ButtonManager() = default;
-    virtual void draw();
+    void draw();
     void addButton(int id, Image* image, int x, int y);
     // Moves every button up by dy pixels (down for a negative dy).
     void scroll(int dy);

@@ -5,6 +5,7 @@
 #include "game/assets.h"
 #include "game/gamemain.h"
 #include "progress/record.h"
+#include "puzzle/board.h"
 #include "progress/savefile.h"
 #include "runtime/framepump.h"
 
@@ -17,11 +18,11 @@ void runTitleScreen() {
         presentFrame();
         if (!leftDown) continue;
         leftDown = 0;
-        if (pointerInRect(106, 264, 216, 310)) {
+        if (pointerIn(layout::titlePlay)) {
             titleChoice = 0;
             break;
         }
-        if (pointerInRect(80, 350, 243, 400)) {
+        if (pointerIn(layout::titleOptions)) {
             titleChoice = 1;
             break;
         }
@@ -37,31 +38,31 @@ void runOptionsScreen() {
     bool confirming = false;
     for (;;) {
         img.draw(0, 0);
-        back.draw(11, 426);
-        if (progress.soundOn != 0) sndON.draw(99, 261);
-        if (confirming) popup.draw(38, 176);
+        back.draw(layout::optionsBackAt.x, layout::optionsBackAt.y);
+        if (progress.soundOn != 0) sndON.draw(layout::soundOnAt.x, layout::soundOnAt.y);
+        if (confirming) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
         drawCursor();
         presentFrame();
         if (!leftDown) continue;
         leftDown = 0;
         if (confirming) {
-            if (pointerInRect(38 + 17, 176 + 68, 38 + 101, 176 + 106)) {
+            if (pointerIn(layout::confirmYes)) {
                 sndMenuSelect->play();
                 resetProgress();
                 confirming = false;
-            } else if (pointerInRect(38 + 142, 176 + 68, 38 + 228, 176 + 106)) {
+            } else if (pointerIn(layout::confirmNo)) {
                 sndMenuBack->play();
                 confirming = false;
             }
-        } else if (pointerInRect(15, 430, 96, 463)) {
+        } else if (pointerIn(layout::optionsBack)) {
             sndMenuBack->play();
             return;
-        } else if (pointerInRect(76, 250, 243, 303)) {
+        } else if (pointerIn(layout::optionsSound)) {
             progress.soundOn = progress.soundOn == 0 ? 1 : 0;
             saveProgress();
             setSoundEnabled(progress.soundOn != 0);
             sndMenuSelect->play();
-        } else if (pointerInRect(88, 342, 235, 380)) {
+        } else if (pointerIn(layout::optionsReset)) {
             sndMenuSelect->play();
             confirming = true;
         }

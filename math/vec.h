@@ -5,8 +5,8 @@ struct vec2 {
     float x = 0;
     float y = 0;
 
-    vec2() = default;
-    vec2(float x, float y) : x(x), y(y) {}
+    constexpr vec2() = default;
+    constexpr vec2(float x, float y) : x(x), y(y) {}
 
     vec2& operator+=(const vec2& v) {
         x += v.x;
@@ -19,8 +19,8 @@ struct ivec2 {
     int x = 0;
     int y = 0;
 
-    ivec2() = default;
-    ivec2(int x, int y) : x(x), y(y) {}
+    constexpr ivec2() = default;
+    constexpr ivec2(int x, int y) : x(x), y(y) {}
 };
 
-inline ivec2 operator-(const ivec2& a, const ivec2& b) { return {a.x - b.x, a.y - b.y}; }
+constexpr ivec2 operator-(const ivec2& a, const ivec2& b) { return {a.x - b.x, a.y - b.y}; }

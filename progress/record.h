@@ -10,7 +10,7 @@ struct LevelSlot {
     int32_t reserved = 0;
     int32_t cleared = 0;     // solved at least once
     int32_t startFresh = 1;  // 1: next visit scrambles anew; 0: it resumes `letters` and the history
-    char letters[20][20] = {};
+    char letters[gridLimit][gridLimit] = {};
 };
 static_assert(sizeof(LevelSlot) == 412, "a slot is stored as 412 bytes");
 

@@ -47,11 +47,11 @@ private:
 bool isFlag(int32_t value) { return value == 0 || value == 1; }
 
 // A stored board is one the level's slides can reach: the same letters as the goal.
-bool lettersFitLevel(const LevelSlot& slot, const LevelLayout& layout) {
+bool lettersFitLevel(const LevelSlot& slot, const LetterGrid& level) {
     std::string goal, stored;
-    for (int r = 0; r < layout.rowCount; ++r)
-        for (int c = 0; c < layout.columnCount; ++c) {
-            goal += layout.cells[r][c];
+    for (int r = 0; r < level.rowCount; ++r)
+        for (int c = 0; c < level.columnCount; ++c) {
+            goal += level.cells[r][c];
             stored += slot.letters[r][c];
         }
     std::sort(goal.begin(), goal.end());
@@ -59,9 +59,8 @@ bool lettersFitLevel(const LevelSlot& slot, const LevelLayout& layout) {
     return goal == stored;
 }
 
-bool moveFitsLevel(const Move& move, const LevelLayout& layout) {
-    return move.direction >= Up && move.direction <= Right && move.cell.x >= 0 &&
-           move.cell.x < layout.columnCount && move.cell.y >= 0 && move.cell.y < layout.rowCount;
+bool moveFitsLevel(const Move& move, const LetterGrid& level) {
+    return move.direction >= Up && move.direction <= Right && level.contains(move.cell);
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ std::string parseProgress(const std::vector<unsigned char>& bytes, ProgressRecor
     std::string resetLevels;
     bool framingLost = false;
     for (int i = 0; i < levelCount; ++i) {
-        LevelLayout layout = parseLevel(LevelCatalogue[i]);
+        const LetterGrid level = levelGoal(i);
         LevelSlot& slot = record.slots[i];
         MoveHistory& history = record.histories[i];
         history.clear();
@@ -119,13 +118,13 @@ std::string parseProgress(const std::vector<unsigned char>& bytes, ProgressRecor
             in.word(move.cell.x);
             in.word(move.cell.y);
             in.word(move.direction);
-            if (!moveFitsLevel(move, layout)) sound = false;
+            if (!moveFitsLevel(move, level)) sound = false;
             history.push_back(move);
         }
         // A level whose history is unreadable only matters if it was to resume.
         if (framingLost && slot.startFresh == 1 && isFlag(slot.cleared)) sound = true;
         if (sound && (!isFlag(slot.cleared) || !isFlag(slot.startFresh))) sound = false;
-        if (sound && slot.startFresh == 0 && !lettersFitLevel(slot, layout)) sound = false;
+        if (sound && slot.startFresh == 0 && !lettersFitLevel(slot, level)) sound = false;
         if (!sound) {
             if (!isFlag(slot.cleared)) slot.cleared = 0;
             slot.startFresh = 1;

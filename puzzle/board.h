@@ -1,42 +1,33 @@
 #pragma once
 
-#include "math/vec.h"
+#include "puzzle/grid.h"
 #include "puzzle/move.h"
-#include "runtime/image.h"
 
-constexpr int gridLimit = 20;
-
-// The level being played. Pictures belong to ImageCache, not to the board.
+// The level being played, as letters: its goal, its letters as they stand, and
+// the slides that led there.
 struct Board {
-    char goal[gridLimit][gridLimit] = {};
-    char current[gridLimit][gridLimit] = {};
-    Image* tileImage[gridLimit][gridLimit] = {};
-    vec2 tilePosition[gridLimit][gridLimit];
-    int rowCount = 0;
-    int columnCount = 0;
-    int tileSize = 32;
-    // The line that is moving, if any (a slide or an undo).
-    bool sliding = false;
-    Direction slideDirection = Up;
-    ivec2 slideCell;
-    int stepX = 0;
-    int stepY = 0;
-    Image* ghostImage = nullptr;
-    vec2 ghostPosition;
+    LetterGrid goal;
+    LetterGrid current;
     MoveHistory history;
-    int shutterCount = 0;
 };
 
 extern Board board;
 
-// Builds the board for the level in currentLevel: parses the goal, then resumes
-// the stored board or scrambles the level's fixed start position. No line moves
-// afterwards.
-void setUpLevel(const char* levelString);
-void computeTileSize();
-int boardLeft();
-int boardTop();
-// Rotates random rows and columns of `current`, always from the same seed.
+// Index of the level being played or last played; -1 before any.
+extern int currentLevel;
+
+// A board the player left unfinished, kept between visits.
+struct StoredBoard {
+    const char (&letters)[gridLimit][gridLimit];
+    const MoveHistory& history;
+};
+
+// Builds the board for the level in currentLevel from its string: resumes `stored`
+// when given, else scrambles the level's fixed start position with an empty history.
+void setUpLevel(const char* levelString, const StoredBoard* stored);
+
+// Applies random row and column rotations to `current`, always from the same seed.
 void scrambleBoard(int steps);
-// How many shutters mask the frame's window around a grid of this shape.
-int shutterCountFor(int columns, int rows);
+
+// Every cell holds its goal letter.
+bool boardSolved();

@@ -1,7 +1,7 @@
 #include "puzzle/levels.h"
 
 // The goal layouts, in order of play; "_" is a blank cell, "-" ends a row.
-const char* const LevelCatalogue[levelCount] = {
+constexpr const char* const LevelCatalogue[levelCount] = {
     "_F_-MOM-_R_",
     "FIT-__A-__P",
     "FEE-A_A-R_R",
@@ -79,18 +79,15 @@ const char* const LevelCatalogue[levelCount] = {
     "__BEGS-SEE___-__LEAD-SPA___-__TRAM-WOE___-__DEAL-EEL___-__YELL",
 };
 
-LevelLayout parseLevel(const char* levelString) {
-    LevelLayout layout;
-    int r = 0, c = 0;
-    for (const char* p = levelString; *p; ++p) {
-        if (*p == '-') {
-            ++r;
-            c = 0;
-        } else {
-            layout.cells[r][c++] = *p;
-        }
-    }
-    layout.rowCount = r + 1;
-    layout.columnCount = c;
-    return layout;
+namespace {
+
+constexpr bool everyLevelParses() {
+    for (const char* text : LevelCatalogue)
+        if (!parseLevel(text)) return false;
+    return true;
 }
+static_assert(everyLevelParses(), "every level string is a well-formed grid");
+
+}  // namespace
+
+LetterGrid levelGoal(int levelIndex) { return *parseLevel(LevelCatalogue[levelIndex]); }

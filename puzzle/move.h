@@ -12,6 +12,8 @@ constexpr Direction Down = 1;
 constexpr Direction Left = 2;
 constexpr Direction Right = 3;
 
+constexpr bool movesRow(Direction direction) { return direction == Left || direction == Right; }
+
 // One recorded slide: the cell the press began on (x column, y row) and its direction.
 struct Move {
     ivec2 cell;

@@ -58,18 +58,15 @@ public:
 SdlPlatform sdlPlatform;
 Platform* current = &sdlPlatform;
 
-// The task bar shows the game's own icon; without the file it keeps the default.
-void setWindowIcon() {
-    Pixels icon;
-    if (!decodePng("gfx/icon.png", icon).empty()) return;
+}  // namespace
+
+void setWindowIcon(Pixels& icon) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
                                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
 }
-
-}  // namespace
 
 Platform& platform() { return *current; }
 void setPlatform(Platform* replacement) { current = replacement ? replacement : &sdlPlatform; }
@@ -94,7 +91,6 @@ void createWindow() {
     if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
     if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);
-    setWindowIcon();
 }
 
 void setup2D() {

@@ -11,6 +11,9 @@ extern int screenHeight;
 // Stops the game with SDL's reason if that fails.
 void createWindow();
 
+// The picture the task bar shows for the window.
+void setWindowIcon(Pixels& icon);
+
 // Window pixels as drawing units, origin top left, textured alpha-blended quads.
 void setup2D();
 

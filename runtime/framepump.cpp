@@ -21,7 +21,8 @@ bool pressUnseen = false;
 bool releasePending = false;
 int slotX = 0, slotY = 0;  // the mouse's position at the last poll
 
-Image* frameCursorImage = nullptr;
+const Image* frameCursorImage = nullptr;
+int cursorHotX = 0, cursorHotY = 0;
 
 void onMouseButton(const InputEvent& event) {
     if (event.button != 1) return;
@@ -56,11 +57,17 @@ void sleepUntilNextTick() {
 }
 
 void drawFrameCursor() {
-    if (!frameCursorImage) frameCursorImage = new Image("gfx/cursor.png");
-    frameCursorImage->draw(static_cast<float>(pointerX) - 14.0f, static_cast<float>(pointerY) - 14.0f);
+    if (!frameCursorImage) return;
+    frameCursorImage->draw(static_cast<float>(pointerX - cursorHotX), static_cast<float>(pointerY - cursorHotY));
 }
 
 }  // namespace
+
+void setFrameCursor(const Image* cursor, int hotX, int hotY) {
+    frameCursorImage = cursor;
+    cursorHotX = hotX;
+    cursorHotY = hotY;
+}
 
 void pollInput() {
     if (releasePending && !pressUnseen) {

@@ -9,6 +9,10 @@ extern int ticks;     // whole 10 ms periods since the first poll
 // Called when the window is closed, before the process ends with status 0.
 extern void (*quitHook)();
 
+class Image;
+// The picture every presented frame draws last, its hot spot (hotX, hotY) at the pointer.
+void setFrameCursor(const Image* cursor, int hotX, int hotY);
+
 // Draws the cursor on top, shows the frame and polls input. Returns no sooner
 // than the tick after the previous frame's, so idle screens do not spin.
 void presentFrame();

@@ -14,7 +14,7 @@ namespace {
 std::vector<unsigned char> baseFile() {
     ProgressRecord record;
     for (int i : {0, 20, 60, 74}) {
-        LevelLayout layout = parseLevel(LevelCatalogue[i]);
+        LetterGrid layout = levelGoal(i);
         record.slots[i].startFresh = 0;
         for (int r = 0; r < layout.rowCount; ++r)
             for (int c = 0; c < layout.columnCount; ++c) record.slots[i].letters[r][c] = layout.cells[r][c];
@@ -49,7 +49,7 @@ void check(const std::vector<unsigned char>& bytes) {
     ProgressRecord record;
     parseProgress(bytes, record);
     for (int i = 0; i < levelCount; ++i) {
-        LevelLayout layout = parseLevel(LevelCatalogue[i]);
+        LetterGrid layout = levelGoal(i);
         const LevelSlot& slot = record.slots[i];
         if (slot.startFresh != 0 && slot.startFresh != 1) std::abort();
         if (slot.cleared != 0 && slot.cleared != 1 && size >= 30908) std::abort();

@@ -4,11 +4,10 @@
 #include <filesystem>
 
 #include "game/assets.h"
+#include "game/boardview.h"
+#include "game/level.h"
 #include "progress/record.h"
 #include "puzzle/board.h"
-#include "puzzle/levels.h"
-#include "puzzle/matching.h"
-#include "puzzle/slide.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
 #include "runtime/image.h"
@@ -62,14 +61,12 @@ protected:
     }
 
     void startLevel(int index) {
-        currentLevel = index;
-        setUpLevel(LevelCatalogue[index]);
-        board.shutterCount = shutterCountFor(board.columnCount, board.rowCount);
+        prepareLevel(index);
         updateMatches();
     }
     Pixel cell(const Pixels& frame, int r, int c) {
-        return at(frame, boardLeft() + c * board.tileSize + board.tileSize / 2,
-                  boardTop() + r * board.tileSize + board.tileSize / 2);
+        return at(frame, boardLeft() + c * boardView.tileSize + boardView.tileSize / 2,
+                  boardTop() + r * boardView.tileSize + boardView.tileSize / 2);
     }
 
     static fs::path folder;
@@ -236,7 +233,7 @@ TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
     trackGesture();
     pointerX += 20;
     trackGesture();
-    ASSERT_TRUE(board.sliding);
+    ASSERT_TRUE(boardView.sliding);
     for (int k = 0; k < 8; ++k) stepSlide();  // 16 pixels along
     updateMatches();
     clearScreen();

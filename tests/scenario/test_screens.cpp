@@ -7,12 +7,12 @@
 #include "game/assets.h"
 #include "game/gamemain.h"
 #include "game/level.h"
-#include "progress/levelstore.h"
+#include "game/boardview.h"
+#include "game/layout.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
-#include "puzzle/slide.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
 #include "tests/harness/files.h"
@@ -34,9 +34,9 @@ int iconX(int column) { return 30 + 55 * column + 25; }
 void turnPage(ScriptedPlatform& sp, int y) { sp.click(160, y).after(400, [] {}); }
 // The centre of cell (r, c) of a level, on screen.
 ivec2 cellCentre(int level, int r, int c) {
-    LevelLayout layout = parseLevel(LevelCatalogue[level]);
-    int size = std::min(64, layout.rowCount > layout.columnCount ? 384 / layout.rowCount : 256 / layout.columnCount);
-    int left = 160 - layout.columnCount * size / 2, top = 224 - layout.rowCount * size / 2;
+    LetterGrid grid = levelGoal(level);
+    int size = std::min(64, grid.rowCount > grid.columnCount ? 384 / grid.rowCount : 256 / grid.columnCount);
+    int left = 160 - grid.columnCount * size / 2, top = 224 - grid.rowCount * size / 2;
     return {left + c * size + size / 2, top + r * size + size / 2};
 }
 int iconY(int row) { return 140 + 80 * row + 18; }
@@ -120,10 +120,10 @@ public:
     }
     // Drags the cell (r, c) of the level one way, then waits until the line rests.
     void slide(int level, int r, int c, int dx, int dy) {
-        sp->when([] { return !board.sliding; }, [] {});
+        sp->when([] { return !boardView.sliding; }, [] {});
         ivec2 p = cellCentre(level, r, c);
         sp->drag(p.x, p.y, p.x + dx, p.y + dy);
-        sp->when([] { return !board.sliding; }, [] {});
+        sp->when([] { return !boardView.sliding; }, [] {});
     }
 
     static GameFolder* folder;
@@ -304,7 +304,8 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     auto snapshot = [](std::vector<std::string>& into) {
         return [&into] {
             into.clear();
-            for (int r = 0; r < board.rowCount; ++r) into.emplace_back(board.current[r], board.columnCount);
+            for (int r = 0; r < board.current.rowCount; ++r)
+                into.emplace_back(board.current.cells[r], board.current.columnCount);
         };
     };
     enterLevel(0, 2);
@@ -326,9 +327,9 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     enterLevel(0, 2);
     sp->when([] { return true; }, snapshot(resumed));
     sp->click(undoX, undoY);
-    sp->when([] { return board.history.size() == 1 && !board.sliding; }, [] {});
+    sp->when([] { return board.history.size() == 1 && !boardView.sliding; }, [] {});
     sp->click(undoX, undoY);
-    sp->when([] { return board.history.empty() && !board.sliding; }, snapshot(undone));
+    sp->when([] { return board.history.empty() && !boardView.sliding; }, snapshot(undone));
     sp->click(undoX, undoY);  // nothing left to undo
     sp->quit();
     runUntilQuit();
@@ -437,7 +438,7 @@ TEST_F(ScreensTest, IntroFramesAndSlidePacing) {
                 ++introFrames;
                 introTicks = ticks - introStart;
             }
-            if (levelActive && board.sliding) ++slideFrames;
+            if (levelActive && boardView.sliding) ++slideFrames;
         };
         sp->click(titleLevelsX, titleLevelsY);
         for (int p = 0; p < shape.page; ++p) turnPage(*sp, downArrowY);

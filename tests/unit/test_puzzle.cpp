@@ -1,102 +1,118 @@
-// Levels, set-up, slides and undo on the board, without a window.
+// The rules alone: level strings, the letter grid and its moves, the board's
+// fixed start positions. No window, no audio, no pictures.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
-#include "game/assets.h"
-#include "progress/record.h"
 #include "puzzle/board.h"
+#include "puzzle/grid.h"
 #include "puzzle/levels.h"
-#include "puzzle/matching.h"
-#include "puzzle/slide.h"
-#include "puzzle/undo.h"
-#include "runtime/framepump.h"
 
 namespace {
 
-std::vector<std::string> rows() {
+std::vector<std::string> rows(const LetterGrid& grid) {
     std::vector<std::string> out;
-    for (int r = 0; r < board.rowCount; ++r) out.emplace_back(board.current[r], board.columnCount);
+    for (int r = 0; r < grid.rowCount; ++r) out.emplace_back(grid.cells[r], grid.columnCount);
     return out;
 }
 
-class PuzzleTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { loadSoundAssets(); }  // silent: no audio device is opened here
+void startFresh(int index) {
+    currentLevel = index;
+    setUpLevel(LevelCatalogue[index], nullptr);
+}
 
-    void SetUp() override {
-        progress = ProgressRecord();
-        leftDown = 0;
-    }
-
-    void startLevel(int index) {
-        currentLevel = index;
-        setUpLevel(LevelCatalogue[index]);
-    }
-
-    // Presses at (x, y) and drags by (dx, dy) the way the in-level loop sees it, frame by frame.
-    void drag(int x, int y, int dx, int dy) {
-        pointerX = x, pointerY = y, leftDown = 1;
-        trackGesture();
-        pointerX = x + dx, pointerY = y + dy;
-        trackGesture();
-        leftDown = 0;
-        trackGesture();
-    }
-
-    // Runs motion steps until the line rests; returns how many it took.
-    int stepsToCommit() {
-        int steps = 0;
-        while (board.sliding && steps < 1000) {
-            stepSlide();
-            ++steps;
-        }
-        return steps;
-    }
-
-    // Centre of a cell on screen.
-    int cellX(int c) { return boardLeft() + c * board.tileSize + board.tileSize / 2; }
-    int cellY(int r) { return boardTop() + r * board.tileSize + board.tileSize / 2; }
-};
+// Every cell tells its place, so any letter that lands wrongly shows.
+LetterGrid numbered(int rowCount, int columnCount) {
+    LetterGrid grid;
+    grid.rowCount = rowCount;
+    grid.columnCount = columnCount;
+    for (int r = 0; r < rowCount; ++r)
+        for (int c = 0; c < columnCount; ++c) grid.cells[r][c] = static_cast<char>(' ' + r * columnCount + c);
+    return grid;
+}
 
 }  // namespace
 
-TEST_F(PuzzleTest, CatalogueShapesAndGeometry) {
-    struct Shape {
-        int first, last, rows, columns, tileSize, left, top, shutters;
-    };
-    const Shape shapes[] = {{0, 9, 3, 3, 64, 64, 128, 4},    {10, 19, 4, 3, 64, 64, 96, 3},
-                            {20, 29, 4, 4, 64, 32, 96, 2},   {30, 39, 5, 4, 64, 32, 64, 1},
-                            {40, 49, 6, 4, 64, 32, 32, 0},   {50, 59, 7, 5, 54, 25, 35, 0},
-                            {60, 74, 9, 6, 42, 34, 35, 0}};
-    for (const Shape& shape : shapes) {
-        for (int i = shape.first; i <= shape.last; ++i) {
-            SCOPED_TRACE("level index " + std::to_string(i));
-            std::string text = LevelCatalogue[i];
-            size_t rowStart = 0;
-            for (size_t dash = text.find('-'); rowStart < text.size(); dash = text.find('-', rowStart)) {
-                if (dash == std::string::npos) dash = text.size();
-                EXPECT_EQ(static_cast<int>(dash - rowStart), shape.columns) << "every row as wide as the last";
-                rowStart = dash + 1;
-            }
-            EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_-"), std::string::npos);
-            startLevel(i);
-            EXPECT_EQ(board.rowCount, shape.rows);
-            EXPECT_EQ(board.columnCount, shape.columns);
-            EXPECT_EQ(board.tileSize, shape.tileSize);
-            EXPECT_EQ(boardLeft(), shape.left);
-            EXPECT_EQ(boardTop(), shape.top);
-            EXPECT_EQ(shutterCountFor(board.columnCount, board.rowCount), shape.shutters);
-            EXPECT_FLOAT_EQ(board.tilePosition[shape.rows - 1][shape.columns - 1].x,
-                            shape.left + (shape.columns - 1) * shape.tileSize);
-        }
-    }
-    EXPECT_EQ(shutterCountFor(5, 5), 0);
+TEST(LevelStrings, ParseIntoTheirGrids) {
+    std::optional<LetterGrid> first = parseLevel(LevelCatalogue[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(rows(*first), (std::vector<std::string>{"_F_", "MOM", "_R_"}));
+    std::optional<LetterGrid> big = parseLevel(LevelCatalogue[60]);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->rowCount, 9);
+    EXPECT_EQ(big->columnCount, 6);
+    EXPECT_EQ(big->cells[8][5], '_');
+    EXPECT_EQ(big->cells[8][0], 'E');
 }
 
-TEST_F(PuzzleTest, FreshBoardsAreTheFixedScrambles) {
+TEST(LevelStrings, AnythingOutsideTheFormatGivesNoGrid) {
+    const std::string twentyOne(21, 'A');
+    std::string tallest = "A";
+    for (int r = 1; r < 20; ++r) tallest += "-A";
+    const struct {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {"AB-CD", true},
+        {std::string(20, 'A'), true},
+        {tallest, true},
+        {tallest + "-A", false},  // 21 rows
+        {twentyOne, false},       // 21 columns
+        {"", false},
+        {"-AB", false},
+        {"AB-", false},
+        {"AB--CD", false},
+        {"AB-C", false},  // rows of unequal length
+        {"A-BC", false},
+        {"Ab", false},
+        {"A B", false},
+        {std::string("A\0B", 3), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseLevel(c.text).has_value(), c.parses) << '"' << c.text << '"';
+}
+
+TEST(ApplyMove, RotatesOneLineByOneCellWithWrapAround) {
+    const LetterGrid start = *parseLevel("ABC-DEF-GHI");
+    const struct {
+        Move move;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{ivec2(2, 1), Right}, {"ABC", "FDE", "GHI"}},
+        {{ivec2(0, 0), Left}, {"BCA", "DEF", "GHI"}},
+        {{ivec2(1, 2), Up}, {"AEC", "DHF", "GBI"}},
+        {{ivec2(2, 0), Down}, {"ABI", "DEC", "GHF"}},
+    };
+    for (const auto& c : cases) {
+        LetterGrid grid = start;
+        applyMove(grid, c.move);
+        EXPECT_EQ(rows(grid), c.after) << "direction " << c.move.direction;
+    }
+}
+
+TEST(ApplyMove, InverseRestoresAndALineComesRoundInItsLengthOnEveryShape) {
+    const int shapes[][2] = {{3, 3}, {4, 3}, {4, 4}, {5, 4}, {6, 4}, {7, 5}, {9, 6}, {5, 5}, {1, 7}, {20, 20}};
+    for (auto [rowCount, columnCount] : shapes) {
+        const LetterGrid start = numbered(rowCount, columnCount);
+        for (int r = 0; r < rowCount; ++r)
+            for (int c = 0; c < columnCount; ++c)
+                for (Direction d : {Up, Down, Left, Right}) {
+                    SCOPED_TRACE(testing::Message() << rowCount << "x" << columnCount << " cell " << c << "," << r
+                                                    << " direction " << d);
+                    Move move{ivec2(c, r), d};
+                    LetterGrid grid = start;
+                    applyMove(grid, move);
+                    EXPECT_FALSE(sameLetters(grid, start) && (movesRow(d) ? columnCount : rowCount) > 1);
+                    EXPECT_EQ(inverse(move).cell.x, c);
+                    applyMove(grid, inverse(move));
+                    EXPECT_TRUE(sameLetters(grid, start));
+                    for (int k = 0; k < (movesRow(d) ? columnCount : rowCount); ++k) applyMove(grid, move);
+                    EXPECT_TRUE(sameLetters(grid, start));
+                }
+    }
+}
+
+TEST(Scramble, FreshBoardsAreTheFixedScrambles) {
     struct Case {
         int level;
         std::vector<std::string> rows;
@@ -104,193 +120,35 @@ TEST_F(PuzzleTest, FreshBoardsAreTheFixedScrambles) {
     const Case cases[] = {
         {0, {"_FM", "MO_", "_R_"}},
         {1, {"PIT", "__A", "_F_"}},
+        {10, {"_U_", "INE", "__H", "O_G"}},
         {20, {"RC__", "HA_P", "O___", "H_WE"}},
+        {30, {"SR_F", "U___", "C_ES", "T__Z", "_A_T"}},
+        {40, {"_AI_", "BY__", "__R_", "LEDE", "_E__", "____"}},
+        {50, {"__AMU", "___WS", "_M_RH", "SOEYE", "HO_M_", "_TB__", "E____"}},
         {60, {"C_RPY_", "A__A_H", "__I__A", "_RC_D_", "_G_EEL", "_L___S", "_CIAE_", "____SE", "_ERR__"}},
     };
     for (const Case& c : cases) {
-        startLevel(c.level);
-        EXPECT_EQ(rows(), c.rows) << "level index " << c.level;
+        startFresh(c.level);
+        EXPECT_EQ(rows(board.current), c.rows) << "level index " << c.level;
         EXPECT_TRUE(board.history.empty());
-        startLevel(c.level);
-        EXPECT_EQ(rows(), c.rows) << "a second start gives the same board";
+        startFresh(c.level);
+        EXPECT_EQ(rows(board.current), c.rows) << "a second start gives the same board";
     }
     for (int i = 0; i < levelCount; ++i) {
-        startLevel(i);
-        EXPECT_FALSE(updateMatches()) << "level index " << i << " starts solved";
+        startFresh(i);
+        EXPECT_FALSE(boardSolved()) << "level index " << i << " starts solved";
     }
 }
 
-TEST_F(PuzzleTest, ResumesTheStoredBoardAndHistory) {
-    startLevel(4);
-    LevelSlot& slot = progress.slots[4];
-    slot.startFresh = 0;
-    std::copy_n(&board.goal[0][0], 400, &slot.letters[0][0]);
-    progress.histories[4] = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
+TEST(SetUp, ResumesTheStoredBoardAndHistory) {
+    startFresh(4);
+    char letters[gridLimit][gridLimit];
+    std::copy_n(&board.goal.cells[0][0], 400, &letters[0][0]);
+    MoveHistory history = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
+    StoredBoard stored{letters, history};
     board.history.clear();
-    startLevel(4);
-    EXPECT_TRUE(updateMatches()) << "the stored board is the solved one";
+    setUpLevel(LevelCatalogue[4], &stored);
+    EXPECT_TRUE(boardSolved()) << "the stored board is the solved one";
     ASSERT_EQ(board.history.size(), 2u);
     EXPECT_EQ(board.history.back().direction, Down);
-}
-
-TEST_F(PuzzleTest, SlidesWrapAroundInEveryDirection) {
-    // Level index 0 starts as _FM / MO_ / _R_.
-    struct Case {
-        const char* name;
-        int row, column, dx, dy;
-        Direction direction;
-        std::vector<std::string> after;
-    };
-    const Case cases[] = {
-        {"row 1 right", 1, 0, 30, 0, Right, {"_FM", "_MO", "_R_"}},
-        {"row 0 left", 0, 2, -30, 0, Left, {"FM_", "MO_", "_R_"}},
-        {"column 1 up", 2, 1, 0, -30, Up, {"_OM", "MR_", "_F_"}},
-        {"column 2 down", 0, 2, 0, 30, Down, {"_F_", "MOM", "_R_"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        startLevel(0);
-        testing::internal::CaptureStdout();
-        drag(cellX(c.column), cellY(c.row), c.dx, c.dy);
-        ASSERT_TRUE(board.sliding);
-        EXPECT_EQ(stepsToCommit(), 32) << "a 64-pixel tile moves 2 pixels a step";
-        std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(rows(), c.after);
-        ASSERT_EQ(board.history.size(), 1u);
-        EXPECT_EQ(board.history.back().cell.x, c.column);
-        EXPECT_EQ(board.history.back().cell.y, c.row);
-        EXPECT_EQ(board.history.back().direction, c.direction);
-        std::string grids = "curr:\n" + c.after[0] + c.after[1] + c.after[2] + "\ngoal:\n_F_MOM_R_\n";
-        EXPECT_NE(printed.find(grids), std::string::npos) << printed;
-        for (int r = 0; r < 3; ++r)
-            for (int col = 0; col < 3; ++col)
-                EXPECT_FLOAT_EQ(board.tilePosition[r][col].x, boardLeft() + col * 64.0f) << "tiles back at rest";
-    }
-    EXPECT_TRUE(updateMatches()) << "column 2 down solves level 1";
-}
-
-TEST_F(PuzzleTest, DragThresholdAndAngleBands) {
-    struct Case {
-        int dx, dy;
-        bool taken;
-        Direction direction;  // -1: no slide
-    };
-    const Case drags[] = {{10, 10, false, -1}, {-10, 0, false, -1}, {11, 0, true, Right}, {0, 11, true, Down},
-                          {-11, 0, true, Left}, {0, -11, true, Up},  {20, 20, true, -1},   {-20, -20, true, -1}};
-    for (const Case& c : drags) {
-        SCOPED_TRACE(testing::Message() << "drag " << c.dx << "," << c.dy);
-        startLevel(0);
-        pointerX = cellX(1), pointerY = cellY(1), leftDown = 1;
-        trackGesture();
-        pointerX += c.dx, pointerY += c.dy;
-        testing::internal::CaptureStdout();
-        trackGesture();
-        std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(pressTaken, c.taken);
-        EXPECT_EQ(board.sliding, c.direction >= 0);
-        EXPECT_EQ(printed.empty(), !c.taken) << "every recognised drag prints its angle";
-        if (c.direction >= 0) {
-            EXPECT_EQ(board.slideDirection, c.direction);
-        }
-        leftDown = 0;
-        trackGesture();
-    }
-    const std::pair<double, Direction> bands[] = {{0, Right},   {29.999, Right}, {30, -1},   {59.999, -1},
-                                                  {60, Down},   {119.999, Down}, {120, -1},  {150, Left},
-                                                  {209.999, Left}, {210, -1},    {240, Up},  {299.999, Up},
-                                                  {300, -1},    {329.999, -1},   {330, Right}};
-    for (auto [angle, direction] : bands) EXPECT_EQ(directionForAngle(angle), direction) << angle;
-}
-
-TEST_F(PuzzleTest, DragAnglePrintedAndPressesOutsideTheGridDoNothing) {
-    startLevel(0);
-    testing::internal::CaptureStdout();
-    drag(cellX(1), cellY(0), 0, 40);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "90.000000\n");
-    stepsToCommit();
-
-    startLevel(0);
-    board.history.clear();
-    testing::internal::CaptureStdout();
-    drag(20, 20, 40, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "0.000000\n");
-    EXPECT_FALSE(board.sliding);
-    EXPECT_TRUE(board.history.empty());
-}
-
-TEST_F(PuzzleTest, PressOnACellBorderBelongsToTheCellRightOrBelow) {
-    startLevel(0);
-    drag(boardLeft() + 2 * 64, cellY(0), 0, 30);  // the edge between columns 1 and 2
-    EXPECT_EQ(board.slideCell.x, 2);
-    stepsToCommit();
-    drag(cellX(0), boardTop() + 64, 30, 0);  // the edge between rows 0 and 1
-    EXPECT_EQ(board.slideCell.y, 1);
-    stepsToCommit();
-}
-
-TEST_F(PuzzleTest, OnePressGivesOneSlideAndAMovingLineIsNotDisturbed) {
-    startLevel(0);
-    pointerX = cellX(1), pointerY = cellY(1), leftDown = 1;
-    trackGesture();
-    pointerX += 30;
-    trackGesture();
-    ASSERT_TRUE(board.sliding);
-    pointerY += 60;  // dragging on with the button still down starts nothing
-    trackGesture();
-    EXPECT_EQ(board.history.size(), 1u);
-    leftDown = 0;
-    trackGesture();
-    // A second drag while the row is still moving is used up without effect.
-    stepSlide();
-    drag(cellX(2), cellY(0), 0, 30);
-    EXPECT_EQ(board.slideDirection, Right);
-    EXPECT_EQ(board.history.size(), 1u);
-    EXPECT_EQ(stepsToCommit(), 31);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"_FM", "_MO", "_R_"}));
-}
-
-TEST_F(PuzzleTest, SlideAndUndoLengthsByTileSize) {
-    const std::pair<int, int> levels[] = {{0, 64}, {50, 54}, {60, 42}};
-    for (auto [level, size] : levels) {
-        startLevel(level);
-        drag(cellX(0), cellY(0), 40, 0);
-        EXPECT_EQ(stepsToCommit(), size / 2) << "slide on level index " << level;
-        undoLastMove();
-        EXPECT_EQ(stepsToCommit(), size) << "undo on level index " << level;
-    }
-}
-
-TEST_F(PuzzleTest, UndoWalksTheHistoryBackAsAStack) {
-    startLevel(20);
-    std::vector<std::string> start = rows();
-    drag(cellX(1), cellY(1), 40, 0);
-    stepsToCommit();
-    drag(cellX(2), cellY(3), 0, -40);
-    stepsToCommit();
-    std::vector<std::string> afterTwo = rows();
-    drag(cellX(3), cellY(2), -40, 0);
-    stepsToCommit();
-    ASSERT_EQ(board.history.size(), 3u);
-    undoLastMove();
-    EXPECT_EQ(board.history.size(), 2u) << "the move leaves the history when its undo starts";
-    stepsToCommit();
-    EXPECT_EQ(rows(), afterTwo);
-    undoLastMove();
-    stepsToCommit();
-    undoLastMove();
-    stepsToCommit();
-    EXPECT_EQ(rows(), start);
-    EXPECT_TRUE(board.history.empty());
-}
-
-TEST_F(PuzzleTest, ANewLevelStartsWithNoLineMoving) {
-    startLevel(0);
-    drag(cellX(0), cellY(0), 40, 0);
-    ASSERT_TRUE(board.sliding);
-    startLevel(1);
-    EXPECT_FALSE(board.sliding);
-    EXPECT_EQ(board.ghostImage, nullptr);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"PIT", "__A", "_F_"}));
-    for (int k = 0; k < 100; ++k) stepSlide();
-    EXPECT_EQ(rows(), (std::vector<std::string>{"PIT", "__A", "_F_"}));
 }

@@ -2,17 +2,22 @@
 // generator and the frame pump's input and clock rules.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <random>
 
+#include "math/random.h"
 #include "math/vec.h"
 #include "runtime/framepump.h"
 #include "runtime/image.h"
-#include "runtime/random.h"
 #include "tests/harness/scripted_platform.h"
 
 TEST(Vectors, DefaultsAndArithmetic) {
-    static vec2 positions[3];
-    for (const vec2& v : positions) EXPECT_EQ(v.x + v.y, 0.0f);
+    // Built over non-zero bytes, so only the members' own defaults can make them zero.
+    alignas(vec2) unsigned char raw[3 * sizeof(vec2)];
+    std::memset(raw, 0xAB, sizeof raw);
+    vec2* positions = new (raw) vec2[3];
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(positions[k].x + positions[k].y, 0.0f);
     vec2 v(10, 20);
     v += vec2(0.5f, -1);
     EXPECT_FLOAT_EQ(v.x, 10.5f);

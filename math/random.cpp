@@ -1,4 +1,4 @@
-#include "runtime/random.h"
+#include "math/random.h"
 
 #include <random>
 

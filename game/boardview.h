@@ -1,0 +1,64 @@
+#pragma once
+
+#include "math/vec.h"
+#include "puzzle/grid.h"
+#include "runtime/image.h"
+
+// How the board of the level being played looks and moves on screen: tile
+// pictures and places, the moving line with its wrapping ghost tile, shutters,
+// and the drag that starts a slide. The letters themselves are the puzzle's board.
+struct BoardView {
+    Image* tileImage[gridLimit][gridLimit] = {};  // pictures belong to ImageCache
+    int tileSize = 32;
+    int shutterCount = 0;  // shutters masking the frame's window around a small grid
+    // The line that is moving, if any (a slide or an undo): the move it makes,
+    // the pixels it has travelled and how many more each motion step adds.
+    bool sliding = false;
+    ivec2 slideCell;
+    Direction slideDirection = Up;
+    int offset = 0;
+    int step = 0;
+    Image* ghostImage = nullptr;  // the tile wrapping in at the far end
+};
+
+// The press being tracked by the drag gesture.
+struct Gesture {
+    bool pressActive = false;  // down, not yet past the threshold
+    bool pressTaken = false;   // already used as a drag; ignored until released
+    ivec2 pressPoint;
+};
+
+extern BoardView boardView;
+extern Gesture gesture;
+
+constexpr int dragThreshold = 10;
+
+// Lays out the board just set up: tile size from the grid's shape, shutters, no line moving.
+void layOutBoard();
+int boardLeft();
+int boardTop();
+// Where the tile of cell (r, c) is drawn now, moving line included.
+vec2 tilePosition(int r, int c);
+vec2 ghostPosition();
+// How many shutters mask the frame's window around a grid of this shape.
+int shutterCountFor(int columns, int rows);
+
+// Gives every cell its lit or unlit picture (lit only while nothing moves) and
+// reports whether every cell holds its goal letter.
+bool updateMatches();
+// One frame of the level screen: tiles, ghost, shutters, frame, undo-off, level number.
+void drawBoard();
+// The level number where the frame shows it.
+void drawLevelNumber();
+
+// The direction a drag at this angle (degrees, y downwards) picks; -1 in the dead zones.
+Direction directionForAngle(double angle);
+// Once per in-level frame: notes new presses and turns a long enough drag into a slide.
+void trackGesture();
+// Takes back the newest slide: removes its Move and slides the line back at half speed.
+// The caller makes sure no line is moving and the history is not empty.
+void undoLastMove();
+// One motion step of the moving line; commits it on reaching a whole cell.
+void stepSlide();
+// Runs the moving line, if any, to its commit at once.
+void finishSlide();

@@ -1,0 +1,77 @@
+#pragma once
+
+// Where everything sits on the 320 x 480 screen: every hit rectangle and every
+// fixed drawing position of every screen. Screens and the picture tests read
+// them from here and nowhere else.
+
+#include "math/vec.h"
+#include "puzzle/grid.h"
+#include "puzzle/levels.h"
+
+// A click area, edges included: (left, top)-(right, bottom).
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    constexpr bool contains(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
+};
+
+namespace layout {
+
+constexpr int screenWidth = 320;
+constexpr int screenHeight = 480;
+constexpr ivec2 cursorHotSpot{14, 14};  // the cursor picture's point, from its top-left corner
+
+// Title.
+constexpr Rect titlePlay{106, 264, 216, 310};
+constexpr Rect titleOptions{80, 350, 243, 400};
+
+// Options, with the reset question drawn over them.
+constexpr Rect optionsSound{76, 250, 243, 303};
+constexpr Rect optionsReset{88, 342, 235, 380};
+constexpr Rect optionsBack{15, 430, 96, 463};
+constexpr ivec2 optionsBackAt{11, 426};
+constexpr ivec2 soundOnAt{99, 261};
+constexpr ivec2 confirmAt{38, 176};
+constexpr Rect confirmYes{confirmAt.x + 17, confirmAt.y + 68, confirmAt.x + 101, confirmAt.y + 106};
+constexpr Rect confirmNo{confirmAt.x + 142, confirmAt.y + 68, confirmAt.x + 228, confirmAt.y + 106};
+
+// The bar at the bottom of the level select, a level and the help pages.
+constexpr Rect backButton{28, 442, 104, 471};
+constexpr Rect helpButton{214, 442, 290, 471};  // "next" on the help pages
+constexpr int helpPageCount = 4;
+
+// Level select: pages of three rows of five buttons, each a picture with its number above.
+constexpr int levelColumns = 5;
+constexpr int levelsPerPage = 15;
+constexpr Rect pageUp{128, 45, 192, 95};
+constexpr Rect pageDown{128, 354, 192, 405};
+constexpr Rect levelList{18, 120, 300, 335};  // presses outside it pick no level
+constexpr ivec2 arrowUpAt{113, 36};
+constexpr ivec2 arrowDownAt{111, 317};
+constexpr ivec2 percentAt{128, 449};
+constexpr int pageHeight = 240;   // the list moves this far per page
+constexpr int numberHeight = 16;  // the number above a button is part of its hit rectangle
+constexpr ivec2 levelButtonAt(int index) {
+    return {30 + 55 * (index % levelColumns), 140 + 80 * (index / levelColumns)};
+}
+constexpr ivec2 levelNumberAt(int index) { return {levelButtonAt(index).x, levelButtonAt(index).y - 20}; }
+// The hit rectangle of a level button whose picture is `size`, on the first page.
+constexpr Rect levelButton(int index, ivec2 size) {
+    ivec2 at = levelButtonAt(index);
+    return {at.x, at.y - numberHeight, at.x + size.x - 1, at.y + size.y - 1};
+}
+
+// A level: the frame's buttons, the board's place and the level number.
+constexpr Rect undoButton{128, 419, 196, 481};
+constexpr ivec2 undoOffAt{128, 419};
+constexpr ivec2 levelDigitAt{280, 4};  // a second digit follows 10 pixels right
+constexpr int levelDigitStep = 10;
+constexpr ivec2 boardCentre{160, 224};
+constexpr int boardMaxWidth = 256;
+constexpr int boardMaxHeight = 384;
+constexpr int tileMaxSize = 64;
+
+// Victory: the caption's letters, left edges and the line they wave about.
+constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};
+constexpr int victoryLineY = 200;
+
+}  // namespace layout
