@@ -25,6 +25,23 @@ Image* imgDimmer = nullptr;
 // Never destroyed, like the pictures it holds, which live until the process ends.
 std::map<std::string, Image*>& ImageCache = *new std::map<std::string, Image*>;
 
+namespace {
+
+void loadTileImages() {
+    ImageCache["_"] = new Image("gfx/tiles/_.png");
+    ImageCache["__On"] = new Image("gfx/tiles/__On.png");
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        std::string lower(1, static_cast<char>(letter - 'A' + 'a'));
+        std::string key(1, letter);
+        std::string fname = "gfx/tiles/" + lower + ".png";
+        ImageCache[key] = new Image(fname.c_str());
+        fname = "gfx/tiles/" + lower + "_On.png";
+        ImageCache[key + "_On"] = new Image(fname.c_str());
+    }
+}
+
+}  // namespace
+
 void loadCursor() {
     if (imgCursor) return;
     imgCursor = new Image("gfx/cursor.png");
@@ -62,19 +79,6 @@ void loadAssets() {
     imgLevelSelect = new Image("gfx/levelSelect.png");
     imgDimmer = new Image("gfx/dimmer.png");
     loadTileImages();
-}
-
-void loadTileImages() {
-    ImageCache["_"] = new Image("gfx/tiles/_.png");
-    ImageCache["__On"] = new Image("gfx/tiles/__On.png");
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        std::string lower(1, static_cast<char>(letter - 'A' + 'a'));
-        std::string key(1, letter);
-        std::string fname = "gfx/tiles/" + lower + ".png";
-        ImageCache[key] = new Image(fname.c_str());
-        fname = "gfx/tiles/" + lower + "_On.png";
-        ImageCache[key + "_On"] = new Image(fname.c_str());
-    }
 }
 
 Image* tileImageFor(char letter, bool lit) {

@@ -35,7 +35,6 @@ void loadCursor();
 void loadAssets();
 // The sound half of loadAssets, in the same order; usable without a window.
 void loadSoundAssets();
-void loadTileImages();
 
 // The tile picture for a cell letter, lit or not; null for a letter with no picture.
 Image* tileImageFor(char letter, bool lit);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "game/assets.h"
 #include "game/diagnostics.h"
@@ -10,6 +11,36 @@
 #include "progress/record.h"
 #include "puzzle/board.h"
 #include "runtime/framepump.h"
+
+namespace {
+
+// A clickable picture; its hit rectangle may differ from where the picture is drawn.
+struct Button {
+    Button(int id, Image* image, int x, int y);
+    void draw(ivec2 offset) const;
+    bool contains(ivec2 p) const;
+
+    ivec2 pos;
+    ivec2 size;
+    Image* image = nullptr;
+    int drawX = 0;
+    int drawY = 0;
+    int id = 0;
+};
+
+class ButtonManager {
+public:
+    void draw();
+    void addButton(int id, Image* image, int x, int y);
+    // Moves every button up by dy pixels (down for a negative dy).
+    void scroll(int dy);
+    // Sets `selected` to the id of the first button under a pressed pointer, else -1.
+    void pick(bool consume);
+
+    int selected = -1;
+    ivec2 offset;
+    std::vector<Button> buttons;
+};
 
 Button::Button(int id, Image* image, int x, int y)
     : pos(x, y), size(image->width, image->height), image(image), drawX(x), drawY(y), id(id) {}
@@ -48,8 +79,6 @@ void ButtonManager::pick(bool consume) {
     }
 }
 
-namespace {
-
 // The list scrolls in units of 40 pixels, six to a page.
 constexpr int scrollUnit = 40;
 constexpr int unitsPerPage = layout::pageHeight / scrollUnit;
@@ -64,6 +93,28 @@ void drawTwoOrOneDigits(int n, int x, int y) {
     } else {
         drawDigit(n / 10, x, 7, y);
         drawDigit(n % 10, x, 19, y);
+    }
+}
+
+// Up to three digits, centred in a 32-pixel field starting at x.
+void drawNumber(int n, int x, int y) {
+    if (n < 100) {
+        drawTwoOrOneDigits(n, x, y);
+    } else if (n < 1000) {
+        drawDigit(n / 100, x, 0, y);
+        drawDigit((n % 100) / 10, x, 10, y);
+        drawDigit(n % 10, x, 20, y);
+    }
+}
+
+// Like drawNumber, but 100 and above always read 100.
+void drawPercent(int n, int x, int y) {
+    if (n < 100) {
+        drawTwoOrOneDigits(n, x, y);
+    } else {
+        drawDigit(1, x, 0, y);
+        drawDigit(0, x, 10, y);
+        drawDigit(0, x, 20, y);
     }
 }
 
@@ -133,26 +184,6 @@ struct LevelSelectScreen {
 };
 
 }  // namespace
-
-void drawNumber(int n, int x, int y) {
-    if (n < 100) {
-        drawTwoOrOneDigits(n, x, y);
-    } else if (n < 1000) {
-        drawDigit(n / 100, x, 0, y);
-        drawDigit((n % 100) / 10, x, 10, y);
-        drawDigit(n % 10, x, 20, y);
-    }
-}
-
-void drawPercent(int n, int x, int y) {
-    if (n < 100) {
-        drawTwoOrOneDigits(n, x, y);
-    } else {
-        drawDigit(1, x, 0, y);
-        drawDigit(0, x, 10, y);
-        drawDigit(0, x, 20, y);
-    }
-}
 
 void runLevelSelect() {
     for (;;) {

@@ -249,6 +249,38 @@ TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
     updateMatches();
 }
 
+TEST_F(DrawingTest, TheGhostShowsTheLetterThatWrapsIn) {
+    // Level 1 starts as _FM / MO_ / _R_: row 0 and column 2 have different letters at their ends.
+    // 8 steps in, 16 pixels of the ghost have entered the 3x3 window (64, 128)-(255, 319).
+    const struct {
+        const char* name;
+        ivec2 press, drag, ghostPixel;
+        char ghost;
+    } cases[] = {
+        {"row 0 right", {96, 160}, {30, 0}, {64 + 8, 160}, 'M'},
+        {"row 0 left", {96, 160}, {-30, 0}, {255 - 8, 160}, '_'},
+        {"column 2 down", {224, 160}, {0, 30}, {224, 128 + 8}, '_'},
+        {"column 2 up", {224, 160}, {0, -30}, {224, 319 - 8}, 'M'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(0);
+        pointerX = c.press.x, pointerY = c.press.y, leftDown = 1;
+        trackGesture();
+        pointerX += c.drag.x, pointerY += c.drag.y;
+        trackGesture();
+        ASSERT_TRUE(boardView.sliding);
+        for (int k = 0; k < 8; ++k) stepSlide();
+        clearScreen();
+        drawBoard();
+        Pixels frame = readFramebuffer();
+        EXPECT_EQ(at(frame, c.ghostPixel.x, c.ghostPixel.y), of(tileColour(c.ghost, false)));
+        leftDown = 0;
+        trackGesture();
+        finishSlide();
+    }
+}
+
 TEST_F(DrawingTest, ShuttersFrameUndoOffAndLevelNumber) {
     startLevel(0);
     drawBoard();

@@ -10,14 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game/layout.h"
 #include "runtime/png_io.h"
 
 namespace {
-
-struct Rect {  // inclusive, window or picture pixels
-    int left, top, right, bottom;
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
 
 // Board shapes as the game lays them out: rows x columns, at (left, top), size.
 struct BoardShape {
@@ -105,17 +101,24 @@ const SizeCase kSizes[] = {
     {"gfx/shutter2.png", 320, 435, 320, 435},
     {"gfx/shutter3.png", 320, 435, 320, 435},
     {"gfx/shutter4.png", 320, 435, 320, 435},
-    // Disabled undo over the undo button at (128,419).
+    // Disabled undo over the undo button.
     {"gfx/butterflyOff.png", 40, 40, 68, 61},
     // Five level icons across, three rows inside the list.
     {"gfx/icoLevLock.png", 30, 20, 50, 36},
     {"gfx/icoLevClear.png", 30, 20, 50, 36},
     // Pictures drawn at a corner that must reach over their hit rectangle.
-    {"gfx/arrowUp.png", 192 - 113 + 1, 95 - 36 + 1, 320 - 113, 120 - 36},
-    {"gfx/arrowDown.png", 192 - 111 + 1, 405 - 317 + 1, 320 - 111, 480 - 317},
-    {"gfx/back.png", 96 - 11 + 1, 463 - 426 + 1, 120, 54},
-    {"gfx/confirm.png", 229, 107, 282, 304},
-    {"gfx/sndON.png", 40, 20, 243 - 99 + 1, 303 - 261 + 1},
+    {"gfx/arrowUp.png", layout::pageUp.right - layout::arrowUpAt.x + 1, layout::pageUp.bottom - layout::arrowUpAt.y + 1,
+     layout::screenWidth - layout::arrowUpAt.x, layout::levelList.top - layout::arrowUpAt.y},
+    {"gfx/arrowDown.png", layout::pageDown.right - layout::arrowDownAt.x + 1,
+     layout::pageDown.bottom - layout::arrowDownAt.y + 1, layout::screenWidth - layout::arrowDownAt.x,
+     layout::screenHeight - layout::arrowDownAt.y},
+    {"gfx/back.png", layout::optionsBack.right - layout::optionsBackAt.x + 1,
+     layout::optionsBack.bottom - layout::optionsBackAt.y + 1, 120, 54},
+    {"gfx/confirm.png", layout::confirmNo.right - layout::confirmAt.x + 1,
+     layout::confirmNo.bottom - layout::confirmAt.y + 1, layout::screenWidth - layout::confirmAt.x,
+     layout::screenHeight - layout::confirmAt.y},
+    {"gfx/sndON.png", 40, 20, layout::optionsSound.right - layout::soundOnAt.x + 1,
+     layout::optionsSound.bottom - layout::soundOnAt.y + 1},
     // The hot spot (14,14) is inside the picture.
     {"gfx/cursor.png", 15, 15, 64, 64},
 };
@@ -182,7 +185,7 @@ TEST(Shutters, EachIsClearOverItsBoardAndCoversTheRestOfTheWindow) {
 }
 
 TEST(LevelSelect, FrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) {
-    const Rect list{18, 120, 300, 335};
+    const Rect list = layout::levelList;
     const Pixels frame = load("gfx/levelSelect.png");
     std::string first;
     EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return list.contains(x, y) && a != 0; }, first), 0)
@@ -190,9 +193,12 @@ TEST(LevelSelect, FrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) {
     EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first), 0)
         << first;
 
-    // Drawn at (111,317): its rows above window row 336 lie over the list.
+    // Its rows above the list's bottom edge lie over the list.
     const Pixels down = load("gfx/arrowDown.png");
-    EXPECT_EQ(countWhere(down, [](int, int y, int a) { return 317 + y < 336 && a != 0; }, first), 0) << first;
+    EXPECT_EQ(countWhere(down, [](int, int y, int a) { return layout::arrowDownAt.y + y <= layout::levelList.bottom && a != 0; },
+                         first),
+              0)
+        << first;
 }
 
 TEST(FullWindowPictures, ScreensCoverTheWholeWindow) {
@@ -237,25 +243,28 @@ struct ButtonCase {
     int drawX, drawY;  // where the picture's corner is drawn
     Rect hit;          // window pixels
 };
+// The undo button's rectangle reaches below the window, which ends at row 479.
+constexpr Rect undoOnScreen{layout::undoButton.left, layout::undoButton.top, layout::undoButton.right,
+                            layout::screenHeight - 1};
 const ButtonCase kButtons[] = {
-    {"gfx/gameboard.png", 0, 0, {28, 442, 104, 471}},     // back
-    {"gfx/gameboard.png", 0, 0, {214, 442, 290, 471}},    // help
-    {"gfx/gameboard.png", 0, 0, {128, 419, 196, 479}},    // undo (the window ends at 479)
-    {"gfx/levelSelect.png", 0, 0, {28, 442, 104, 471}},   // back
-    {"gfx/levelSelect.png", 0, 0, {214, 442, 290, 471}},  // help
-    {"gfx/mainmenu.png", 0, 0, {106, 264, 216, 310}},     // levels
-    {"gfx/mainmenu.png", 0, 0, {80, 350, 243, 400}},      // options
-    {"gfx/options.png", 0, 0, {76, 250, 243, 303}},       // sound
-    {"gfx/options.png", 0, 0, {88, 342, 235, 380}},       // reset progress
-    {"gfx/back.png", 11, 426, {15, 430, 96, 463}},
-    {"gfx/arrowUp.png", 113, 36, {128, 45, 192, 95}},
-    {"gfx/arrowDown.png", 111, 317, {128, 354, 192, 405}},
-    {"gfx/confirm.png", 38, 176, {38 + 17, 176 + 68, 38 + 101, 176 + 106}},   // yes
-    {"gfx/confirm.png", 38, 176, {38 + 142, 176 + 68, 38 + 228, 176 + 106}},  // no
-    {"gfx/help1.png", 0, 0, {28, 442, 104, 471}},
-    {"gfx/help1.png", 0, 0, {214, 442, 290, 471}},
-    {"gfx/help4.png", 0, 0, {28, 442, 104, 471}},
-    {"gfx/help4.png", 0, 0, {214, 442, 290, 471}},
+    {"gfx/gameboard.png", 0, 0, layout::backButton},
+    {"gfx/gameboard.png", 0, 0, layout::helpButton},
+    {"gfx/gameboard.png", 0, 0, undoOnScreen},
+    {"gfx/levelSelect.png", 0, 0, layout::backButton},
+    {"gfx/levelSelect.png", 0, 0, layout::helpButton},
+    {"gfx/mainmenu.png", 0, 0, layout::titlePlay},
+    {"gfx/mainmenu.png", 0, 0, layout::titleOptions},
+    {"gfx/options.png", 0, 0, layout::optionsSound},
+    {"gfx/options.png", 0, 0, layout::optionsReset},
+    {"gfx/back.png", layout::optionsBackAt.x, layout::optionsBackAt.y, layout::optionsBack},
+    {"gfx/arrowUp.png", layout::arrowUpAt.x, layout::arrowUpAt.y, layout::pageUp},
+    {"gfx/arrowDown.png", layout::arrowDownAt.x, layout::arrowDownAt.y, layout::pageDown},
+    {"gfx/confirm.png", layout::confirmAt.x, layout::confirmAt.y, layout::confirmYes},
+    {"gfx/confirm.png", layout::confirmAt.x, layout::confirmAt.y, layout::confirmNo},
+    {"gfx/help1.png", 0, 0, layout::backButton},
+    {"gfx/help1.png", 0, 0, layout::helpButton},
+    {"gfx/help4.png", 0, 0, layout::backButton},
+    {"gfx/help4.png", 0, 0, layout::helpButton},
 };
 
 TEST(Buttons, EachHitRectangleShowsAMarkedButton) {
@@ -279,17 +288,17 @@ TEST(Buttons, EachHitRectangleShowsAMarkedButton) {
 }
 
 TEST(Buttons, DisabledUndoHidesEveryGoldPixelOfTheUndoButton) {
-    // Drawn at (128,419) over the frame's undo button: none of the lit button's
+    // Drawn at its place over the frame's undo button: none of the lit button's
     // gold may show round it or through it.
     const Pixels frame = load("gfx/gameboard.png");
     const Pixels off = load("gfx/butterflyOff.png");
     int gold = 0, shown = 0;
-    for (int y = 419; y < 480; ++y)
-        for (int x = 128; x <= 196; ++x) {
+    for (int y = undoOnScreen.top; y <= undoOnScreen.bottom; ++y)
+        for (int x = undoOnScreen.left; x <= undoOnScreen.right; ++x) {
             const unsigned char* px = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
             if (!(px[0] > 180 && px[1] > 120 && px[2] < 110)) continue;
             ++gold;
-            const int ox = x - 128, oy = y - 419;
+            const int ox = x - layout::undoOffAt.x, oy = y - layout::undoOffAt.y;
             if (ox >= off.width || oy >= off.height || alphaAt(off, ox, oy) != 255) ++shown;
         }
     EXPECT_GT(gold, 50) << "the frame's undo button should be lit gold";

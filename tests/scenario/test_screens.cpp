@@ -339,6 +339,119 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     EXPECT_EQ(file.size(), 31208u) << "the quit inside the level stored its empty history";
 }
 
+TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
+    // An undo moves for 13 ticks: back or quit arrives while its line is still on the way.
+    const struct {
+        const char* name;
+        InputEvent leave;
+    } cases[] = {{"back", {InputEvent::ButtonDown, 1}}, {"quit", {InputEvent::Quit, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        enterLevel(0, 2);
+        slide(2, 0, 0, 40, 0);
+        slide(2, 1, 1, 0, 40);
+        sp->click(undoX, undoY);
+        sp->when([] { return boardView.sliding; }, [&] {
+            sp->setMouse(backX, backY);
+            sp->queue(c.leave);
+            sp->queue({InputEvent::ButtonUp, 1});
+        });
+        if (c.leave.type != InputEvent::Quit) sp->after(200, [] {}).quit();
+        runUntilQuit();
+        progress = ProgressRecord();
+        loadProgress();
+        ASSERT_EQ(progress.slots[2].startFresh, 0);
+        ASSERT_EQ(progress.histories[2].size(), 1u);
+        // Replaying the stored history on the fresh start gives the stored board.
+        currentLevel = 2;
+        setUpLevel(LevelCatalogue[2], nullptr);
+        for (const Move& move : progress.histories[2]) applyMove(board.current, move);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(std::string(board.current.cells[r], 3), std::string(progress.slots[2].letters[r], 3));
+    }
+}
+
+// Every hit rectangle of the layout, on the screen that uses it: a click one pixel inside
+// each edge acts, and clicks one pixel outside every edge do not. (The level list's
+// bounds are left out: no button reaches them, so they cannot be seen from outside.)
+TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
+    using Script = std::function<void(ScreensTest&)>;
+    struct Area {
+        const char* name;
+        Rect rect;
+        Script reach;  // steps to the screen
+        Script then;   // steps after the clicks that show whether one acted
+        std::function<bool(const std::string& printed)> acted;
+    };
+    auto nothing = [](ScreensTest&) {};
+    auto clickAt = [](int x, int y) { return [=](ScreensTest& t) { t.sp->click(x, y); }; };
+    auto both = [](Script a, Script b) { return [=](ScreensTest& t) { a(t), b(t); }; };
+    auto levelSelectShown = [](const std::string& printed) { return printed.rfind("-1", 0) == 0; };
+    Script options = clickAt(titleOptionsX, titleOptionsY), levels = clickAt(titleLevelsX, titleLevelsY);
+    Script question = both(options, clickAt(resetX, resetY)), help = both(levels, clickAt(helpX, helpY));
+    Script inLevel = [](ScreensTest& t) { t.enterLevel(0, 0); };
+    Script waitForPage = [](ScreensTest& t) { t.sp->after(400, [] {}); };
+    Script firstIcon = both(waitForPage, clickAt(iconX(0), iconY(0)));
+    ivec2 iconSize(imgLevLock->width, imgLevLock->height);
+    const Area areas[] = {
+        {"title: levels", layout::titlePlay, nothing, nothing, levelSelectShown},
+        {"title: options", layout::titleOptions, nothing, nothing, [](auto&) { return titleChoice == 1; }},
+        {"options: sound", layout::optionsSound, options, nothing, [](auto&) { return progress.soundOn == 0; }},
+        {"options: reset", layout::optionsReset, options, clickAt(yesX, yesY),
+         [](auto&) { return completionPercent() == 0; }},
+        {"options: yes", layout::confirmYes, question, nothing, [](auto&) { return completionPercent() == 0; }},
+        {"options: no", layout::confirmNo, question, clickAt(soundX, soundY),
+         [](auto&) { return progress.soundOn == 0; }},
+        {"options: back", layout::optionsBack, options, clickAt(titleLevelsX, titleLevelsY), levelSelectShown},
+        {"level select: back", layout::backButton, levels, clickAt(titleOptionsX, titleOptionsY),
+         [](auto&) { return titleChoice == 1; }},
+        {"level select: help", layout::helpButton, levels, firstIcon, [](auto&) { return currentLevel == -1; }},
+        {"level select: page down", layout::pageDown, levels, firstIcon, [](auto&) { return currentLevel == 15; }},
+        {"level select: page up", layout::pageUp, both(levels, [](ScreensTest& t) { turnPage(*t.sp, downArrowY); }),
+         firstIcon, [](auto&) { return currentLevel == 0; }},
+        {"level select: level 8", layout::levelButton(7, iconSize), levels, nothing,
+         [](auto&) { return currentLevel == 7; }},
+        {"help: next", layout::helpButton, help, both(clickAt(backX, backY), clickAt(iconX(0), iconY(0))),
+         [](auto&) { return currentLevel == -1; }},
+        {"help: back", layout::backButton, help, clickAt(iconX(0), iconY(0)),
+         [](auto&) { return currentLevel == 0; }},
+        {"level: back", layout::backButton, inLevel, nothing, [](auto&) { return !levelActive; }},
+        {"level: help", layout::helpButton, inLevel, [](ScreensTest& t) { t.slide(0, 1, 0, 40, 0); },
+         [](auto&) { return board.history.empty(); }},
+        {"level: undo", layout::undoButton, both(inLevel, [](ScreensTest& t) { t.slide(0, 1, 0, 40, 0); }),
+         [](ScreensTest& t) { t.sp->after(300, [] {}); }, [](auto&) { return board.history.empty(); }},
+    };
+    auto run = [&](const Area& area, const std::vector<ivec2>& probes) {
+        SetUp();
+        titleChoice = 0;
+        progress.slots[5].cleared = 1;
+        area.reach(*this);
+        for (ivec2 p : probes) sp->click(p.x, p.y);
+        area.then(*this);
+        sp->after(100, [] {}).quit();
+        return area.acted(runUntilQuit());
+    };
+    for (const Area& area : areas) {
+        SCOPED_TRACE(area.name);
+        const Rect& r = area.rect;
+        const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        const ivec2 inside[] = {{r.left, midY}, {r.right, midY}, {midX, r.top}, {midX, r.bottom}};
+        const ivec2 outside[] = {{r.left - 1, midY}, {r.right + 1, midY}, {midX, r.top - 1}, {midX, r.bottom + 1}};
+        auto onScreen = [](ivec2 p) {
+            return p.x >= 0 && p.x < layout::screenWidth && p.y >= 0 && p.y < layout::screenHeight;
+        };
+        for (ivec2 p : inside) {
+            if (!onScreen(p)) continue;
+            EXPECT_TRUE(run(area, {p})) << "a click at " << p.x << "," << p.y << " inside";
+        }
+        std::vector<ivec2> misses;
+        for (ivec2 p : outside)
+            if (onScreen(p)) misses.push_back(p);
+        EXPECT_FALSE(run(area, misses)) << "clicks one pixel outside every edge";
+    }
+}
+
 TEST_F(ScreensTest, HelpPagesInBothDirections) {
     std::vector<int> pagesSeen;
     Pixels pages[4];
