@@ -99,7 +99,10 @@ void runVictoryAnimation() {
             letterWidth += 4;
             letterHeight += 4;
         }
-        if (leftDown && ticks - start > 60) break;
+        // Any key ends it as a click does, once it has run long enough to be seen.
+        bool keyed = false;
+        for (KeyPress key; takeKey(key);) keyed = true;
+        if ((leftDown || keyed) && ticks - start > 60) break;
         clearScreen();
         drawBoard();
         if (dim < 50) ++dim;

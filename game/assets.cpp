@@ -21,6 +21,9 @@ Image* imgVictoryLetter[9] = {};
 Image* imgHelp[4] = {};
 Image* imgLevelSelect = nullptr;
 Image* imgDimmer = nullptr;
+Image* imgFocusAcross = nullptr;
+Image* imgFocusDown = nullptr;
+Image* imgTileCursor = nullptr;
 
 // Never destroyed, like the pictures it holds, which live until the process ends.
 std::map<std::string, Image*>& ImageCache = *new std::map<std::string, Image*>;
@@ -78,6 +81,9 @@ void loadAssets() {
     for (int k = 0; k < 4; ++k) imgHelp[k] = new Image(helpImageFiles[k]);
     imgLevelSelect = new Image("gfx/levelSelect.png");
     imgDimmer = new Image("gfx/dimmer.png");
+    imgFocusAcross = new Image("gfx/focusAcross.png");
+    imgFocusDown = new Image("gfx/focusDown.png");
+    imgTileCursor = new Image("gfx/tileCursor.png");
     loadTileImages();
 }
 

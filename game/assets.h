@@ -26,6 +26,9 @@ extern Image* imgVictoryLetter[9];
 extern Image* imgHelp[4];
 extern Image* imgLevelSelect;
 extern Image* imgDimmer;
+extern Image* imgFocusAcross;  // the focus ring's sides
+extern Image* imgFocusDown;
+extern Image* imgTileCursor;
 
 // Tile pictures by key: "A".."Z" and "_" unlit, the same followed by "_On" lit.
 extern std::map<std::string, Image*>& ImageCache;

@@ -27,11 +27,6 @@ void computeTileSize() {
     boardView.tileSize = size > layout::tileMaxSize ? layout::tileMaxSize : size;
 }
 
-vec2 restPosition(int r, int c) {
-    return vec2(static_cast<float>(boardLeft() + c * boardView.tileSize),
-                static_cast<float>(boardTop() + r * boardView.tileSize));
-}
-
 // How far the moving line stands from its rest position.
 vec2 lineDisplacement() {
     float d = static_cast<float>(forward(boardView.slideDirection) ? boardView.offset : -boardView.offset);
@@ -89,13 +84,15 @@ bool cellUnderPress(ivec2& cell) {
     return hit;
 }
 
-void startDrag(Direction direction) {
-    ivec2 cell;
-    if (!cellUnderPress(cell)) return;
+void recordAndSlide(const Move& move) {
     sndRelease->play();
-    Move move{cell, direction};
     board.history.push_back(move);
     startMoving(move, slideStep);
+}
+
+void startDrag(Direction direction) {
+    ivec2 cell;
+    if (cellUnderPress(cell)) recordAndSlide(Move{cell, direction});
 }
 
 void commitSlide() {
@@ -124,6 +121,11 @@ void layOutBoard() {
 
 int boardLeft() { return layout::boardCentre.x - (board.current.columnCount * boardView.tileSize) / 2; }
 int boardTop() { return layout::boardCentre.y - (board.current.rowCount * boardView.tileSize) / 2; }
+
+vec2 restPosition(int r, int c) {
+    return vec2(static_cast<float>(boardLeft() + c * boardView.tileSize),
+                static_cast<float>(boardTop() + r * boardView.tileSize));
+}
 
 vec2 tilePosition(int r, int c) {
     vec2 at = restPosition(r, c);
@@ -218,6 +220,11 @@ void trackGesture() {
         gesture.pressActive = false;
         gesture.pressTaken = false;
     }
+}
+
+void slideLine(const Move& move) {
+    sndPickup->play();
+    recordAndSlide(move);
 }
 
 void undoLastMove() {

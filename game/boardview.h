@@ -37,6 +37,8 @@ constexpr int dragThreshold = 10;
 void layOutBoard();
 int boardLeft();
 int boardTop();
+// Where the tile of cell (r, c) is drawn at rest.
+vec2 restPosition(int r, int c);
 // Where the tile of cell (r, c) is drawn now, moving line included.
 vec2 tilePosition(int r, int c);
 vec2 ghostPosition();
@@ -55,6 +57,9 @@ void drawLevelNumber();
 Direction directionForAngle(double angle);
 // Once per in-level frame: notes new presses and turns a long enough drag into a slide.
 void trackGesture();
+// Slides a line as a drag on move.cell in move.direction would: the same sounds,
+// history entry and motion. The caller makes sure no line is moving.
+void slideLine(const Move& move);
 // Takes back the newest slide: removes its Move and slides the line back at half speed.
 // The caller makes sure no line is moving and the history is not empty.
 void undoLastMove();

@@ -1,10 +1,13 @@
 #include "game/level.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "game/animations.h"
 #include "game/assets.h"
 #include "game/boardview.h"
+#include "game/focus.h"
 #include "game/layout.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
@@ -29,36 +32,173 @@ void playLevel(int levelIndex) {
     runLevelLoop();
 }
 
+namespace {
+
+// The keyboard in a level: the tile cursor, a slide key waiting for the moving
+// line, and what undo took back in this visit, for redo.
+struct LevelKeys {
+    ivec2 cursor;
+    bool cursorShown = false;
+    bool cursorRides = false;  // travels with its tile while its line moves
+    std::optional<Direction> waitingSlide;
+    std::vector<Move> redoable;  // newest undone last
+};
+LevelKeys keys;
+
+std::optional<Direction> arrowDirection(Key key) {
+    switch (key) {
+        case Key::Left: return Left;
+        case Key::Right: return Right;
+        case Key::Up: return Up;
+        case Key::Down: return Down;
+        default: return std::nullopt;
+    }
+}
+
+bool isUndoKey(const KeyPress& k) {
+    return !k.shift && (k.key == Key::Backspace || (k.key == Key::Letter && (k.letter == 'U' || (k.ctrl && k.letter == 'Z'))));
+}
+
+bool isRedoKey(const KeyPress& k) {
+    return k.key == Key::Letter && k.ctrl && (k.letter == 'Y' || (k.shift && k.letter == 'Z'));
+}
+
+void undo() {
+    if (boardView.sliding || board.history.empty()) return;
+    sndRelease->play();
+    keys.redoable.push_back(board.history.back());
+    undoLastMove();
+}
+
+void redo() {
+    if (boardView.sliding || keys.redoable.empty()) return;
+    Move move = keys.redoable.back();
+    keys.redoable.pop_back();
+    slideLine(move);
+}
+
+// Shift+arrow: the cursor's row or column, as a drag on its tile would move it.
+void slideAtCursor(Direction direction) {
+    const Move move{keys.cursor, direction};
+    keys.redoable.clear();
+    slideLine(move);
+    const int columns = board.current.columnCount, rows = board.current.rowCount;
+    const int step = direction == Right || direction == Down ? 1 : -1;
+    if (movesRow(direction))
+        keys.cursor.x = (keys.cursor.x + step + columns) % columns;
+    else
+        keys.cursor.y = (keys.cursor.y + step + rows) % rows;
+    keys.cursorRides = true;
+}
+
+void moveCursor(Direction direction) {
+    if (!keys.cursorShown) {
+        keys.cursorShown = true;  // the first arrow shows where the cursor is
+        return;
+    }
+    ivec2& c = keys.cursor;
+    if (direction == Left && c.x > 0) --c.x;
+    if (direction == Right && c.x < board.current.columnCount - 1) ++c.x;
+    if (direction == Up && c.y > 0) --c.y;
+    if (direction == Down && c.y < board.current.rowCount - 1) ++c.y;
+}
+
+void drawTileCursor() {
+    if (!keyboardInUse) keys.cursorShown = false;
+    if (!keys.cursorShown) return;
+    if (!boardView.sliding) keys.cursorRides = false;
+    vec2 at = restPosition(keys.cursor.y, keys.cursor.x);
+    if (keys.cursorRides) {
+        // Drawn on the tile on its way to the cursor's cell.
+        ivec2 from = keys.cursor;
+        const int columns = board.current.columnCount, rows = board.current.rowCount;
+        if (movesRow(boardView.slideDirection))
+            from.x = (from.x + (boardView.slideDirection == Right ? columns - 1 : 1)) % columns;
+        else
+            from.y = (from.y + (boardView.slideDirection == Down ? rows - 1 : 1)) % rows;
+        at = tilePosition(from.y, from.x);
+    }
+    const float size = static_cast<float>(boardView.tileSize);
+    imgTileCursor->draw(at, vec2(size, size));
+}
+
+enum class LevelAction { None, Back, Help, Undo };
+
+// Keys read this frame; returns the button they pressed, if any.
+LevelAction readLevelKeys(Focus& focus) {
+    KeyPress key;
+    while (takeKey(key)) {
+        if (key.key == Key::Escape) return LevelAction::Back;
+        if (key.key == Key::F1) return LevelAction::Help;
+        if (activates(key) && focus.index() >= 0) {
+            static constexpr LevelAction byButton[] = {LevelAction::Back, LevelAction::Undo, LevelAction::Help};
+            return byButton[focus.index()];
+        }
+        if (focus.navigate(key, false)) continue;
+        if (std::optional<Direction> d = arrowDirection(key.key)) {
+            if (!key.shift) {
+                moveCursor(*d);
+            } else if (boardView.sliding) {
+                if (!keys.waitingSlide) keys.waitingSlide = d;  // one waits; more are dropped
+            } else {
+                slideAtCursor(*d);
+            }
+        } else if (isUndoKey(key)) {
+            undo();
+        } else if (isRedoKey(key)) {
+            redo();
+        }
+    }
+    return LevelAction::None;
+}
+
+}  // namespace
+
 void runLevelLoop() {
     levelActive = true;
+    keys = LevelKeys();
+    Focus focus({layout::backButton, layout::undoButton, layout::helpButton}, -1);
     clearScreen();
     updateMatches();
     int last = ticks;
     for (;;) {
         for (int k = 0; k < 5 * (ticks - last); ++k) stepSlide();
         last = ticks;
+        if (keys.waitingSlide && !boardView.sliding) {
+            slideAtCursor(*keys.waitingSlide);
+            keys.waitingSlide.reset();
+        }
+        LevelAction action = readLevelKeys(focus);
         if (leftDown && !gesture.pressTaken) {
             if (pointerIn(layout::backButton)) {
                 leftDown = 0;
-                storeLevelProgress(false);
-                sndMenuBack->play();
-                levelActive = false;
-                return;
-            }
-            if (pointerIn(layout::helpButton)) {
+                action = LevelAction::Back;
+            } else if (pointerIn(layout::helpButton)) {
                 leftDown = 0;
-                sndMenuSelect->play();
-                showHelpPages();
+                action = LevelAction::Help;
             } else if (pointerIn(layout::undoButton)) {
                 leftDown = 0;
-                if (!boardView.sliding && !board.history.empty()) {
-                    sndRelease->play();
-                    undoLastMove();
-                }
+                action = LevelAction::Undo;
             }
         }
+        if (action == LevelAction::Back) {
+            storeLevelProgress(false);
+            sndMenuBack->play();
+            levelActive = false;
+            return;
+        }
+        if (action == LevelAction::Help) {
+            sndMenuSelect->play();
+            showHelpPages();
+        } else if (action == LevelAction::Undo) {
+            undo();
+        }
+        const size_t slidesBefore = board.history.size();
         trackGesture();
+        if (board.history.size() > slidesBefore) keys.redoable.clear();  // a new drag
         drawBoard();
+        drawTileCursor();
+        focus.draw();
         drawCursor();
         presentFrame();
         clearScreen();
@@ -73,17 +213,34 @@ void runLevelLoop() {
 void showHelpPages() {
     leftDown = 0;
     int page = 0;
+    Focus focus({layout::backButton, layout::helpButton});
     for (;;) {
         imgHelp[page]->draw(0, 0);
+        focus.draw();
         drawCursor();
         presentFrame();
-        if (!leftDown) continue;
-        leftDown = 0;
-        if (pointerIn(layout::backButton)) {
+        bool back = false, next = false;
+        KeyPress key;
+        while (!back && !next && takeKey(key)) {
+            if (key.key == Key::Escape) {
+                sndMenuBack->play();
+                return;
+            }
+            back = key.key == Key::Left || (activates(key) && focus.index() == 0);
+            next = key.key == Key::Right || (activates(key) && focus.index() == 1);
+            if (!back && !next) focus.navigate(key, false);
+        }
+        if (!back && !next) {
+            if (!leftDown) continue;
+            leftDown = 0;
+            back = pointerIn(layout::backButton);
+            next = !back && pointerIn(layout::helpButton);
+        }
+        if (back) {
             sndMenuBack->play();
             if (page == 0) return;
             --page;
-        } else if (pointerIn(layout::helpButton)) {
+        } else if (next) {
             sndMenuSelect->play();
             if (page == layout::helpPageCount - 1) return;
             ++page;

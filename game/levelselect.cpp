@@ -1,11 +1,13 @@
 #include "game/levelselect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "game/assets.h"
 #include "game/diagnostics.h"
+#include "game/focus.h"
 #include "game/layout.h"
 #include "game/level.h"
 #include "progress/record.h"
@@ -118,8 +120,14 @@ void drawPercent(int n, int x, int y) {
     }
 }
 
+// The keyboard's order of the level select: the up arrow, the page's levels row by
+// row, the down arrow, back, help.
+constexpr int focusPageUp = 0, focusFirstLevel = 1, focusPageDown = focusFirstLevel + layout::levelsPerPage,
+              focusBack = focusPageDown + 1, focusHelp = focusBack + 1;
+
 struct LevelSelectScreen {
     ButtonManager bm;
+    Focus focus{{}, focusFirstLevel};
     vec2 levLabels[levelCount];
     int scrollUnits = 0;
     int scrollStep = 0;
@@ -142,6 +150,40 @@ struct LevelSelectScreen {
             bm.scroll(scrollUnits * scrollUnit);
             for (vec2& label : levLabels) label.y -= static_cast<float>(scrollUnits * scrollUnit);
         }
+        if (currentLevel >= 0) focus.moveTo(focusFirstLevel + currentLevel % layout::levelsPerPage);
+    }
+
+    int page() const { return scrollUnits / unitsPerPage; }
+    int pageCount() const { return (levelCount + layout::levelsPerPage - 1) / layout::levelsPerPage; }
+
+    // Starts the list moving by `pages` (negative: up), as far as there are pages.
+    void turnPages(int pages) {
+        int to = std::clamp(page() + pages, 0, pageCount() - 1);
+        scrollStep = (to - page()) * unitsPerPage;
+        scrollUnits = to * unitsPerPage;
+    }
+
+    // The focused level, or -1 when the focus is on another button.
+    int focusedLevel() const {
+        int k = focus.index() - focusFirstLevel;
+        return k >= 0 && k < layout::levelsPerPage ? page() * layout::levelsPerPage + k : -1;
+    }
+
+    // Focuses a level, turning to its page.
+    void focusLevel(int level) {
+        turnPages(level / layout::levelsPerPage - page());
+        focus.moveTo(focusFirstLevel + level % layout::levelsPerPage);
+    }
+
+    void updateFocusRects() {
+        std::vector<Rect> rects = {layout::pageUp};
+        for (int k = 0; k < layout::levelsPerPage; ++k) {
+            int level = std::min(page() * layout::levelsPerPage + k, levelCount - 1);
+            const Button& b = bm.buttons[level];
+            rects.push_back(Rect{b.pos.x, b.pos.y, b.pos.x + b.size.x - 1, b.pos.y + b.size.y - 1});
+        }
+        rects.insert(rects.end(), {layout::pageDown, layout::backButton, layout::helpButton});
+        focus.setButtons(std::move(rects));
     }
 
     void drawArrows() {
@@ -178,10 +220,59 @@ struct LevelSelectScreen {
         imgLevelSelect->draw(0, 0);
         drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
         drawArrows();
+        updateFocusRects();
+        focus.draw();
         drawCursor();
         presentFrame();
     }
 };
+
+enum class Choice { None, Back, Help, Level };
+
+// Keys read after a resting frame: paging starts the list moving, a chosen level
+// is left in `chosen`.
+Choice readKeys(LevelSelectScreen& screen, int& chosen) {
+    KeyPress key;
+    while (screen.scrollStep == 0 && takeKey(key)) {
+        const int level = screen.focusedLevel();
+        switch (key.key) {
+            case Key::Escape: return Choice::Back;
+            case Key::F1: return Choice::Help;
+            case Key::PageUp: screen.turnPages(-1); break;
+            case Key::PageDown: screen.turnPages(1); break;
+            case Key::Home: screen.focusLevel(0); break;
+            case Key::End: screen.focusLevel(levelCount - 1); break;
+            case Key::Left:
+            case Key::Right:
+            case Key::Up:
+            case Key::Down: {
+                if (level < 0 || !screen.focus.showing()) {
+                    screen.focus.navigate(key);
+                    break;
+                }
+                const int across = layout::levelColumns;
+                int step = key.key == Key::Left ? -1 : key.key == Key::Right ? 1 : key.key == Key::Up ? -across : across;
+                if (level + step >= 0 && level + step < levelCount) screen.focusLevel(level + step);
+                break;
+            }
+            default:
+                if (!activates(key)) {
+                    screen.focus.navigate(key);
+                    break;
+                }
+                switch (screen.focus.index()) {
+                    case focusPageUp: screen.turnPages(-1); break;
+                    case focusPageDown: screen.turnPages(1); break;
+                    case focusBack: return Choice::Back;
+                    case focusHelp: return Choice::Help;
+                    default:
+                        chosen = level;
+                        return Choice::Level;
+                }
+        }
+    }
+    return Choice::None;
+}
 
 }  // namespace
 
@@ -194,6 +285,16 @@ void runLevelSelect() {
                 clearScreen();
                 if (screen.scrollStep != 0) screen.animatePageMove();
                 screen.drawRestingFrame();
+                Choice choice = readKeys(screen, chosen);
+                if (choice == Choice::Level) break;
+                if (choice == Choice::Back) {
+                    sndMenuBack->play();
+                    return;
+                }
+                if (choice == Choice::Help) {
+                    sndMenuSelect->play();
+                    showHelpPages();
+                }
                 if (leftDown) {
                     if (pointerIn(layout::pageUp) && screen.scrollUnits >= unitsPerPage) {
                         screen.scrollStep = -unitsPerPage;

@@ -1,29 +1,52 @@
 #include "game/menus.h"
 
 #include <memory>
+#include <vector>
 
 #include "game/assets.h"
+#include "game/focus.h"
 #include "game/gamemain.h"
 #include "progress/record.h"
 #include "puzzle/board.h"
 #include "progress/savefile.h"
 #include "runtime/framepump.h"
 
+namespace {
+
+// The button chosen this frame by the keyboard (Enter or Space on the focus) or by a
+// click in one of `buttons`, as an index; -1 for none. Escape counts as `escape`.
+// A click anywhere is consumed.
+int chooseButton(Focus& focus, const std::vector<Rect>& buttons, int escape) {
+    KeyPress key;
+    while (takeKey(key)) {
+        if (key.key == Key::Escape) return escape;
+        if (activates(key) && focus.index() >= 0) return focus.index();
+        focus.navigate(key);
+    }
+    if (!leftDown) return -1;
+    leftDown = 0;
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (pointerIn(buttons[k])) return static_cast<int>(k);
+    return -1;
+}
+
+}  // namespace
+
 void runTitleScreen() {
     auto background = std::make_unique<Image>("gfx/mainmenu.png");
     currentLevel = -1;
+    const std::vector<Rect> buttons = {layout::titlePlay, layout::titleOptions};
+    constexpr int quit = 2;  // Escape: close the game
+    Focus focus(buttons);
     for (;;) {
         background->draw(0, 0);
+        focus.draw();
         drawCursor();
         presentFrame();
-        if (!leftDown) continue;
-        leftDown = 0;
-        if (pointerIn(layout::titlePlay)) {
-            titleChoice = 0;
-            break;
-        }
-        if (pointerIn(layout::titleOptions)) {
-            titleChoice = 1;
+        int chosen = chooseButton(focus, buttons, quit);
+        if (chosen == quit) quitGame();
+        if (chosen >= 0) {
+            titleChoice = chosen;
             break;
         }
     }
@@ -35,36 +58,64 @@ void runOptionsScreen() {
     Image sndON("gfx/sndON.png");
     Image back("gfx/back.png");
     Image popup("gfx/confirm.png");
+    enum { Sound, Reset, Back };
+    enum { Yes, No };
+    const std::vector<Rect> buttons = {layout::optionsSound, layout::optionsReset, layout::optionsBack};
+    const std::vector<Rect> answers = {layout::confirmYes, layout::confirmNo};
+    Focus focus(buttons), answerFocus(answers, No);
     bool confirming = false;
     for (;;) {
         img.draw(0, 0);
         back.draw(layout::optionsBackAt.x, layout::optionsBackAt.y);
         if (progress.soundOn != 0) sndON.draw(layout::soundOnAt.x, layout::soundOnAt.y);
         if (confirming) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
+        (confirming ? answerFocus : focus).draw();
         drawCursor();
         presentFrame();
-        if (!leftDown) continue;
-        leftDown = 0;
         if (confirming) {
-            if (pointerIn(layout::confirmYes)) {
+            int answer = -1;
+            KeyPress key;
+            while (answer < 0 && takeKey(key)) {
+                if (key.key == Key::Letter && (key.letter == 'Y' || key.letter == 'N'))
+                    answer = key.letter == 'Y' ? Yes : No;
+                else if (key.key == Key::Escape)
+                    answer = No;
+                else if (activates(key))
+                    answer = answerFocus.index();
+                else
+                    answerFocus.navigate(key);
+            }
+            if (answer < 0 && leftDown) {
+                leftDown = 0;
+                if (pointerIn(layout::confirmYes)) answer = Yes;
+                else if (pointerIn(layout::confirmNo)) answer = No;
+            }
+            if (answer == Yes) {
                 sndMenuSelect->play();
                 resetProgress();
                 confirming = false;
-            } else if (pointerIn(layout::confirmNo)) {
+            } else if (answer == No) {
                 sndMenuBack->play();
                 confirming = false;
             }
-        } else if (pointerIn(layout::optionsBack)) {
-            sndMenuBack->play();
-            return;
-        } else if (pointerIn(layout::optionsSound)) {
-            progress.soundOn = progress.soundOn == 0 ? 1 : 0;
-            saveProgress();
-            setSoundEnabled(progress.soundOn != 0);
-            sndMenuSelect->play();
-        } else if (pointerIn(layout::optionsReset)) {
-            sndMenuSelect->play();
-            confirming = true;
+            continue;
+        }
+        switch (chooseButton(focus, buttons, Back)) {
+            case Back: sndMenuBack->play(); return;
+            case Sound:
+                progress.soundOn = progress.soundOn == 0 ? 1 : 0;
+                saveProgress();
+                setSoundEnabled(progress.soundOn != 0);
+                sndMenuSelect->play();
+                break;
+            case Reset:
+                sndMenuSelect->play();
+                confirming = true;
+                // Asked from the keyboard, the answer starts on No.
+                answerFocus = Focus(answers, No);
+                if (keyboardInUse) answerFocus.moveTo(No);
+                break;
+            default: break;
         }
     }
 }

@@ -19,6 +19,48 @@ namespace {
 
 SDL_Window* window = nullptr;
 
+// False for modifier keys alone; keys the game has no name for are Key::Other.
+bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
+    const SDL_Keycode code = e.keysym.sym;
+    key = KeyPress();
+    switch (code) {
+        case SDLK_ESCAPE: key.key = Key::Escape; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key.key = Key::Enter; break;
+        case SDLK_SPACE: key.key = Key::Space; break;
+        case SDLK_TAB: key.key = Key::Tab; break;
+        case SDLK_BACKSPACE: key.key = Key::Backspace; break;
+        case SDLK_LEFT: key.key = Key::Left; break;
+        case SDLK_RIGHT: key.key = Key::Right; break;
+        case SDLK_UP: key.key = Key::Up; break;
+        case SDLK_DOWN: key.key = Key::Down; break;
+        case SDLK_PAGEUP: key.key = Key::PageUp; break;
+        case SDLK_PAGEDOWN: key.key = Key::PageDown; break;
+        case SDLK_HOME: key.key = Key::Home; break;
+        case SDLK_END: key.key = Key::End; break;
+        case SDLK_F1: key.key = Key::F1; break;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE: return false;
+        default:
+            if (code >= SDLK_a && code <= SDLK_z) {
+                key.key = Key::Letter;
+                key.letter = static_cast<char>('A' + (code - SDLK_a));
+            }
+    }
+    key.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+    key.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    key.alt = (e.keysym.mod & KMOD_ALT) != 0;
+    key.repeat = e.repeat != 0;
+    return true;
+}
+
 class SdlPlatform : public Platform {
 public:
     uint32_t millisecondClock() override { return SDL_GetTicks(); }
@@ -28,8 +70,14 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
-                    event = {InputEvent::Quit, 0};
+                    event = InputEvent();
                     return true;
+                case SDL_KEYDOWN:
+                    if (KeyPress key; translateKey(e.key, key)) {
+                        event = InputEvent(key);
+                        return true;
+                    }
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp;

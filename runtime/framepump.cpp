@@ -1,5 +1,9 @@
 #include "runtime/framepump.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <deque>
+
 #include "runtime/frame.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
@@ -8,6 +12,7 @@ int pointerX = 0;
 int pointerY = 0;
 int leftDown = 0;
 int ticks = 0;
+bool keyboardInUse = false;
 void (*quitHook)() = nullptr;
 
 namespace {
@@ -21,12 +26,22 @@ bool pressUnseen = false;
 bool releasePending = false;
 int slotX = 0, slotY = 0;  // the mouse's position at the last poll
 
+// Key presses not yet read, oldest first; a screen that reads none cannot make it grow for ever.
+std::deque<KeyPress> unreadKeys;
+constexpr size_t unreadKeyLimit = 32;
+
 const Image* frameCursorImage = nullptr;
 int cursorHotX = 0, cursorHotY = 0;
+
+void onKey(const KeyPress& key) {
+    keyboardInUse = true;
+    if (unreadKeys.size() < unreadKeyLimit) unreadKeys.push_back(key);
+}
 
 void onMouseButton(const InputEvent& event) {
     if (event.button != 1) return;
     if (event.type == InputEvent::ButtonDown) {
+        keyboardInUse = false;
         leftDown = 1;
         pressUnseen = true;
         releasePending = false;
@@ -76,17 +91,18 @@ void pollInput() {
     }
     InputEvent event;
     while (platform().nextEvent(event)) {
-        if (event.type == InputEvent::Quit) {
-            if (quitHook) quitHook();
-            platform().exitProcess(0);
-        }
-        onMouseButton(event);
+        if (event.type == InputEvent::Quit) quitGame();
+        if (event.type == InputEvent::KeyDown)
+            onKey(event.key);
+        else
+            onMouseButton(event);
     }
     int x = 0, y = 0;
     platform().mousePosition(x, y);
     if (x != slotX || y != slotY) {
         pointerX = x;
         pointerY = y;
+        keyboardInUse = false;
     }
     slotX = x;
     slotY = y;
@@ -112,6 +128,21 @@ void waitTicks(int start, int count) {
     }
 }
 
+void quitGame() {
+    if (quitHook) quitHook();
+    platform().exitProcess(0);
+    std::abort();  // not reached: the platform ends the process
+}
+
+bool takeKey(KeyPress& key) {
+    if (unreadKeys.empty()) return false;
+    key = unreadKeys.front();
+    unreadKeys.pop_front();
+    return true;
+}
+
+void dropKeys() { unreadKeys.clear(); }
+
 bool pointInRect(int x, int y, int left, int top, int right, int bottom) {
     return left <= x && x <= right && top <= y && y <= bottom;
 }
@@ -122,6 +153,8 @@ bool pointerInRect(int left, int top, int right, int bottom) {
 
 void resetFramePump() {
     pointerX = pointerY = leftDown = ticks = 0;
+    keyboardInUse = false;
+    unreadKeys.clear();
     baseTime = 0;
     clockStarted = false;
     lastPresentedTick = -1;

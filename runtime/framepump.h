@@ -1,13 +1,27 @@
 #pragma once
 
+#include "runtime/platform.h"
+
 // Input and time as plain globals, brought up to date by every presented frame.
 extern int pointerX;
 extern int pointerY;
 extern int leftDown;  // 1 after a left press; screens clear it to consume a click
 extern int ticks;     // whole 10 ms periods since the first poll
 
+// True from a key press until the mouse next moves or is pressed: the screens show
+// where the keyboard is (focus rings, the tile cursor) only then.
+extern bool keyboardInUse;
+
 // Called when the window is closed, before the process ends with status 0.
 extern void (*quitHook)();
+
+// Ends the game the way closing the window does: the quit hook, then status 0.
+[[noreturn]] void quitGame();
+
+// The oldest key press the screens have not read yet; false when there is none.
+bool takeKey(KeyPress& key);
+// Forgets unread key presses (a screen that reads none leaves none for the next).
+void dropKeys();
 
 class Image;
 // The picture every presented frame draws last, its hot spot (hotX, hotY) at the pointer.

@@ -5,10 +5,24 @@
 // What the frame pump needs from the outside world. The game runs on the SDL
 // platform; tests install a scripted one to drive screens with a fake clock
 // and mouse, faster than real time.
+// The keys the game reads, named for what they are whatever the keyboard layout.
+enum class Key { Other, Escape, Enter, Space, Tab, Backspace, Left, Right, Up, Down, PageUp, PageDown, Home, End, F1, Letter };
+
+struct KeyPress {
+    Key key = Key::Other;
+    char letter = 0;  // "A" to "Z" for Key::Letter
+    bool shift = false, ctrl = false, alt = false;
+    bool repeat = false;  // sent again because the key is held
+};
+
 struct InputEvent {
-    enum Type { ButtonDown, ButtonUp, Quit };
-    Type type = Quit;
+    enum Type { ButtonDown, ButtonUp, Quit, KeyDown };
+    InputEvent(Type type = Quit, int button = 0) : type(type), button(button) {}
+    explicit InputEvent(const KeyPress& key) : type(KeyDown), key(key) {}
+
+    Type type;
     int button = 0;  // 1 is the left button
+    KeyPress key;
 };
 
 class Platform {

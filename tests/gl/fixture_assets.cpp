@@ -53,6 +53,11 @@ void writeFixtureAssets() {
     write("gfx/gameboard.png", 320, 480, frameColour, [](int x, int y) { return inWindow(x, y) ? 0 : 255; });
     write("gfx/butterflyOff.png", 68, 61, butterflyOffColour);
     write("gfx/dimmer.png", 320, 480, dimmerColour, [](int, int) { return 32; });
+    write("gfx/focusAcross.png", 8, 5, Colour{250, 250, 0});
+    write("gfx/focusDown.png", 5, 8, Colour{250, 250, 0});
+    write("gfx/tileCursor.png", 64, 64, Colour{250, 250, 0}, [](int x, int y) {
+        return x < 4 || y < 4 || x >= 60 || y >= 60 ? 255 : 0;
+    });
     // A cursor whose hot spot alone is white.
     Pixels cursor;
     cursor.width = cursor.height = 32;
