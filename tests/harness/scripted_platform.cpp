@@ -39,6 +39,16 @@ ScriptedPlatform& ScriptedPlatform::drag(int x0, int y0, int x1, int y1) {
     return release();
 }
 
+ScriptedPlatform& ScriptedPlatform::key(Key key, uint32_t delay) {
+    KeyPress press;
+    press.key = key;
+    return this->key(press, delay);
+}
+
+ScriptedPlatform& ScriptedPlatform::key(KeyPress press, uint32_t delay) {
+    return after(delay, [this, press] { queue(InputEvent(press)); });
+}
+
 ScriptedPlatform& ScriptedPlatform::quit(uint32_t delay) {
     return after(delay, [this] { queue({InputEvent::Quit, 0}); });
 }

@@ -31,6 +31,9 @@ public:
     // Press at (x0, y0), move to (x1, y1) over a few frames, release.
     ScriptedPlatform& drag(int x0, int y0, int x1, int y1);
     ScriptedPlatform& quit(uint32_t delay = 20);
+    // A key going down, as the window would report it.
+    ScriptedPlatform& key(Key key, uint32_t delay = 20);
+    ScriptedPlatform& key(KeyPress press, uint32_t delay = 20);
 
     // Direct input, for use inside actions.
     void setMouse(int x, int y) { mouseX = x, mouseY = y; }

@@ -565,3 +565,233 @@ TEST_F(ScreensTest, IntroFramesAndSlidePacing) {
         EXPECT_EQ(slideFrames, shape.framesPerSlide) << "five steps a tick, one frame a tick";
     }
 }
+
+// ---------------------------------------------------------------- the keyboard
+
+namespace {
+
+KeyPress keyWith(Key key, bool shift = false, bool ctrl = false, char letter = 0) {
+    KeyPress press;
+    press.key = key;
+    press.shift = shift;
+    press.ctrl = ctrl;
+    press.letter = letter;
+    return press;
+}
+KeyPress letterKey(char letter, bool ctrl = false, bool shift = false) {
+    return keyWith(Key::Letter, shift, ctrl, letter);
+}
+KeyPress shifted(Key key) { return keyWith(key, true); }
+
+std::vector<std::string> historyCells() {
+    std::vector<std::string> out;
+    for (const Move& m : board.history)
+        out.push_back(std::to_string(m.cell.x) + "," + std::to_string(m.cell.y) + ":" + std::to_string(m.direction));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ScreensTest, KeysOnEveryScreen) {
+    using Script = std::function<void(ScreensTest&)>;
+    struct Case {
+        const char* name;
+        Script script;
+        std::function<bool(const std::string& printed)> expected;
+        bool quitsItself = false;
+    };
+    auto keys = [](std::vector<Key> list) {
+        return [list](ScreensTest& t) {
+            for (Key k : list) t.sp->key(k);
+        };
+    };
+    auto then = [](Script a, Script b) { return [=](ScreensTest& t) { a(t), b(t); }; };
+    auto wait = [](uint32_t ms) { return [ms](ScreensTest& t) { t.sp->after(ms, [] {}); }; };
+    auto typed = [](KeyPress k) { return [k](ScreensTest& t) { t.sp->key(k); }; };
+    Script toOptions = keys({Key::Tab, Key::Tab, Key::Enter});
+    Script toLevels = keys({Key::Enter});
+    Script intoLevel1 = then(keys({Key::Enter, Key::Enter}), [](ScreensTest& t) { t.waitForLevel(); });
+    auto level = [](int index) { return [index](const std::string&) { return currentLevel == index; }; };
+    auto percent = [](int p) { return [p](const std::string&) { return completionPercent() == p; }; };
+    const Case cases[] = {
+        {"title: Enter presses the focused Levels", toLevels, [](auto& out) { return out == "-1"; }},
+        {"title: Tab shows the focus, Tab moves it to Options", toOptions, [](auto&) { return titleChoice == 1; }},
+        {"title: Escape closes the game, storing nothing", keys({Key::Escape}),
+         [](auto& out) { return out.empty() && !fs::exists(saveFileName); }, true},
+        {"options: Enter presses the focused Sound", then(toOptions, keys({Key::Enter})),
+         [](auto&) { return progress.soundOn == 0; }},
+        {"options: Escape goes back to the title", then(toOptions, keys({Key::Escape, Key::Enter})),
+         [](auto& out) { return out == "-1"; }},
+        {"options: reset, then Y", then(toOptions, then(keys({Key::Tab, Key::Tab, Key::Enter}), typed(letterKey('Y')))),
+         percent(0)},
+        {"options: reset, then N", then(toOptions, then(keys({Key::Tab, Key::Tab, Key::Enter}), typed(letterKey('N')))),
+         percent(1)},
+        {"options: reset, then Escape", then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Escape})),
+         percent(1)},
+        {"options: reset, then Enter on the focused No", then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Enter})),
+         percent(1)},
+        {"options: reset, Tab to Yes, Enter", then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Tab, Key::Enter})),
+         percent(0)},
+        {"level select: Enter plays the focused level 1", then(toLevels, keys({Key::Enter})), level(0)},
+        {"level select: the first arrow shows the focus, the next move it",
+         then(toLevels, keys({Key::Right, Key::Right, Key::Down, Key::Enter})), level(6)},
+        {"level select: Down past the last row turns the page",
+         then(toLevels, then(keys({Key::Down, Key::Down, Key::Down, Key::Down}), then(wait(400), keys({Key::Enter})))),
+         level(15)},
+        {"level select: Page Down keeps the place on the page",
+         then(toLevels, then(keys({Key::Right, Key::Right, Key::PageDown}), then(wait(400), keys({Key::Enter})))),
+         level(16)},
+        {"level select: End goes to level 75", then(toLevels, then(keys({Key::End}), then(wait(800), keys({Key::Enter})))),
+         level(74)},
+        {"level select: Home goes back to level 1",
+         then(toLevels, then(keys({Key::End}), then(wait(800), then(keys({Key::Home}), then(wait(800), keys({Key::Enter})))))),
+         level(0)},
+        {"level select: Escape goes back to the title", then(toLevels, then(keys({Key::Escape}), toOptions)),
+         [](auto&) { return titleChoice == 1; }},
+        {"level select: F1 opens the help, Right pages off its end",
+         then(toLevels, keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})), level(0)},
+        {"help: Left on the first page goes back", then(toLevels, keys({Key::F1, Key::Left, Key::Enter})), level(0)},
+        {"help: Escape closes it from any page",
+         then(toLevels, keys({Key::F1, Key::Right, Key::Escape, Key::Enter})), level(0)},
+        {"level: Escape leaves it, storing the board", then(intoLevel1, keys({Key::Escape})),
+         [](auto&) { return !levelActive && fs::exists(saveFileName); }},
+        {"level: F1 opens the help, Escape returns to the level",
+         then(intoLevel1, then(keys({Key::F1, Key::Escape}), then(wait(100), typed(shifted(Key::Right))))),
+         [](auto&) { return levelActive && board.history.size() == 1; }},
+        {"level: Tab to the undo button, Enter",
+         then(intoLevel1, then(typed(shifted(Key::Right)), then(wait(200), keys({Key::Tab, Key::Tab, Key::Enter})))),
+         [](auto&) { return levelActive && board.history.empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        titleChoice = 0;
+        progress.slots[5].cleared = 1;
+        c.script(*this);
+        if (!c.quitsItself) sp->after(200, [] {}).quit();
+        std::string printed = runUntilQuit();
+        EXPECT_TRUE(c.expected(printed)) << "printed: " << printed;
+    }
+}
+
+TEST_F(ScreensTest, ALevelPlayedByKeysPrintsAndSavesWhatTheSameDragsDo) {
+    // Level 3 (FEE-A_A-R_R): three slides from its fresh start, then back to the level select.
+    const struct {
+        int column, row;
+        Direction direction;
+    } moves[] = {{0, 0, Right}, {1, 2, Up}, {2, 1, Left}};
+    // Drags print their angles ("%f" lines) and keys do not; the rest must agree.
+    auto strippedOfAngles = [](const std::string& printed) {
+        EXPECT_EQ(printed.substr(0, 2), "-1");
+        std::string out, line;
+        for (char ch : printed.substr(2)) {
+            line += ch;
+            if (ch != '\n') continue;
+            if (line.find('.') == std::string::npos) out += line;
+            line.clear();
+        }
+        return out + line;
+    };
+    auto run = [&](bool byKeys) {
+        SetUp();
+        enterLevel(0, 2);
+        ivec2 cursor(0, 0);
+        for (const auto& m : moves) {
+            if (byKeys) {
+                // The first arrow only shows the cursor.
+                sp->key(Key::Right);
+                for (; cursor.x < m.column; ++cursor.x) sp->key(Key::Right);
+                for (; cursor.x > m.column; --cursor.x) sp->key(Key::Left);
+                for (; cursor.y < m.row; ++cursor.y) sp->key(Key::Down);
+                for (; cursor.y > m.row; --cursor.y) sp->key(Key::Up);
+                Key arrow = m.direction == Right ? Key::Right : m.direction == Left ? Key::Left
+                          : m.direction == Up    ? Key::Up    : Key::Down;
+                sp->key(shifted(arrow));
+                sp->moveTo(0, 0);  // the mouse again hides the cursor, so the next arrow shows it
+                // The cursor went with its tile, one cell on.
+                cursor = ivec2(m.column, m.row);
+                if (movesRow(m.direction)) cursor.x = (cursor.x + (m.direction == Right ? 1 : 2)) % 3;
+                else cursor.y = (cursor.y + (m.direction == Down ? 1 : 2)) % 3;
+                sp->when([] { return !boardView.sliding; }, [] {});
+            } else {
+                int dx = m.direction == Right ? 40 : m.direction == Left ? -40 : 0;
+                int dy = m.direction == Down ? 40 : m.direction == Up ? -40 : 0;
+                slide(2, m.row, m.column, dx, dy);
+            }
+        }
+        sp->click(backX, backY).after(100, [] {}).quit();
+        std::string printed = strippedOfAngles(runUntilQuit());
+        return std::make_pair(printed, readFile(saveFileName));
+    };
+    auto [dragPrinted, dragFile] = run(false);
+    auto [keyPrinted, keyFile] = run(true);
+    EXPECT_EQ(std::count(dragPrinted.begin(), dragPrinted.end(), ':'), 6) << dragPrinted;
+    EXPECT_EQ(keyPrinted, dragPrinted);
+    EXPECT_EQ(keyFile, dragFile);
+    EXPECT_EQ(keyFile.size(), 31208u + 36);
+}
+
+TEST_F(ScreensTest, SlideKeysFollowTheirTileWaitForTheMovingLineAndRedoWhatUndoTookBack) {
+    enterLevel(0, 2);
+    std::vector<std::vector<std::string>> seen;
+    // Time for the last key to be read and its line to move, then the history at rest.
+    auto look = [&] {
+        sp->after(250, [] {});
+        sp->when([] { return !boardView.sliding; }, [&] { seen.push_back(historyCells()); });
+    };
+    // Three at once: the first slides, the second waits for it, the third is dropped.
+    sp->after(20, [&] {
+        for (int k = 0; k < 3; ++k) sp->queue(InputEvent(shifted(Key::Right)));
+    });
+    sp->after(40, [] {});
+    look();
+    // The cursor went with its tile to (2, 0). Down only shows it there; Shift+Down moves
+    // its column, and again from row 1, where the tile went.
+    sp->key(Key::Down).key(shifted(Key::Down)).after(200, [] {}).key(shifted(Key::Down));
+    look();
+    sp->key(letterKey('U'));
+    look();
+    sp->key(letterKey('Z', true)).after(200, [] {});
+    look();
+    sp->key(letterKey('Y', true));
+    look();
+    sp->key(letterKey('Z', true, true)).after(200, [] {});
+    look();
+    sp->key(letterKey('Y', true)).after(200, [] {});  // nothing left to redo
+    look();
+    sp->key(Key::Backspace).after(200, [] {}).key(shifted(Key::Left)).after(200, [] {});
+    look();
+    sp->key(letterKey('Y', true)).after(200, [] {});  // a new slide cleared what undo took back
+    look();
+    sp->quit();
+    runUntilQuit();
+    const std::vector<std::string> two = {"0,0:3", "1,0:3"}, four = {"0,0:3", "1,0:3", "2,0:1", "2,1:1"};
+    const std::vector<std::string> three(four.begin(), four.begin() + 3);
+    const std::vector<std::string> last = {"0,0:3", "1,0:3", "2,0:1", "2,2:2"};
+    const std::vector<std::vector<std::string>> expected = {two, four, three, two, three, four, four, last, last};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ScreensTest, TheFocusRingShowsAfterAKeyAndHidesWhenTheMouseMoves) {
+    Pixels title;
+    ASSERT_EQ(decodePng("gfx/mainmenu.png", title), "");
+    Pixels ring;
+    ASSERT_EQ(decodePng("gfx/focusAcross.png", ring), "");
+    // A pixel on the ring's top side above the Levels button.
+    const int x = (layout::titlePlay.left + layout::titlePlay.right) / 2, y = layout::titlePlay.top - 4;
+    std::vector<bool> ringSeen;
+    auto look = [&] {
+        Pixels frame = readFramebuffer();
+        const unsigned char* f = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+        const unsigned char* t = &title.rgba[(static_cast<size_t>(y) * title.width + x) * 4];
+        ringSeen.push_back(std::abs(f[0] - t[0]) + std::abs(f[1] - t[1]) + std::abs(f[2] - t[2]) > 30);
+    };
+    sp->after(40, look);
+    sp->key(Key::Tab).after(40, look);
+    sp->moveTo(20, 20).after(40, look);
+    sp->key(Key::Down).after(40, look);
+    sp->click(10, 10).after(40, look);
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(ringSeen, (std::vector<bool>{false, true, false, true, false}));
+}
