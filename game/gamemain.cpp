@@ -4,11 +4,22 @@
 #include "game/level.h"
 #include "game/levelselect.h"
 #include "game/menus.h"
+#include "game/settings.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "runtime/display.h"
 #include "runtime/framepump.h"
 
 int titleChoice = 0;
+
+namespace {
+
+void quitGame() {
+    saveOnQuit();
+    keepWindowSettings();
+}
+
+}  // namespace
 
 void gameMain() {
     startGame();
@@ -16,7 +27,8 @@ void gameMain() {
 }
 
 void startGame() {
-    quitHook = saveOnQuit;
+    quitHook = quitGame;
+    windowModeHook = keepWindowSettings;
     loadProgress();
     setSoundEnabled(progress.soundOn != 0);
     loadCursor();

@@ -1,5 +1,6 @@
 #include "runtime/framepump.h"
 
+#include "runtime/display.h"
 #include "runtime/frame.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
@@ -27,6 +28,8 @@ int cursorHotX = 0, cursorHotY = 0;
 void onMouseButton(const InputEvent& event) {
     if (event.button != 1) return;
     if (event.type == InputEvent::ButtonDown) {
+        int x = 0, y = 0;
+        if (!logicalPixelUnder(currentLetterbox(), event.x, event.y, x, y)) return;  // a press in the margin hits nothing
         leftDown = 1;
         pressUnseen = true;
         releasePending = false;
@@ -82,12 +85,10 @@ void pollInput() {
         }
         onMouseButton(event);
     }
+    followWindowSize();
     int x = 0, y = 0;
     platform().mousePosition(x, y);
-    if (x != slotX || y != slotY) {
-        pointerX = x;
-        pointerY = y;
-    }
+    if (x != slotX || y != slotY) logicalPixelUnder(currentLetterbox(), x, y, pointerX, pointerY);
     slotX = x;
     slotY = y;
     updateTicks();

@@ -29,7 +29,9 @@ void openTestWindow() {
     if (open) return;
     screenWidth = 320;
     screenHeight = 480;
-    createWindow();
+    WindowRequest request;
+    request.scale = 1;  // whatever the display, tests start from the logical screen
+    createWindow(request);
     setup2D();
     open = true;
 }
