@@ -173,6 +173,9 @@ WindowPlacement windowPlacement() { return placement; }
 
 void setWindowSize(int width, int height) {
     SDL_SetWindowSize(window, width, height);
+    // The GL driver takes the new size at a swap; the game's own frames swap, a
+    // scripted platform's do not.
+    SDL_GL_SwapWindow(window);
     followWindowSize();
 }
 

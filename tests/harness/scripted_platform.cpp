@@ -1,5 +1,6 @@
 #include "tests/harness/scripted_platform.h"
 
+#include "runtime/display.h"
 #include "runtime/framepump.h"
 
 ScriptedPlatform::ScriptedPlatform() {
@@ -41,6 +42,10 @@ ScriptedPlatform& ScriptedPlatform::drag(int x0, int y0, int x1, int y1) {
 
 ScriptedPlatform& ScriptedPlatform::quit(uint32_t delay) {
     return after(delay, [this] { queue({InputEvent::Quit, 0}); });
+}
+
+ScriptedPlatform& ScriptedPlatform::resizeWindow(int width, int height, uint32_t delay) {
+    return after(delay, [width, height] { setWindowSize(width, height); });
 }
 
 void ScriptedPlatform::runDueSteps() {

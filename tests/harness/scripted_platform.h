@@ -31,6 +31,9 @@ public:
     // Press at (x0, y0), move to (x1, y1) over a few frames, release.
     ScriptedPlatform& drag(int x0, int y0, int x1, int y1);
     ScriptedPlatform& quit(uint32_t delay = 20);
+    // Resizes the real window, as the player or the window manager would; positions
+    // given to the mouse steps are window pixels, so after this they are scaled ones.
+    ScriptedPlatform& resizeWindow(int width, int height, uint32_t delay = 20);
 
     // Direct input, for use inside actions.
     void setMouse(int x, int y) { mouseX = x, mouseY = y; }
