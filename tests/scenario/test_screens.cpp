@@ -591,27 +591,6 @@ ivec2 windowPoint(const Letterbox& b, int x, int y) {
     return {b.x + (2 * x + 1) * b.width / 640, b.y + (2 * y + 1) * b.height / 960};
 }
 
-// The logical screen's part of a window frame, averaged down to 320x480.
-Pixels reduced(const Pixels& frame, const Letterbox& b) {
-    Pixels out;
-    out.width = 320;
-    out.height = 480;
-    out.rgba.assign(320 * 480 * 4, 0);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 320; ++x) {
-            int x0 = b.x + x * b.width / 320, x1 = b.x + (x + 1) * b.width / 320;
-            int y0 = b.y + y * b.height / 480, y1 = b.y + (y + 1) * b.height / 480;
-            for (int k = 0; k < 4; ++k) {
-                long sum = 0;
-                for (int py = y0; py < y1; ++py)
-                    for (int px = x0; px < x1; ++px) sum += frame.rgba[(static_cast<size_t>(py) * frame.width + px) * 4 + k];
-                out.rgba[(static_cast<size_t>(y) * 320 + x) * 4 + k] =
-                    static_cast<unsigned char>(sum / std::max(1, (x1 - x0) * (y1 - y0)));
-            }
-        }
-    return out;
-}
-
 class ScaledScreensTest : public ScreensTest {
 public:
     void TearDown() override {
@@ -641,7 +620,7 @@ TEST_F(ScaledScreensTest, EveryScaleShowsTheSameScreenWithBackdropMargins) {
             SCOPED_TRACE(s.name);
             ASSERT_EQ(frames[k].width, s.width);
             ASSERT_EQ(frames[k].height, s.height);
-            Pixels small = reduced(frames[k], s.box);
+            Pixels small = logicalPart(frames[k], s.box);
             long far = 0, total = 0;
             for (size_t i = 0; i < small.rgba.size(); ++i) {
                 if (i % 4 == 3) continue;
