@@ -43,9 +43,6 @@ int windowWidth = 0, windowHeight = 0;
 Letterbox area;
 float marginColour[3] = {0, 0, 0};
 bool marginsPainted = false;  // in the frame being drawn
-// Mesa's software GLX learns a window's new size only at the swap after it, so
-// the first frame after a resize may be cut to the old size: draw two whole.
-int wholeFramesDue = 0;
 
 int areaBottom() { return windowHeight - area.y - area.height; }
 
@@ -178,8 +175,7 @@ bool submitFrame() {
         pending.swap(issued);
         issued.clear();
     }
-    bool changed = pending != shown || wholeFramesDue > 0;
-    if (wholeFramesDue > 0) --wholeFramesDue;
+    bool changed = pending != shown;
     if (changed && alreadyIssued)
         for (size_t k = alreadyIssued; k < pending.size(); ++k) issue(pending[k]);
     else if (changed)
@@ -201,5 +197,4 @@ void setDrawingArea(int width, int height, const Letterbox& box, const unsigned 
     forgetSnapshot();
     shown.clear();
     marginsPainted = false;
-    wholeFramesDue = 2;
 }
