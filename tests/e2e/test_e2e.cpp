@@ -653,16 +653,21 @@ TEST(Window, OpensAtASizeThatSuitsTheDisplay) {
     }
 }
 
-// At scale 2 the window is 640x960 and a whole solve of level 1 by clicks at the
-// window's own pixels works as at scale 1.
-TEST(Window, ScaleTwoSolvesLevelOne) {
+// At scales 2 and 3 the window is that many times 320x480 and a whole solve of
+// level 1 by clicks at the window's own pixels works as at scale 1.
+class ScaledSolve : public testing::TestWithParam<int> {};
+
+TEST_P(ScaledSolve, SolvesLevelOne) {
+    const int k = GetParam();
     Sandbox box;
-    PrivateScreen screen(1920, 1080);
-    Game game(box, {}, true, {"--scale", "2"});
-    ASSERT_TRUE(waitWindowSize(game, 640, 960));
-    game.setView({0, 0, 640, 960});
+    PrivateScreen screen(3840, 2160);
+    Game game(box, {}, true, {"--scale", std::to_string(k)});
+    ASSERT_TRUE(waitWindowSize(game, 320 * k, 480 * k));
+    game.setView({0, 0, 320 * k, 480 * k});
     ASSERT_TRUE(waitTitle(game));
     ASSERT_TRUE(enterLevel1(game, level1Start));
+    if (const char* docs = std::getenv("VARNOK_SCREENSHOT_DIR"))
+        encodePng(std::string(docs) + "/level-" + std::to_string(k) + "x.png", game.screenshot());
     slideColumn2Down(game);
     ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
     game.click(160, 240);
@@ -670,8 +675,12 @@ TEST(Window, ScaleTwoSolvesLevelOne) {
                                    screenWait, "level-cleared"));
     expectCleanExit(game);
     EXPECT_EQ(decoded(box.save()).slots[0].cleared, 1);
-    EXPECT_NE(settingsOf(box).find("width=640\nheight=960\n"), std::string::npos) << settingsOf(box);
+    std::string size = "width=" + std::to_string(320 * k) + "\nheight=" + std::to_string(480 * k) + "\n";
+    EXPECT_NE(settingsOf(box).find(size), std::string::npos) << settingsOf(box);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledSolve, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "x"; });
 
 // Resized by the window manager, the game draws into the new size with backdrop
 // margins, and a click at the button's new place reaches it.
