@@ -812,7 +812,9 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
         EXPECT_TRUE(WIFEXITED(*st) && WEXITSTATUS(*st) == c.status) << "wait status " << *st;
         EXPECT_EQ(game.out().rfind(c.out, 0), 0u) << game.out();
         EXPECT_EQ(game.err().rfind(c.err, 0), 0u) << game.err();
-        if (std::string(c.out).empty()) EXPECT_EQ(game.out(), "");
+        if (std::string(c.out).empty()) {
+            EXPECT_EQ(game.out(), "");
+        }
         EXPECT_FALSE(box.hasSave());
         EXPECT_FALSE(fs::exists(box.file("varnok.ini")));
     }

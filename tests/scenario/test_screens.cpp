@@ -692,11 +692,11 @@ TEST_F(ScaledScreensTest, ADragOnTheLargestBoardSlidesTheSameLineAtScaleTwoAndAH
         ivec2 icon = windowPoint(s.box, iconX(0), iconY(0));
         sp->click(icon.x, icon.y);
         waitForLevel();
-        sp->when([] { return !board.sliding; }, [] {});
+        sp->when([] { return !boardView.sliding; }, [] {});
         ivec2 from = cellCentre(60, 4, 1);
         ivec2 a = windowPoint(s.box, from.x, from.y), b = windowPoint(s.box, from.x + 30, from.y + 3);
         sp->drag(a.x, a.y, b.x, b.y);
-        sp->when([] { return !board.sliding; }, [] {});
+        sp->when([] { return !boardView.sliding; }, [] {});
         if (s.box.y > 0) {
             ivec2 undo = windowPoint(s.box, undoX, 479);
             sp->click(undo.x, s.box.y + s.box.height + s.box.y / 2);
