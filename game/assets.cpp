@@ -27,6 +27,7 @@ Image* imgTileCursor = nullptr;
 
 // Never destroyed, like the pictures it holds, which live until the process ends.
 std::map<std::string, Image*>& ImageCache = *new std::map<std::string, Image*>;
+const unsigned char backdropColour[3] = {0x1b, 0x20, 0x4c};
 
 namespace {
 

@@ -42,6 +42,9 @@ void loadSoundAssets();
 // The tile picture for a cell letter, lit or not; null for a letter with no picture.
 Image* tileImageFor(char letter, bool lit);
 
+// The colour of the art's night backdrop, for the window round the screen.
+extern const unsigned char backdropColour[3];
+
 void drawCursor();
 void clearScreen();
 // Whether the pointer is in a click area of the layout.

@@ -4,11 +4,23 @@
 #include "game/level.h"
 #include "game/levelselect.h"
 #include "game/menus.h"
+#include "game/settings.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "runtime/display.h"
 #include "runtime/framepump.h"
 
 int titleChoice = 0;
+
+namespace {
+
+// Closing the window keeps the level in play and the window's size and mode.
+void storeOnQuit() {
+    saveOnQuit();
+    keepWindowSettings();
+}
+
+}  // namespace
 
 void gameMain() {
     startGame();
@@ -16,7 +28,8 @@ void gameMain() {
 }
 
 void startGame() {
-    quitHook = saveOnQuit;
+    quitHook = storeOnQuit;
+    windowModeHook = keepWindowSettings;
     loadProgress();
     setSoundEnabled(progress.soundOn != 0);
     loadCursor();

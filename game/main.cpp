@@ -1,13 +1,30 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/assets.h"
+#include "game/commandline.h"
 #include "game/gamemain.h"
 #include "game/layout.h"
+#include "game/settings.h"
 #include "runtime/display.h"
 #include "runtime/sound.h"
 
 int main(int argc, char** argv) {
+    CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (command.action != CommandLine::Play) return answerCommandLine(command);
     initAudio(&argc, argv);
     screenWidth = layout::screenWidth;
     screenHeight = layout::screenHeight;
-    createWindow();
+    // The remembered window unless the command line says otherwise.
+    WindowPlacement kept = loadSettings();
+    WindowRequest request;
+    request.scale = command.scale;
+    request.width = kept.width;
+    request.height = kept.height;
+    request.fullscreen = command.fullscreen < 0 ? kept.fullscreen : command.fullscreen == 1;
+    std::copy_n(backdropColour, 3, request.margin);
+    createWindow(request);
     // The task bar shows the game's own icon; without the file it keeps the default.
     Pixels icon;
     if (decodePng("gfx/icon.png", icon).empty()) setWindowIcon(icon);

@@ -3,21 +3,40 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <vector>
 
 #include "runtime/frame.h"
+#include "runtime/image.h"
 #include "runtime/platform.h"
 #include "runtime/sound.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
+void (*windowModeHook)() = nullptr;
 
 namespace {
 
 SDL_Window* window = nullptr;
+unsigned char marginColour[3] = {0, 0, 0};
+int drawableWidth = 0, drawableHeight = 0;
+Letterbox shownBox;               // where the logical screen lies now; empty before a window
+WindowPlacement placement;        // the full-screen choice and the last windowed size
+
+// The smallest picture set at least as fine as the scale.
+int pictureSetFor(const Letterbox& box) {
+    double scale = static_cast<double>(box.width) / screenWidth;
+    return scale <= 1 ? 1 : scale <= 2 ? 2 : 3;
+}
+
+bool isToggleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    return key.keysym.sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT));
+}
 
 // False for modifier keys alone; keys the game has no name for are Key::Other.
 bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
@@ -47,7 +66,8 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
         case SDLK_RALT:
         case SDLK_LGUI:
         case SDLK_RGUI:
-        case SDLK_MODE: return false;
+        case SDLK_MODE:
+        case SDLK_F11: return false;
         default:
             if (code >= SDLK_a && code <= SDLK_z) {
                 key.key = Key::Letter;
@@ -73,7 +93,10 @@ public:
                     event = InputEvent();
                     return true;
                 case SDL_KEYDOWN:
-                    if (KeyPress key; translateKey(e.key, key)) {
+                    // F11 and Alt+Enter belong to the window; the screens never see them.
+                    if (isToggleKey(e.key)) {
+                        toggleFullscreen();
+                    } else if (KeyPress key; translateKey(e.key, key)) {
                         event = InputEvent(key);
                         return true;
                     }
@@ -82,7 +105,12 @@ public:
                 case SDL_MOUSEBUTTONUP:
                     event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp;
                     event.button = e.button.button;
+                    event.x = e.button.x;
+                    event.y = e.button.y;
                     return true;
+                case SDL_WINDOWEVENT:
+                    followWindowSize();  // before any press that follows it is mapped
+                    break;
                 default:
                     break;  // everything else is ignored
             }
@@ -125,7 +153,32 @@ void fatalError(const std::string& message) {
     std::exit(1);
 }
 
-void createWindow() {
+Letterbox fitLogicalScreen(int windowWidth, int windowHeight) {
+    windowWidth = std::max(windowWidth, 1);
+    windowHeight = std::max(windowHeight, 1);
+    Letterbox box;
+    // Compared as cross products, so an exact scale gives exact sizes.
+    if (static_cast<long>(windowWidth) * screenHeight <= static_cast<long>(windowHeight) * screenWidth) {
+        box.width = windowWidth;
+        box.height = static_cast<int>((static_cast<long>(windowWidth) * screenHeight * 2 + screenWidth) / (2 * screenWidth));
+    } else {
+        box.height = windowHeight;
+        box.width = static_cast<int>((static_cast<long>(windowHeight) * screenWidth * 2 + screenHeight) / (2 * screenHeight));
+    }
+    box.width = std::clamp(box.width, 1, windowWidth);
+    box.height = std::clamp(box.height, 1, windowHeight);
+    box.x = (windowWidth - box.width) / 2;
+    box.y = (windowHeight - box.height) / 2;
+    return box;
+}
+
+double defaultWindowScale(int usableWidth, int usableHeight) {
+    double fit = std::min(0.85 * usableWidth / screenWidth, 0.85 * usableHeight / screenHeight);
+    if (fit < 1) return std::max(fit, 0.25);
+    return std::floor(fit * 2) / 2;
+}
+
+void createWindow(const WindowRequest& request) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0)
         fatalError(std::string("cannot start SDL: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -134,11 +187,79 @@ void createWindow() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth, screenHeight,
-                              SDL_WINDOW_OPENGL);
+    std::copy_n(request.margin, 3, marginColour);
+
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int width = request.width, height = request.height;
+    if (request.scale > 0 || width <= 0 || height <= 0) {
+        double scale = request.scale > 0 ? request.scale : defaultWindowScale(usable.w, usable.h);
+        width = static_cast<int>(std::lround(screenWidth * scale));
+        height = static_cast<int>(std::lround(screenHeight * scale));
+    } else {
+        // A size remembered from a larger display must not hang off this one.
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
     if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window, screenWidth / 4, screenHeight / 4);
+    placement = {request.fullscreen, width, height};
     SDL_ShowCursor(SDL_DISABLE);
+}
+
+void toggleFullscreen() {
+    if (!window) return;
+    placement.fullscreen = !placement.fullscreen;
+    SDL_SetWindowFullscreen(window, placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (windowModeHook) windowModeHook();
+}
+
+WindowPlacement windowPlacement() { return placement; }
+
+void setWindowSize(int width, int height) {
+    SDL_SetWindowSize(window, width, height);
+    // The GL driver takes the new size at a swap; the game's own frames swap, a
+    // scripted platform's do not.
+    SDL_GL_SwapWindow(window);
+    followWindowSize();
+}
+
+void followWindowSize() {
+    if (!window) return;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (width == drawableWidth && height == drawableHeight) return;
+    drawableWidth = width;
+    drawableHeight = height;
+    if (!placement.fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+        SDL_GetWindowSize(window, &placement.width, &placement.height);
+    shownBox = fitLogicalScreen(width, height);
+    setDrawingArea(width, height, shownBox, marginColour);
+    usePictureSet(pictureSetFor(shownBox));
+}
+
+Letterbox currentLetterbox() { return shownBox; }
+
+bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& logicalY) {
+    if (box.width <= 0 || box.height <= 0) {
+        logicalX = x;
+        logicalY = y;
+        return true;
+    }
+    // The logical pixel under the window pixel, rounding down on both sides of 0.
+    auto under = [](int at, int origin, int size, int logicalSize) {
+        long offset = static_cast<long>(at - origin) * logicalSize;
+        return static_cast<int>(offset >= 0 ? offset / size : -((-offset + size - 1) / size));
+    };
+    int lx = under(x, box.x, box.width, screenWidth);
+    int ly = under(y, box.y, box.height, screenHeight);
+    logicalX = std::clamp(lx, 0, screenWidth - 1);
+    logicalY = std::clamp(ly, 0, screenHeight - 1);
+    return lx == logicalX && ly == logicalY;
 }
 
 void setup2D() {
@@ -146,13 +267,13 @@ void setup2D() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0, 0, 0, 0);
-    glViewport(0, 0, screenWidth, screenHeight);
-    glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, screenWidth, screenHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    followWindowSize();
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void clearColourBuffer() { recordClear(); }
@@ -165,14 +286,14 @@ void finishDrawing(bool show) {
 Pixels readFramebuffer() {
     flushRecordedDrawing();
     Pixels out;
-    out.width = screenWidth;
-    out.height = screenHeight;
-    out.rgba.resize(static_cast<size_t>(screenWidth) * screenHeight * 4);
+    out.width = drawableWidth;
+    out.height = drawableHeight;
+    size_t row = static_cast<size_t>(drawableWidth) * 4;
+    out.rgba.resize(row * drawableHeight);
     std::vector<unsigned char> flipped(out.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    size_t row = static_cast<size_t>(screenWidth) * 4;
-    for (int y = 0; y < screenHeight; ++y)
-        std::copy_n(flipped.data() + (screenHeight - 1 - y) * row, row, out.rgba.data() + y * row);
+    glReadPixels(0, 0, drawableWidth, drawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    for (int y = 0; y < drawableHeight; ++y)
+        std::copy_n(flipped.data() + (drawableHeight - 1 - y) * row, row, out.rgba.data() + y * row);
     return out;
 }

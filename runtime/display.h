@@ -4,17 +4,65 @@
 
 #include "runtime/png_io.h"
 
+// The logical screen: every drawing position, picture size and hit rectangle of the
+// game is in its pixels, whatever the size of the window it is shown in.
 extern int screenWidth;
 extern int screenHeight;
 
-// Opens the window with a double-buffered compatibility GL context made current.
-// Stops the game with SDL's reason if that fails.
-void createWindow();
+// Where the logical screen lies in a window: the largest scale that fits, centred,
+// in window pixels from the top-left corner. The rest of the window is margin.
+struct Letterbox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Letterbox&) const = default;
+};
+Letterbox fitLogicalScreen(int windowWidth, int windowHeight);
 
 // The picture the task bar shows for the window.
 void setWindowIcon(Pixels& icon);
 
-// Window pixels as drawing units, origin top left, textured alpha-blended quads.
+// The scale a new window opens at on a display whose usable area is given: the
+// largest step of 0.5 from 1 up whose window fits in 85% of it; on a display too
+// small for that, whatever fits in that share, so the whole screen is always there.
+double defaultWindowScale(int usableWidth, int usableHeight);
+
+struct WindowRequest {
+    double scale = 0;           // >0: the window is the logical screen times this
+    int width = 0, height = 0;  // else a remembered windowed size, if any, else the default
+    bool fullscreen = false;
+    unsigned char margin[3] = {0, 0, 0};  // the colour round the logical screen
+};
+
+// Opens the resizable window with a double-buffered compatibility GL context made
+// current. Stops the game with SDL's reason if that fails.
+void createWindow(const WindowRequest& request);
+
+// Full screen at the desktop's resolution, or back to the last windowed size.
+void toggleFullscreen();
+// Called after the player switched full screen on or off, so the choice can be kept.
+extern void (*windowModeHook)();
+
+struct WindowPlacement {
+    bool fullscreen = false;
+    int width = 0, height = 0;  // the last windowed size
+};
+WindowPlacement windowPlacement();
+
+// Resizes the window (for tests that script the window's size).
+void setWindowSize(int width, int height);
+
+// Brings the drawing area, the picture set and the pointer mapping up to date with
+// the window's size; cheap when nothing changed.
+void followWindowSize();
+
+// Where the logical screen lies in the window now; empty before there is a window.
+Letterbox currentLetterbox();
+
+// A window position as a logical pixel: the one under it, clamped to the screen.
+// Returns whether the position lies on the logical screen at all (not in a margin).
+// With an empty box, window and logical pixels are one.
+bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& logicalY);
+
+// Logical pixels to drawing units, textured alpha-blended quads.
 void setup2D();
 
 // Clears the colour buffer to the clear colour.
@@ -24,7 +72,8 @@ void clearColourBuffer();
 // asked; for measuring what a frame costs.
 void finishDrawing(bool show);
 
-// The back buffer as drawn so far, rows top first.
+// The whole window's back buffer as drawn so far, rows top first: at scale 1 with
+// no margin, the logical screen pixel for pixel.
 Pixels readFramebuffer();
 
 // Prints "varnok: <message>" on standard error and ends the process with status 1.

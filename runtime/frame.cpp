@@ -35,8 +35,34 @@ uint64_t boundSerial = 0;
 // The back buffer after a run of commands that frames keep repeating (the dimmed
 // board under the victory's moving letters), so the run is copied, not drawn again.
 GLuint snapshotTexture = 0;
-int snapshotSide = 0;
+int snapshotWidth = 0, snapshotHeight = 0;  // the texture's, a power of two each
 std::vector<Command> snapshotRun;
+
+// The window and where the logical screen lies in it (GL counts rows from the bottom).
+int windowWidth = 0, windowHeight = 0;
+Letterbox area;
+float marginColour[3] = {0, 0, 0};
+bool marginsPainted = false;  // in the frame being drawn
+
+int areaBottom() { return windowHeight - area.y - area.height; }
+
+// Every frame paints the margins too: after a swap the back buffer's are undefined.
+void paintMargins() {
+    if (marginsPainted) return;
+    marginsPainted = true;
+    if (area.width == windowWidth && area.height == windowHeight) return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(marginColour[0], marginColour[1], marginColour[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void forgetSnapshot() {
+    if (snapshotTexture) glDeleteTextures(1, &snapshotTexture);
+    snapshotTexture = 0;
+    snapshotRun.clear();
+}
 
 void issue(const Command& c) {
     if (c.clear) {
@@ -74,31 +100,35 @@ float coveredArea(const std::vector<Command>& frame, size_t from, size_t to) {
 
 void takeSnapshot(const std::vector<Command>& frame, size_t run) {
     if (!snapshotTexture) {
-        snapshotSide = nextPowerOfTwo(std::max(screenWidth, screenHeight));
+        snapshotWidth = nextPowerOfTwo(area.width);
+        snapshotHeight = nextPowerOfTwo(area.height);
         glGenTextures(1, &snapshotTexture);
         glBindTexture(GL_TEXTURE_2D, snapshotTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, snapshotSide, snapshotSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, snapshotWidth, snapshotHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, snapshotTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screenWidth, screenHeight);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, areaBottom(), area.width, area.height);
     snapshotRun.assign(frame.begin(), frame.begin() + static_cast<long>(run));
 }
 
 void drawSnapshot() {
     // The copy holds the framebuffer's bottom row first, so it is drawn upside down
-    // (from the bottom edge with a negative height); unblended, it is exact.
+    // (from the bottom edge with a negative height); unblended and texel for pixel
+    // over the area it was copied from, it is exact.
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-    const float side = static_cast<float>(snapshotSide);
+    const float u = static_cast<float>(area.width) / static_cast<float>(snapshotWidth);
+    const float v = static_cast<float>(area.height) / static_cast<float>(snapshotHeight);
     glDisable(GL_BLEND);
-    issue(Command{false, snapshotTexture, 0, 0, h, w, -h, w / side, h / side});
+    issue(Command{false, snapshotTexture, 0, 0, h, w, -h, u, v});
     glEnable(GL_BLEND);
 }
 
 // Draws a whole frame, starting from the snapshot where the frame begins with its
 // run, and taking a new snapshot where the frame repeats a long run of the last one.
 void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& previous) {
+    paintMargins();
     size_t start = 0;
     if (!snapshotRun.empty() && commonRun(frame, snapshotRun) == snapshotRun.size()) {
         drawSnapshot();
@@ -130,6 +160,8 @@ void setBoundTexture(uint32_t texture, uint64_t serial) {
 }
 
 void flushRecordedDrawing() {
+    if (pending.empty()) return;  // nothing begun: the back buffer holds the last frame
+    paintMargins();
     for (const Command& c : pending) issue(c);
     issued.insert(issued.end(), pending.begin(), pending.end());
     pending.clear();
@@ -150,5 +182,19 @@ bool submitFrame() {
         issueFrame(pending, shown);
     shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing
     pending.clear();
+    marginsPainted = false;
     return changed;
+}
+
+void setDrawingArea(int width, int height, const Letterbox& box, const unsigned char margin[3]) {
+    windowWidth = width;
+    windowHeight = height;
+    area = box;
+    for (int k = 0; k < 3; ++k) marginColour[k] = static_cast<float>(margin[k]) / 255.0f;
+    glViewport(area.x, areaBottom(), area.width, area.height);
+    glScissor(area.x, areaBottom(), area.width, area.height);
+    glEnable(GL_SCISSOR_TEST);
+    forgetSnapshot();
+    shown.clear();
+    marginsPainted = false;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/display.h"
+
 // Drawing is recorded during a frame and sent to OpenGL when the frame is
 // presented, so that a frame identical to the one already on screen (a screen
 // at rest) costs neither drawing nor a buffer swap.
@@ -18,3 +20,7 @@ bool submitFrame();
 
 // Sends what was recorded so far to OpenGL at once, for reading the back buffer.
 void flushRecordedDrawing();
+
+// The window's size in pixels and where the logical screen lies in it; the margins
+// round it take the colour `margin`. The next frame is drawn whole.
+void setDrawingArea(int windowWidth, int windowHeight, const Letterbox& box, const unsigned char margin[3]);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "runtime/display.h"
 #include "runtime/frame.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
@@ -42,6 +43,8 @@ void onMouseButton(const InputEvent& event) {
     if (event.button != 1) return;
     if (event.type == InputEvent::ButtonDown) {
         keyboardInUse = false;
+        int x = 0, y = 0;
+        if (!logicalPixelUnder(currentLetterbox(), event.x, event.y, x, y)) return;  // a press in the margin hits nothing
         leftDown = 1;
         pressUnseen = true;
         releasePending = false;
@@ -97,11 +100,11 @@ void pollInput() {
         else
             onMouseButton(event);
     }
+    followWindowSize();
     int x = 0, y = 0;
     platform().mousePosition(x, y);
     if (x != slotX || y != slotY) {
-        pointerX = x;
-        pointerY = y;
+        logicalPixelUnder(currentLetterbox(), x, y, pointerX, pointerY);
         keyboardInUse = false;
     }
     slotX = x;

@@ -2,9 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display.h"
 #include "runtime/frame.h"
@@ -16,6 +19,23 @@ namespace {
 std::unique_ptr<unsigned char[]> uploadScratch;
 int uploadScratchPixels = 0;
 uint64_t nextSerial = 1;
+int currentSet = 1;
+bool setNoted[4] = {};
+
+// Every picture alive, so that a change of picture set reaches them all. Never
+// destroyed: pictures kept for the run outlive static destructors.
+std::vector<Image*>& liveImages() {
+    static auto* images = new std::vector<Image*>;
+    return *images;
+}
+
+// A whole folder of pictures may be missing from a set; say so once, not per picture.
+void noteSetFallback(const std::string& fine, const std::string& why, const std::string& plain) {
+    if (setNoted[currentSet]) return;
+    setNoted[currentSet] = true;
+    std::fprintf(stderr, "varnok: cannot use picture \"%s\": %s; such pictures come from \"%s\" and its folder\n",
+                 fine.c_str(), why.c_str(), plain.c_str());
+}
 }  // namespace
 
 int nextPowerOfTwo(int n) {
@@ -30,20 +50,60 @@ int nextPowerOfTwo(int n) {
 
 int uploadScratchSize() { return uploadScratchPixels; }
 
-Image::Image(const char* path) {
+std::string picturePathInSet(const std::string& path, int n) {
+    size_t slash = path.find('/');
+    if (n == 1 || slash == std::string::npos) return path;
+    return path.substr(0, slash + 1) + std::to_string(n) + "x/" + path.substr(slash + 1);
+}
+
+int pictureSet() { return currentSet; }
+
+void usePictureSet(int n) {
+    if (n == currentSet) return;
+    currentSet = n;
+    for (Image* image : liveImages()) image->load();
+}
+
+Image::Image(const char* file) : path(file) {
+    glGenTextures(1, &texture);
+    load();
+    liveImages().push_back(this);
+}
+
+Image::~Image() {
+    std::vector<Image*>& images = liveImages();
+    images.erase(std::find(images.begin(), images.end(), this));
+    glDeleteTextures(1, &texture);
+}
+
+void Image::load() {
+    // The plain picture decides the size in logical pixels; a finer set's picture
+    // must be exactly that many times larger.
+    std::string reason = readPngSize(path, width, height);
     Pixels pixels;
-    std::string reason = decodePng(path, pixels);
-    if (!reason.empty()) fatalError(std::string("cannot load picture \"") + path + "\": " + reason);
-    width = pixels.width;
-    height = pixels.height;
+    bool fine = false;
+    if (reason.empty() && currentSet > 1) {
+        std::string finePath = picturePathInSet(path, currentSet);
+        std::string why = decodePng(finePath, pixels);
+        if (why.empty() && (pixels.width != width * currentSet || pixels.height != height * currentSet))
+            why = "it is " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + ", not " +
+                  std::to_string(width * currentSet) + "x" + std::to_string(height * currentSet);
+        fine = why.empty();
+        if (!fine) noteSetFallback(finePath, why, path);
+    }
+    if (reason.empty() && !fine) reason = decodePng(path, pixels);
+    if (!reason.empty()) fatalError("cannot load picture \"" + path + "\": " + reason);
     serial = nextSerial++;
 
-    glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Tiles and the victory caption are drawn smaller than their pictures: a level
+    // between once and twice the drawn size, filtered, neither shimmers nor blurs.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    int tw = nextPowerOfTwo(width);
-    int th = nextPowerOfTwo(height);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    int tw = nextPowerOfTwo(pixels.width);
+    int th = nextPowerOfTwo(pixels.height);
     int n = tw * th;
     if (n > uploadScratchPixels) {
         uploadScratchPixels = n;
@@ -51,13 +111,12 @@ Image::Image(const char* path) {
         std::memset(uploadScratch.get(), 0, static_cast<size_t>(n) * 4);
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch.get());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.rgba.data());
     glGetError();
-    uMax = static_cast<float>(width) / static_cast<float>(tw);
-    vMax = static_cast<float>(height) / static_cast<float>(th);
+    uMax = static_cast<float>(pixels.width) / static_cast<float>(tw);
+    vMax = static_cast<float>(pixels.height) / static_cast<float>(th);
 }
-
-Image::~Image() { glDeleteTextures(1, &texture); }
 
 // Binding is recorded with the quads; the texture is bound when the frame is drawn.
 void Image::bind() const { setBoundTexture(texture, serial); }

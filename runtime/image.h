@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "math/vec.h"
 
-// One picture as one texture, padded to power-of-two sides; drawn as a quad
-// in window pixels with its top-left corner at the given point.
+// One picture as one texture, padded to power-of-two sides; drawn as a quad in
+// logical pixels with its top-left corner at the given point. Its size is that of
+// the file at `path`, whichever picture set the texture comes from.
 class Image {
 public:
     // Stops the game with a message naming the file if it cannot be decoded.
@@ -26,7 +28,20 @@ public:
     float uMax = 0;
     float vMax = 0;
     uint64_t serial = 0;  // unique for the run, unlike the texture name
+
+private:
+    friend void usePictureSet(int n);
+    void load();
+    std::string path;
 };
+
+// Picture set `n` (1, 2 or 3) holds each picture drawn n times finer, in the folder
+// "<n>x" inside the picture's top folder ("gfx/tiles/a.png" at 2x is
+// "gfx/2x/tiles/a.png"). Switching sets reloads every live picture from the new set;
+// a picture missing or of the wrong size there comes from set 1, with a note.
+void usePictureSet(int n);
+int pictureSet();
+std::string picturePathInSet(const std::string& path, int n);
 
 void drawTexturedQuad(float x, float y, float w, float h, float u, float v);
 

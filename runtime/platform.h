@@ -23,6 +23,7 @@ struct InputEvent {
     Type type;
     int button = 0;  // 1 is the left button
     KeyPress key;
+    int x = 0, y = 0;  // where a button went, in window pixels
 };
 
 class Platform {
@@ -30,6 +31,7 @@ public:
     virtual ~Platform() = default;
     virtual uint32_t millisecondClock() = 0;
     virtual bool nextEvent(InputEvent& event) = 0;
+    // In window pixels; the frame pump maps them to the logical screen.
     virtual void mousePosition(int& x, int& y) = 0;
     // Shows the frame; an unchanged frame need not be shown again.
     virtual void swapBuffers(bool frameChanged) = 0;

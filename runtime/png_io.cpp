@@ -6,16 +6,36 @@
 #include <cstdio>
 #include <cstring>
 
-std::string decodePng(const std::string& path, Pixels& out) {
+namespace {
+
+// Reads the header into `image`; "" on success, else the reason.
+std::string beginRead(const std::string& path, png_image& image) {
     // libpng's own message for a missing file is vague; fopen's errno says more.
     FILE* probe = std::fopen(path.c_str(), "rb");
     if (!probe) return std::strerror(errno);
     std::fclose(probe);
-
-    png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return image.message;
+    return "";
+}
+
+}  // namespace
+
+std::string readPngSize(const std::string& path, int& width, int& height) {
+    png_image image;
+    std::string reason = beginRead(path, image);
+    if (!reason.empty()) return reason;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return "";
+}
+
+std::string decodePng(const std::string& path, Pixels& out) {
+    png_image image;
+    std::string reason = beginRead(path, image);
+    if (!reason.empty()) return reason;
     image.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> buffer(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {

@@ -13,5 +13,8 @@ struct Pixels {
 // Decodes a PNG file into 8-bit RGBA; returns "" on success, else the reason.
 std::string decodePng(const std::string& path, Pixels& out);
 
+// Reads only a PNG file's size; returns "" on success, else the reason.
+std::string readPngSize(const std::string& path, int& width, int& height);
+
 // Writes 8-bit RGBA pixels as a PNG file; returns "" on success, else the reason.
 std::string encodePng(const std::string& path, const Pixels& pixels);

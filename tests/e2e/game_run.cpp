@@ -59,14 +59,16 @@ bool currentTestFailed() {
     return info && info->result()->Failed();
 }
 
-// Runs argv in a child with stdout going to `outFd` (or /dev/null) and stderr to /dev/null.
-pid_t spawn(const std::vector<std::string>& argv, int outFd) {
+// Runs argv in a child with stdout going to `outFd` (or /dev/null) and stderr to
+// /dev/null; `keepFd` stays open in the child.
+pid_t spawn(const std::vector<std::string>& argv, int outFd, int keepFd = -1) {
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
         dup2(outFd >= 0 ? outFd : null, 1);
         dup2(null, 2);
+        if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -192,7 +194,53 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Game::Game(const Sandbox& sandbox, std::map<std::string, std::string> env, bool expectWindow) : box(sandbox) {
+PrivateScreen::PrivateScreen(int width, int height) {
+    if (const char* d = std::getenv("DISPLAY")) previousDisplay = d;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "cannot make a pipe";
+        return;
+    }
+    // -displayfd picks a free display number and tells it; no guessing at one in use.
+    std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
+                   -1, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        ADD_FAILURE() << "Xvfb did not start";
+        return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    manager = spawn({"openbox", "--sm-disable"}, -1);
+    // The manager is up once it has marked the root window as managed.
+    auto start = std::chrono::steady_clock::now();
+    std::string mark;
+    while (secondsSince(start) < 15 && mark.find("window id") == std::string::npos) {
+        runProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &mark);
+        sleepSeconds(0.05);
+    }
+    if (mark.find("window id") == std::string::npos) ADD_FAILURE() << "the window manager did not start";
+}
+
+PrivateScreen::~PrivateScreen() {
+    for (pid_t pid : {manager, server})
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    if (previousDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", previousDisplay.c_str(), 1);
+}
+
+Game::Game(const Sandbox& sandbox, std::map<std::string, std::string> env, bool expectWindow,
+           std::vector<std::string> args)
+    : box(sandbox) {
     outPath = box.file("stdout.log");
     errPath = box.file("stderr.log");
     // Sanitizer reports must end the run with a failure the test can see; the game
@@ -214,7 +262,10 @@ Game::Game(const Sandbox& sandbox, std::map<std::string, std::string> env, bool 
         dup2(out, 1);
         dup2(err, 2);
         std::string binary = gameDir() + "/varnok";
-        execl(binary.c_str(), "varnok", static_cast<char*>(nullptr));
+        std::vector<char*> argv = {const_cast<char*>("varnok")};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     if (child < 0) {
@@ -259,8 +310,13 @@ bool Game::running() {
     return true;
 }
 
+Point Game::windowPoint(int x, int y) const {
+    return {view.x + (2 * x + 1) * view.width / 640, view.y + (2 * y + 1) * view.height / 960};
+}
+
 void Game::moveTo(int x, int y) {
-    runProgram({"xdotool", "mousemove", "--window", std::to_string(windowId), std::to_string(x), std::to_string(y)});
+    Point w = windowPoint(x, y);
+    runProgram({"xdotool", "mousemove", "--window", std::to_string(windowId), std::to_string(w.x), std::to_string(w.y)});
     cursor = {x, y};
 }
 
@@ -271,8 +327,9 @@ void Game::click(int x, int y) {
     // One xdotool run, so that the pauses between the events are its own and do not
     // stretch with the cost of starting a process. The game samples the pointer
     // only when it moves, so arrive from a neighbour.
-    std::string w = std::to_string(windowId), sx = std::to_string(x), sy = std::to_string(y);
-    runProgram({"xdotool", "mousemove", "--window", w, std::to_string(x + 1), std::to_string(y + 1), "sleep", "0.03",
+    Point to = windowPoint(x, y), near = windowPoint(x + 1, y + 1);
+    std::string w = std::to_string(windowId), sx = std::to_string(to.x), sy = std::to_string(to.y);
+    runProgram({"xdotool", "mousemove", "--window", w, std::to_string(near.x), std::to_string(near.y), "sleep", "0.03",
                 "mousemove", "--window", w, sx, sy, "sleep", "0.06", "mousedown", "1", "sleep", "0.08", "mouseup", "1",
                 "sleep", "0.06"});
     cursor = {x, y};
@@ -282,16 +339,16 @@ void Game::drag(int fromX, int fromY, int toX, int toY) {
     // The slide starts as soon as the pointer is 11 pixels away; the button goes up
     // soon after, because a button still held 0.6 s into a victory ends it.
     std::string w = std::to_string(windowId);
-    std::vector<std::string> argv = {"xdotool", "mousemove", "--window", w, std::to_string(fromX + 1),
-                                     std::to_string(fromY + 1), "sleep", "0.03", "mousemove", "--window", w,
-                                     std::to_string(fromX), std::to_string(fromY), "sleep", "0.06", "mousedown", "1",
+    Point near = windowPoint(fromX + 1, fromY + 1), from = windowPoint(fromX, fromY);
+    std::vector<std::string> argv = {"xdotool", "mousemove", "--window", w, std::to_string(near.x),
+                                     std::to_string(near.y), "sleep", "0.03", "mousemove", "--window", w,
+                                     std::to_string(from.x), std::to_string(from.y), "sleep", "0.06", "mousedown", "1",
                                      "sleep", "0.08"};
     const int steps = 4;
     for (int k = 1; k <= steps; ++k) {
-        for (const std::string& a : {std::string("mousemove"), std::string("--window"), w,
-                                     std::to_string(fromX + (toX - fromX) * k / steps),
-                                     std::to_string(fromY + (toY - fromY) * k / steps), std::string("sleep"),
-                                     std::string("0.03")})
+        Point at = windowPoint(fromX + (toX - fromX) * k / steps, fromY + (toY - fromY) * k / steps);
+        for (const std::string& a : {std::string("mousemove"), std::string("--window"), w, std::to_string(at.x),
+                                     std::to_string(at.y), std::string("sleep"), std::string("0.03")})
             argv.push_back(a);
     }
     for (const char* a : {"sleep", "0.03", "mouseup", "1", "sleep", "0.06"}) argv.push_back(a);
@@ -311,11 +368,20 @@ Pixels Game::screenshot() {
     return shot;
 }
 
+Pixels Game::logicalScreenshot() {
+    Pixels shot = screenshot();
+    bool whole = view == Letterbox{0, 0, 320, 480};
+    if ((whole && shot.width == 320 && shot.height == 480) || shot.width < view.x + view.width ||
+        shot.height < view.y + view.height)
+        return shot;
+    return logicalPart(shot, view);
+}
+
 bool Game::waitForScreen(const std::function<bool(const Pixels&)>& ready, double seconds, const std::string& what) {
     auto start = std::chrono::steady_clock::now();
     Pixels last;
     do {
-        last = screenshot();
+        last = logicalScreenshot();
         if (last.width == 320 && last.height == 480 && ready(last)) return true;
         if (!running()) {
             ADD_FAILURE() << "the game ended while waiting for " << what << "; stderr:\n" << err();

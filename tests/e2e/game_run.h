@@ -66,10 +66,27 @@ private:
     std::string folder;
 };
 
+// A private X screen of the given size with a window manager, the display of this
+// process and its children for as long as it lives.
+class PrivateScreen {
+public:
+    PrivateScreen(int width, int height);
+    ~PrivateScreen();
+    PrivateScreen(const PrivateScreen&) = delete;
+    PrivateScreen& operator=(const PrivateScreen&) = delete;
+
+private:
+    pid_t server = -1, manager = -1;
+    std::string previousDisplay;
+};
+
 class Game {
 public:
-    // Starts the game in `box` with the extra environment `env`; waits for its window.
-    explicit Game(const Sandbox& box, std::map<std::string, std::string> env = {}, bool expectWindow = true);
+    // Starts the game in `box` with the extra environment `env` and the command line
+    // `args`; waits for its window. By default the window is the logical screen's
+    // size, whatever the display.
+    explicit Game(const Sandbox& box, std::map<std::string, std::string> env = {}, bool expectWindow = true,
+                  std::vector<std::string> args = {"--scale", "1"});
     ~Game();  // kills a game still running
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -78,7 +95,12 @@ public:
     bool running();
     unsigned long window() const { return windowId; }
 
-    // Pointer and button, in window pixels.
+    // Where the logical screen lies in the window; the pointer's positions below are
+    // logical pixels, sent to the window pixel in their middle.
+    void setView(const Letterbox& box) { view = box; }
+    Point windowPoint(int x, int y) const;
+
+    // Pointer and button.
     void moveTo(int x, int y);
     void press();
     void release();
@@ -86,7 +108,8 @@ public:
     void drag(int fromX, int fromY, int toX, int toY);
     Point pointer() const { return cursor; }
 
-    Pixels screenshot();
+    Pixels screenshot();  // the whole window
+    Pixels logicalScreenshot();  // the logical screen, averaged down to 320x480
     // Screenshots until `ready` holds, for at most `seconds`. On time-out the last
     // screenshot is kept among the artifacts under `what`.
     bool waitForScreen(const std::function<bool(const Pixels&)>& ready, double seconds, const std::string& what);
@@ -108,6 +131,7 @@ private:
     std::optional<int> status;
     unsigned long windowId = 0;
     Point cursor;
+    Letterbox view{0, 0, 320, 480};
     std::string outPath, errPath;
     int shots = 0;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -559,3 +560,262 @@ INSTANTIATE_TEST_SUITE_P(
                     QuitCase{"HelpFromLevel", true, reachHelpFromLevel, Expect::LevelStored, level1Start, {}},
                     QuitCase{"Victory", true, reachVictory, Expect::LevelSolved, level1Solved, {{2, 0, 1}}}),
     [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The window on real screens with a window manager: its size, scaling, resizing,
+// full screen, the settings kept between runs, and the command line.
+
+namespace {
+
+const unsigned char backdrop[3] = {0x1b, 0x20, 0x4c};
+
+// The window's size, from a screenshot of it.
+std::pair<int, int> windowSize(Game& g) {
+    Pixels shot = g.screenshot();
+    return {shot.width, shot.height};
+}
+
+// Waits until the window has the size and its picture fills it (the game has drawn
+// a frame at that size).
+bool waitWindowSize(Game& g, int width, int height) {
+    auto start = std::chrono::steady_clock::now();
+    while (secondsSince(start) < screenWait) {
+        Pixels shot = g.screenshot();
+        if (shot.width == width && shot.height == height) {
+            const unsigned char* corner = &shot.rgba[(static_cast<size_t>(height) * width - 1) * 4];
+            if (corner[0] != 255 || corner[1] != 255 || corner[2] != 255) return true;
+        }
+        sleepSeconds(0.1);
+    }
+    auto [w, h] = windowSize(g);
+    ADD_FAILURE() << "the window is " << w << "x" << h << ", not " << width << "x" << height;
+    return false;
+}
+
+// Pixels outside `box` not in the backdrop's colour.
+int wrongMarginPixels(const Pixels& shot, const Letterbox& box) {
+    int wrong = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height) continue;
+            const unsigned char* px = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+            wrong += !std::equal(px, px + 3, backdrop);
+        }
+    return wrong;
+}
+
+bool printedLevelSelect(Game& g) {
+    auto start = std::chrono::steady_clock::now();
+    while (secondsSince(start) < screenWait) {
+        if (g.out().find("-1") != std::string::npos) return true;
+        sleepSeconds(0.05);
+    }
+    return false;
+}
+
+std::string settingsOf(const Sandbox& box) { return readText(box.file("varnok.ini")); }
+
+// The title at a scale that is not whole, where averaging the window's pixels back
+// to logical ones blurs edges: the mean difference from the picture stays small.
+bool waitTitleAtAnyScale(Game& g) {
+    const Pixels& title = picture("gfx/mainmenu.png");
+    return g.waitForScreen(
+        [&](const Pixels& s) {
+            long total = 0;
+            for (size_t i = 0; i < s.rgba.size(); ++i)
+                if (i % 4 != 3) total += std::abs(s.rgba[i] - title.rgba[i]);
+            return static_cast<double>(total) / (320 * 480 * 3) < 6;
+        },
+        screenWait, "title");
+}
+
+}  // namespace
+
+// The size a first run opens at, on displays from a small panel to 4K.
+TEST(Window, OpensAtASizeThatSuitsTheDisplay) {
+    const struct {
+        int screenW, screenH, windowW, windowH;
+    } cases[] = {
+        {1920, 1080, 480, 720},    // 1.5x: 85% of 1080 is 918
+        {3840, 2160, 1120, 1680},  // 3.5x
+        {800, 480, 272, 408},      // below 1x, so the bottom buttons are on the panel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
+        Sandbox box;
+        PrivateScreen screen(c.screenW, c.screenH);
+        Game game(box, {}, true, {});
+        EXPECT_TRUE(waitWindowSize(game, c.windowW, c.windowH));
+        game.setView({0, 0, c.windowW, c.windowH});
+        EXPECT_TRUE(waitTitleAtAnyScale(game));
+        game.keepScreenshot(game.screenshot(), "title-" + std::to_string(c.screenW));
+        expectCleanExit(game);
+    }
+}
+
+// At scales 2 and 3 the window is that many times 320x480 and a whole solve of
+// level 1 by clicks at the window's own pixels works as at scale 1.
+class ScaledSolve : public testing::TestWithParam<int> {};
+
+TEST_P(ScaledSolve, SolvesLevelOne) {
+    const int k = GetParam();
+    Sandbox box;
+    PrivateScreen screen(3840, 2160);
+    Game game(box, {}, true, {"--scale", std::to_string(k)});
+    ASSERT_TRUE(waitWindowSize(game, 320 * k, 480 * k));
+    game.setView({0, 0, 320 * k, 480 * k});
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    if (const char* docs = std::getenv("VARNOK_SCREENSHOT_DIR"))
+        encodePng(std::string(docs) + "/level-" + std::to_string(k) + "x.png", game.screenshot());
+    slideColumn2Down(game);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
+    game.click(160, 240);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, true); },
+                                   screenWait, "level-cleared"));
+    expectCleanExit(game);
+    EXPECT_EQ(decoded(box.save()).slots[0].cleared, 1);
+    std::string size = "width=" + std::to_string(320 * k) + "\nheight=" + std::to_string(480 * k) + "\n";
+    EXPECT_NE(settingsOf(box).find(size), std::string::npos) << settingsOf(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledSolve, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "x"; });
+
+// Resized by the window manager, the game draws into the new size with backdrop
+// margins, and a click at the button's new place reaches it.
+TEST(Window, AResizedWindowKeepsPictureAndClicksTogether) {
+    Sandbox box;
+    PrivateScreen screen(1920, 1080);
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    runProgram({"xdotool", "windowsize", std::to_string(game.window()), "800", "600"});
+    ASSERT_TRUE(waitWindowSize(game, 800, 600));
+    const Letterbox view{200, 0, 400, 600};  // 1.25x, centred
+    game.setView(view);
+    ASSERT_TRUE(waitTitleAtAnyScale(game));
+    Pixels shot = game.screenshot();
+    EXPECT_EQ(wrongMarginPixels(shot, view), 0);
+    game.click(at::titlePlay.x, at::titlePlay.y);
+    EXPECT_TRUE(printedLevelSelect(game)) << "the click at the play button's new place was lost";
+    expectCleanExit(game);
+    EXPECT_NE(settingsOf(box).find("width=800\nheight=600\n"), std::string::npos) << settingsOf(box);
+}
+
+// F11 covers the screen and F11 again gives the window back; the choice is kept.
+TEST(Window, FullScreenTogglesAndIsKeptAcrossRuns) {
+    Sandbox box;
+    PrivateScreen screen(1920, 1080);
+    {
+        Game game(box, {}, true, {});
+        ASSERT_TRUE(waitWindowSize(game, 480, 720));
+        game.setView({0, 0, 480, 720});
+        ASSERT_TRUE(waitTitle(game));
+        game.moveTo(160, 100);
+        runProgram({"xdotool", "key", "F11"});
+        ASSERT_TRUE(waitWindowSize(game, 1920, 1080));
+        const Letterbox full{600, 0, 720, 1080};
+        game.setView(full);
+        ASSERT_TRUE(waitTitle(game));
+        EXPECT_EQ(wrongMarginPixels(game.screenshot(), full), 0);
+        EXPECT_NE(settingsOf(box).find("fullscreen=1\n"), std::string::npos) << "kept at once: " << settingsOf(box);
+        runProgram({"xdotool", "key", "F11"});
+        ASSERT_TRUE(waitWindowSize(game, 480, 720));
+        game.setView({0, 0, 480, 720});
+        ASSERT_TRUE(waitTitle(game));
+        runProgram({"xdotool", "key", "alt+Return"});
+        ASSERT_TRUE(waitWindowSize(game, 1920, 1080));
+        expectCleanExit(game);
+    }
+    EXPECT_NE(settingsOf(box).find("fullscreen=1\nwidth=480\nheight=720\n"), std::string::npos) << settingsOf(box);
+    Game again(box, {}, true, {});
+    EXPECT_TRUE(waitWindowSize(again, 1920, 1080)) << "full screen again after a restart";
+    again.setView({600, 0, 720, 1080});
+    EXPECT_TRUE(waitTitle(again));
+    expectCleanExit(again);
+}
+
+// A damaged settings file: one note per fault on standard error, the defaults, a
+// game that plays on, and the game's own file on disk after it.
+struct SettingsCase {
+    const char* name;
+    std::function<void(const Sandbox&)> make;
+    std::vector<std::string> notes;  // the start of each line on standard error
+    bool replaced;                   // the file is the game's own after the run
+};
+
+class DamagedSettings : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(DamagedSettings, AreNotedAndTheDefaultsUsed) {
+    const SettingsCase& c = GetParam();
+    Sandbox box;
+    PrivateScreen screen(1920, 1080);
+    c.make(box);
+    Game game(box, {}, true, {});
+    ASSERT_TRUE(waitWindowSize(game, 480, 720)) << "the default size";
+    game.setView({0, 0, 480, 720});
+    ASSERT_TRUE(waitTitle(game));
+    game.click(at::titlePlay.x, at::titlePlay.y);
+    EXPECT_TRUE(printedLevelSelect(game)) << "the game plays on";
+    expectCleanExit(game);
+    std::vector<std::string> errLines = lines(game.err());
+    ASSERT_EQ(errLines.size(), c.notes.size()) << game.err();
+    for (size_t k = 0; k < errLines.size(); ++k) EXPECT_EQ(errLines[k].rfind(c.notes[k], 0), 0u) << errLines[k];
+    if (c.replaced)
+        EXPECT_EQ(settingsOf(box).substr(settingsOf(box).find("fullscreen")), "fullscreen=0\nwidth=480\nheight=720\n");
+    else
+        EXPECT_TRUE(fs::is_directory(box.file("varnok.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSettings,
+    testing::Values(
+        SettingsCase{"Garbage", [](const Sandbox& b) { writeFile(b.file("varnok.ini"), Bytes{0x89, 'P', 'N', 'G', 0, 1}); },
+                     {"varnok: settings file \"varnok.ini\", line 1: not a \"key=value\" line"}, true},
+        SettingsCase{"BadValues",
+                     [](const Sandbox& b) {
+                         std::string t = "fullscreen=maybe\nwidth=abc\nheight=720\nzoom=2\n";
+                         writeFile(b.file("varnok.ini"), Bytes(t.begin(), t.end()));
+                     },
+                     {"varnok: settings file \"varnok.ini\", line 1: fullscreen is 0 or 1",
+                      "varnok: settings file \"varnok.ini\", line 2: width is a whole number",
+                      "varnok: settings file \"varnok.ini\", line 4: unknown setting \"zoom\"",
+                      "varnok: settings file \"varnok.ini\", the window size needs both"},
+                     true},
+        SettingsCase{"Huge",
+                     [](const Sandbox& b) { writeFile(b.file("varnok.ini"), Bytes(100000, '#')); },
+                     {"varnok: settings file \"varnok.ini\" is larger than 64 KiB"}, true},
+        SettingsCase{"AFolder", [](const Sandbox& b) { fs::create_directory(b.file("varnok.ini")); },
+                     {"varnok: settings file \"varnok.ini\" is unreadable", "varnok: cannot save settings to \"varnok.ini\""},
+                     false}),
+    [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// --help and --version answer and end at once; a wrong option says what and how.
+TEST(CommandLine, HelpVersionAndWrongOptions) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the start of standard output
+        const char* err;  // the start of standard error
+    } cases[] = {
+        {{"--help"}, 0, "Usage: varnok [--scale N] [--windowed | --fullscreen]\n", ""},
+        {{"--version"}, 0, "varnok 1.0.0\n", ""},
+        {{"--scale", "9"}, 2, "", "varnok: --scale takes a number from 1 to 6 in steps of 0.5, not \"9\"\nUsage: varnok"},
+        {{"--bogus"}, 2, "", "varnok: unknown option \"--bogus\"\nUsage: varnok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Sandbox box;
+        Game game(box, {}, false, c.args);
+        std::optional<int> st = game.waitExit(20);
+        ASSERT_TRUE(st.has_value());
+        EXPECT_TRUE(WIFEXITED(*st) && WEXITSTATUS(*st) == c.status) << "wait status " << *st;
+        EXPECT_EQ(game.out().rfind(c.out, 0), 0u) << game.out();
+        EXPECT_EQ(game.err().rfind(c.err, 0), 0u) << game.err();
+        if (std::string(c.out).empty()) {
+            EXPECT_EQ(game.out(), "");
+        }
+        EXPECT_FALSE(box.hasSave());
+        EXPECT_FALSE(fs::exists(box.file("varnok.ini")));
+    }
+}

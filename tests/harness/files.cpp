@@ -72,3 +72,24 @@ std::map<std::string, std::string> recordSoundTo(const std::string& wavPath) {
     std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wavPath << "\n";
     return {{"ALSOFT_CONF", conf}, {"ALSOFT_DRIVERS", "wave"}};
 }
+
+Pixels logicalPart(const Pixels& window, const Letterbox& b) {
+    Pixels out;
+    out.width = 320;
+    out.height = 480;
+    out.rgba.assign(320 * 480 * 4, 0);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x) {
+            int x0 = b.x + x * b.width / 320, x1 = std::max(x0 + 1, b.x + (x + 1) * b.width / 320);
+            int y0 = b.y + y * b.height / 480, y1 = std::max(y0 + 1, b.y + (y + 1) * b.height / 480);
+            for (int k = 0; k < 4; ++k) {
+                long sum = 0;
+                for (int py = y0; py < y1; ++py)
+                    for (int px = x0; px < x1; ++px)
+                        sum += window.rgba[(static_cast<size_t>(py) * window.width + px) * 4 + k];
+                out.rgba[(static_cast<size_t>(y) * 320 + x) * 4 + k] =
+                    static_cast<unsigned char>(sum / ((x1 - x0) * (y1 - y0)));
+            }
+        }
+    return out;
+}

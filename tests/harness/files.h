@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-// Files as the tests look at them: whole byte strings, little-endian words, and
-// OpenAL Soft's wave-file capture of what was played.
+#include "runtime/display.h"
+
+// Files as the tests look at them: whole byte strings, little-endian words,
+// OpenAL Soft's wave-file capture of what was played, and window pictures.
 
 using Bytes = std::vector<unsigned char>;
 
@@ -26,3 +28,7 @@ struct Recording {
 std::string readRecording(const std::string& path, Recording& out);
 // The environment that sends OpenAL Soft's output into `wavPath` (config file beside it).
 std::map<std::string, std::string> recordSoundTo(const std::string& wavPath);
+
+// The logical screen's part `box` of a window picture, averaged down to the
+// logical screen's 320x480 pixels.
+Pixels logicalPart(const Pixels& window, const Letterbox& box);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,12 +25,15 @@ GameFolder::~GameFolder() {
     fs::remove_all(folder, ignored);
 }
 
-void openTestWindow() {
+void openTestWindow(const unsigned char margin[3]) {
     static bool open = false;
     if (open) return;
     screenWidth = 320;
     screenHeight = 480;
-    createWindow();
+    WindowRequest request;
+    request.scale = 1;  // whatever the display, tests start from the logical screen
+    if (margin) std::copy_n(margin, 3, request.margin);
+    createWindow(request);
     setup2D();
     open = true;
 }

@@ -19,5 +19,6 @@ private:
     std::string previous;
 };
 
-// Opens the 320x480 window with its 2D state, once per process.
-void openTestWindow();
+// Opens the 320x480 window with its 2D state, once per process; a larger window
+// shows `margin` round the screen.
+void openTestWindow(const unsigned char margin[3] = nullptr);

@@ -1,5 +1,6 @@
 #include "tests/harness/scripted_platform.h"
 
+#include "runtime/display.h"
 #include "runtime/framepump.h"
 
 ScriptedPlatform::ScriptedPlatform() {
@@ -53,6 +54,10 @@ ScriptedPlatform& ScriptedPlatform::quit(uint32_t delay) {
     return after(delay, [this] { queue({InputEvent::Quit, 0}); });
 }
 
+ScriptedPlatform& ScriptedPlatform::resizeWindow(int width, int height, uint32_t delay) {
+    return after(delay, [width, height] { setWindowSize(width, height); });
+}
+
 void ScriptedPlatform::runDueSteps() {
     while (!steps.empty()) {
         Step& step = steps.front();
@@ -70,6 +75,7 @@ bool ScriptedPlatform::nextEvent(InputEvent& event) {
     if (pending.empty()) return false;
     event = pending.front();
     pending.pop_front();
+    if (event.type != InputEvent::Quit) event.x = mouseX, event.y = mouseY;
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
     // A key going down, as the window would report it.
     ScriptedPlatform& key(Key key, uint32_t delay = 20);
     ScriptedPlatform& key(KeyPress press, uint32_t delay = 20);
+    // Resizes the real window, as the player or the window manager would; positions
+    // given to the mouse steps are window pixels, so after this they are scaled ones.
+    ScriptedPlatform& resizeWindow(int width, int height, uint32_t delay = 20);
 
     // Direct input, for use inside actions.
     void setMouse(int x, int y) { mouseX = x, mouseY = y; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -55,12 +56,14 @@ double luminanceAt(const Pixels& p, int x, int y) {
 }
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-// Counts the pixels of `p` for which `bad` holds and describes the first.
-int countWhere(const Pixels& p, const std::function<bool(int x, int y, int alpha)>& bad, std::string& first) {
+// Counts the pixels of `p` for which `bad` holds and describes the first. A picture
+// of a finer set (`scale` times larger) is asked about in the plain picture's pixels.
+int countWhere(const Pixels& p, const std::function<bool(int x, int y, int alpha)>& bad, std::string& first,
+               int scale = 1) {
     int n = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            if (bad(x, y, alphaAt(p, x, y)) && n++ == 0)
+            if (bad(x / scale, y / scale, alphaAt(p, x, y)) && n++ == 0)
                 first = "(" + std::to_string(x) + "," + std::to_string(y) + ") alpha " +
                         std::to_string(alphaAt(p, x, y));
     return n;
@@ -149,19 +152,55 @@ TEST(PictureSizes, DigitsFitTheirSpacing) {
     }
 }
 
+// ---------------------------------------------------------------- finer sets
+
+// Every picture again in gfx/2x/ and gfx/3x/, for larger windows.
+class EverySet : public testing::TestWithParam<int> {
+protected:
+    int set() const { return GetParam(); }
+    // The picture of this set: "gfx/tiles/a.png" at 2x is "gfx/2x/tiles/a.png".
+    Pixels loadInSet(const std::string& file) const {
+        return load(set() == 1 ? file : "gfx/" + std::to_string(set()) + "x/" + file.substr(4));
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Scale, EverySet, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "x"; });
+
+TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
+    namespace fs = std::filesystem;
+    int pictures = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator("gfx")) {
+        std::string path = e.path().generic_string();
+        if (e.path().extension() != ".png" || path.rfind("gfx/2x/", 0) == 0 || path.rfind("gfx/3x/", 0) == 0 ||
+            path == "gfx/icon.png")  // the window icon is the desktop's, not drawn in the game
+            continue;
+        ++pictures;
+        int w = 0, h = 0;
+        ASSERT_EQ(readPngSize(path, w, h), "") << path;
+        for (int k : {2, 3}) {
+            std::string fine = "gfx/" + std::to_string(k) + "x/" + path.substr(4);
+            int fw = 0, fh = 0;
+            EXPECT_EQ(readPngSize(fine, fw, fh), "") << fine;
+            EXPECT_EQ(fw, k * w) << fine;
+            EXPECT_EQ(fh, k * h) << fine;
+        }
+    }
+    EXPECT_EQ(pictures, 97) << "every picture the game loads";
+}
+
 // ---------------------------------------------------------------- clear and opaque parts
 
-TEST(BoardFrame, ClearOverEveryBoardShapeAndOpaqueElsewhere) {
-    const Pixels p = load("gfx/gameboard.png");
-    ASSERT_EQ(p.width, 320);
+TEST_P(EverySet, BoardFrameIsClearOverEveryBoardShapeAndOpaqueElsewhere) {
+    const Pixels p = loadInSet("gfx/gameboard.png");
+    ASSERT_EQ(p.width, 320 * set());
     std::string first;
-    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return inBoardWindow(x, y) && a != 0; }, first), 0)
+    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return inBoardWindow(x, y) && a != 0; }, first, set()), 0)
         << "not clear over a board, first at " << first;
-    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return !inBoardWindow(x, y) && a != 255; }, first), 0)
+    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return !inBoardWindow(x, y) && a != 255; }, first, set()), 0)
         << "not opaque outside the boards, first at " << first;
 }
 
-TEST(Shutters, EachIsClearOverItsBoardAndCoversTheRestOfTheWindow) {
+TEST_P(EverySet, ShuttersAreClearOverTheirBoardAndCoverTheRestOfTheWindow) {
     // shutterN masks what its board leaves open of the frame's window.
     const struct { const char* file; const char* board; } cases[] = {
         {"gfx/shutter1.png", "5x4"}, {"gfx/shutter2.png", "4x4"},
@@ -169,46 +208,46 @@ TEST(Shutters, EachIsClearOverItsBoardAndCoversTheRestOfTheWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const Pixels p = load(c.file);
-        ASSERT_EQ(p.height, 435);
+        const Pixels p = loadInSet(c.file);
+        ASSERT_EQ(p.height, 435 * set());
         const Rect board = std::find_if(std::begin(kBoards), std::end(kBoards), [&](const BoardShape& b) {
                                return std::string(b.name) == c.board;
                            })->rect;
         std::string first;
-        EXPECT_EQ(countWhere(p, [&](int x, int y, int a) { return board.contains(x, y) && a != 0; }, first), 0)
+        EXPECT_EQ(countWhere(p, [&](int x, int y, int a) { return board.contains(x, y) && a != 0; }, first, set()), 0)
             << "covers its own board at " << first;
         EXPECT_EQ(countWhere(p, [&](int x, int y, int a) {
                       return inBoardWindow(x, y) && !board.contains(x, y) && a != 255;
-                  }, first), 0)
+                  }, first, set()), 0)
             << "leaves part of the window uncovered at " << first;
     }
 }
 
-TEST(LevelSelect, FrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) {
+TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) {
     const Rect list = layout::levelList;
-    const Pixels frame = load("gfx/levelSelect.png");
+    const Pixels frame = loadInSet("gfx/levelSelect.png");
     std::string first;
-    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return list.contains(x, y) && a != 0; }, first), 0)
+    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return list.contains(x, y) && a != 0; }, first, set()), 0)
         << first;
-    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first), 0)
+    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first, set()), 0)
         << first;
 
     // Its rows above the list's bottom edge lie over the list.
-    const Pixels down = load("gfx/arrowDown.png");
+    const Pixels down = loadInSet("gfx/arrowDown.png");
     EXPECT_EQ(countWhere(down, [](int, int y, int a) { return layout::arrowDownAt.y + y <= layout::levelList.bottom && a != 0; },
-                         first),
+                         first, set()),
               0)
         << first;
 }
 
-TEST(FullWindowPictures, ScreensCoverTheWholeWindow) {
+TEST_P(EverySet, ScreensCoverTheWholeWindow) {
     // Help pages are drawn without clearing first; the others stand alone too.
     for (const char* file : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/help1.png",
                              "gfx/help2.png", "gfx/help3.png", "gfx/help4.png"}) {
         SCOPED_TRACE(file);
-        const Pixels p = load(file);
+        const Pixels p = loadInSet(file);
         std::string first;
-        EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 255; }, first), 0) << first;
+        EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 255; }, first, set()), 0) << first;
     }
 }
 
@@ -224,16 +263,17 @@ TEST(Dimmer, IsAUniformThinVeilThatEightLayersDoNotBlackOut) {
     EXPECT_LT(luminanceAt(p, 0, 0), 0.05) << "it should darken";
 }
 
-TEST(Cursor, HotSpotIsOpaqueAndEveryPixelIsCrisp) {
+TEST_P(EverySet, CursorHotSpotIsOpaqueAndEveryPixelIsCrisp) {
     // Drawn twice a frame at the same place: half-clear pixels would double up.
-    const Pixels p = load("gfx/cursor.png");
-    ASSERT_GT(p.width, 14);
-    ASSERT_GT(p.height, 14);
-    EXPECT_EQ(alphaAt(p, 14, 14), 255);
+    const Pixels p = loadInSet("gfx/cursor.png");
+    const int k = set();
+    ASSERT_GT(p.width, 14 * k);
+    ASSERT_GT(p.height, 14 * k);
+    EXPECT_EQ(alphaAt(p, 14 * k, 14 * k), 255);
     std::string first;
-    EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 0 && a != 255; }, first), 0) << first;
+    EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 0 && a != 255; }, first, set()), 0) << first;
     // The hot spot is the tip: nothing above or to the left of it.
-    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return (x < 14 || y < 14) && a != 0; }, first), 0) << first;
+    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return (x < 14 || y < 14) && a != 0; }, first, set()), 0) << first;
 }
 
 // Each button's label or icon is drawn inside its hit rectangle: the picture is

@@ -2,7 +2,9 @@
 // window and read back. Each test runs the screen cycle until its script quits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "game/assets.h"
 #include "game/gamemain.h"
@@ -66,7 +68,7 @@ class ScreensTest : public testing::Test {
 public:
     static void SetUpTestSuite() {
         folder = new GameFolder;
-        openTestWindow();
+        openTestWindow(backdropColour);
         loadAssets();
         quitHook = saveOnQuit;
     }
@@ -775,8 +777,6 @@ TEST_F(ScreensTest, SlideKeysFollowTheirTileWaitForTheMovingLineAndRedoWhatUndoT
 TEST_F(ScreensTest, TheFocusRingShowsAfterAKeyAndHidesWhenTheMouseMoves) {
     Pixels title;
     ASSERT_EQ(decodePng("gfx/mainmenu.png", title), "");
-    Pixels ring;
-    ASSERT_EQ(decodePng("gfx/focusAcross.png", ring), "");
     // A pixel on the ring's top side above the Levels button.
     const int x = (layout::titlePlay.left + layout::titlePlay.right) / 2, y = layout::titlePlay.top - 4;
     std::vector<bool> ringSeen;
@@ -794,4 +794,152 @@ TEST_F(ScreensTest, TheFocusRingShowsAfterAKeyAndHidesWhenTheMouseMoves) {
     sp->quit();
     runUntilQuit();
     EXPECT_EQ(ringSeen, (std::vector<bool>{false, true, false, true, false}));
+}
+
+// ---------------------------------------------------------------------------
+// The same screens in larger windows: the logical screen scaled and centred, the
+// margins in the backdrop's colour, and clicks and drags landing as at scale 1.
+
+namespace {
+
+// Window sizes and where the logical screen must lie in each (worked out by hand).
+struct Scaled {
+    const char* name;
+    int width, height;
+    Letterbox box;
+};
+const Scaled scale2{"2x", 640, 960, {0, 0, 640, 960}};
+const Scaled scale25{"2.5x", 800, 1200, {0, 0, 800, 1200}};
+const Scaled scale2Wide{"2x with side margins", 1000, 960, {180, 0, 640, 960}};
+const Scaled scale15Tall{"1.5x with margins above and below", 480, 800, {0, 40, 480, 720}};
+const Scaled scale25Tall{"2.5x with margins above and below", 800, 1250, {0, 25, 800, 1200}};
+
+// The window pixel at the middle of logical pixel (x, y).
+ivec2 windowPoint(const Letterbox& b, int x, int y) {
+    return {b.x + (2 * x + 1) * b.width / 640, b.y + (2 * y + 1) * b.height / 960};
+}
+
+class ScaledScreensTest : public ScreensTest {
+public:
+    void TearDown() override {
+        setWindowSize(320, 480);
+        ScreensTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ScaledScreensTest, EveryScaleShowsTheSameScreenWithBackdropMargins) {
+    for (const char* screen : {"title", "level 1"}) {
+        SCOPED_TRACE(screen);
+        std::vector<Pixels> frames;
+        const std::vector<Scaled> sizes = {{"1x", 320, 480, {0, 0, 320, 480}}, scale2Wide, scale2, scale15Tall, scale25};
+        setWindowSize(320, 480);
+        SetUp();
+        if (std::string(screen) == "level 1") enterLevel(0, 0);
+        for (const Scaled& s : sizes) {
+            sp->resizeWindow(s.width, s.height).after(200, [&] { frames.push_back(readFramebuffer()); });
+        }
+        sp->quit();
+        runUntilQuit();
+        ASSERT_EQ(frames.size(), sizes.size());
+        for (size_t k = 1; k < sizes.size(); ++k) {
+            const Scaled& s = sizes[k];
+            SCOPED_TRACE(s.name);
+            ASSERT_EQ(frames[k].width, s.width);
+            ASSERT_EQ(frames[k].height, s.height);
+            Pixels small = logicalPart(frames[k], s.box);
+            long far = 0, total = 0;
+            for (size_t i = 0; i < small.rgba.size(); ++i) {
+                if (i % 4 == 3) continue;
+                int d = std::abs(small.rgba[i] - frames[0].rgba[i]);
+                total += d;
+                far += d > 48;
+            }
+            EXPECT_LT(static_cast<double>(total) / (320 * 480 * 3), 4.0) << "mean difference per channel";
+            // Edges of writing differ most where a scale is not whole.
+            EXPECT_LT(far, 320 * 480 * 3 / 50) << "channels far from the 1x picture";
+            int wrongMargin = 0;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x) {
+                    if (pointInRect(x, y, s.box.x, s.box.y, s.box.x + s.box.width - 1, s.box.y + s.box.height - 1))
+                        continue;
+                    const unsigned char* px = &frames[k].rgba[(static_cast<size_t>(y) * s.width + x) * 4];
+                    wrongMargin += !std::equal(px, px + 3, backdropColour);
+                }
+            EXPECT_EQ(wrongMargin, 0) << "margin pixels not in the backdrop's colour";
+        }
+    }
+}
+
+TEST_F(ScaledScreensTest, ButtonEdgesHitAndMissAsAtScaleOne) {
+    // The title's levels button is (106,264)-(216,310): the window pixels just inside
+    // each edge start the level select, those just outside do not.
+    const int left = 106, top = 264, right = 216, bottom = 310, midX = 160, midY = 287;
+    for (const Scaled& s : {Scaled{"1x", 320, 480, {0, 0, 320, 480}}, scale15Tall, scale2Wide}) {
+        const Letterbox& b = s.box;
+        // The first and the last window pixel of a logical column or row.
+        auto firstX = [&](int x) { return b.x + (x * b.width + 319) / 320; };
+        auto lastX = [&](int x) { return firstX(x + 1) - 1; };
+        auto firstY = [&](int y) { return b.y + (y * b.height + 479) / 480; };
+        auto lastY = [&](int y) { return firstY(y + 1) - 1; };
+        const struct {
+            const char* edge;
+            int x, y;
+            bool hits;
+        } cases[] = {
+            {"left, inside", firstX(left), firstY(midY), true},  {"left, outside", firstX(left) - 1, firstY(midY), false},
+            {"right, inside", lastX(right), firstY(midY), true}, {"right, outside", lastX(right) + 1, firstY(midY), false},
+            {"top, inside", firstX(midX), firstY(top), true},    {"top, outside", firstX(midX), firstY(top) - 1, false},
+            {"bottom, inside", firstX(midX), lastY(bottom), true}, {"bottom, outside", firstX(midX), lastY(bottom) + 1, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(s.name) + ", " + c.edge);
+            setWindowSize(320, 480);
+            SetUp();
+            sp->resizeWindow(s.width, s.height).click(c.x, c.y).after(100, [] {}).quit();
+            std::string printed = runUntilQuit();
+            EXPECT_EQ(printed == "-1", c.hits) << "printed \"" << printed << "\"";
+        }
+    }
+}
+
+TEST_F(ScaledScreensTest, ADragOnTheLargestBoardSlidesTheSameLineAtScaleTwoAndAHalf) {
+    // Level 61 is 9 rows of 6 tiles, 42 pixels each. Its row 4 is dragged right, then
+    // a press in the margin under the undo button must not undo it.
+    auto play = [&](const Scaled& s) {
+        setWindowSize(320, 480);
+        SetUp();
+        sp->resizeWindow(s.width, s.height);
+        ivec2 levels = windowPoint(s.box, titleLevelsX, titleLevelsY);
+        sp->click(levels.x, levels.y);
+        for (int page = 0; page < 4; ++page) {
+            ivec2 down = windowPoint(s.box, downArrowX, downArrowY);
+            sp->click(down.x, down.y).after(400, [] {});
+        }
+        ivec2 icon = windowPoint(s.box, iconX(0), iconY(0));
+        sp->click(icon.x, icon.y);
+        waitForLevel();
+        sp->when([] { return !boardView.sliding; }, [] {});
+        ivec2 from = cellCentre(60, 4, 1);
+        ivec2 a = windowPoint(s.box, from.x, from.y), b = windowPoint(s.box, from.x + 30, from.y + 3);
+        sp->drag(a.x, a.y, b.x, b.y);
+        sp->when([] { return !boardView.sliding; }, [] {});
+        if (s.box.y > 0) {
+            ivec2 undo = windowPoint(s.box, undoX, 479);
+            sp->click(undo.x, s.box.y + s.box.height + s.box.y / 2);
+        }
+        sp->after(300, [] {}).quit();
+        std::istringstream printed(runUntilQuit());
+        EXPECT_EQ(board.history.size(), 1u) << s.name;
+        // The grids, without the drag's angle: the pointer's path differs by rounding.
+        std::string grids;
+        for (std::string line; std::getline(printed, line);)
+            if (line.find('.') == std::string::npos) grids += line + "\n";
+        return grids;
+    };
+    std::string atOne = play({"1x", 320, 480, {0, 0, 320, 480}});
+    ASSERT_NE(atOne.find("curr:"), std::string::npos) << "the drag slid nothing";
+    EXPECT_EQ(play(scale25), atOne);
+    EXPECT_EQ(play(scale25Tall), atOne);
 }
