@@ -335,6 +335,12 @@ void Game::click(int x, int y) {
     cursor = {x, y};
 }
 
+void Game::keys(const std::vector<std::string>& names) {
+    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", std::to_string(windowId), "key", "--delay", "100"};
+    argv.insert(argv.end(), names.begin(), names.end());
+    runProgram(argv);
+}
+
 void Game::drag(int fromX, int fromY, int toX, int toY) {
     // The slide starts as soon as the pointer is 11 pixels away; the button goes up
     // soon after, because a button still held 0.6 s into a victory ends it.

@@ -106,6 +106,8 @@ public:
     void release();
     void click(int x, int y);
     void drag(int fromX, int fromY, int toX, int toY);
+    // Types keys (xdotool's names: "Return", "shift+Down") into the window, 0.1 s apart.
+    void keys(const std::vector<std::string>& names);
     Point pointer() const { return cursor; }
 
     Pixels screenshot();  // the whole window

@@ -819,3 +819,37 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
         EXPECT_FALSE(fs::exists(box.file("varnok.ini")));
     }
 }
+
+TEST(Keyboard, LevelOneSolvedFromTheTitleWithKeysAloneAndEscapeCloses) {
+    Sandbox box;
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    game.keys({"Return"});  // Levels has the focus
+    ASSERT_TRUE(waitLevelSelect(game));
+    game.keys({"Return"});  // and so does level 1
+    ASSERT_TRUE(waitBoard(game, level1Start, "level-1-by-keys"));
+    sleepSeconds(0.3);
+    // The first arrow shows the tile cursor at the top-left cell; two more take it to
+    // column 2, whose slide down solves the level.
+    game.keys({"Right", "Right", "Right", "shift+Down"});
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait,
+                                   "victory-by-keys"));
+    sleepSeconds(1.0);  // the victory takes a key once it has run 0.6 s
+    game.keys({"space"});
+    ASSERT_TRUE(game.waitForScreen(
+        [&](const Pixels& s) { return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, true); },
+        screenWait, "level-select-after-keys"));
+    game.keys({"Escape"});
+    ASSERT_TRUE(waitTitle(game));
+    const Bytes stored = box.save();
+    game.keys({"Escape"});
+    std::optional<int> st = game.waitExit(10);
+    ASSERT_TRUE(st.has_value()) << "Escape on the title closes the game";
+    EXPECT_TRUE(WIFEXITED(*st) && WEXITSTATUS(*st) == 0) << "wait status " << *st << "; stderr:\n" << game.err();
+    EXPECT_EQ(sanitizerReport(game.err()), "");
+    EXPECT_EQ(game.out(), "-1" "curr:\n_F_MOM_R_\ngoal:\n_F_MOM_R_\n" "0") << "no drag, so no angle";
+    EXPECT_EQ(box.save(), stored) << "closing from the title stores nothing new";
+    SavedRecord r = decoded(stored);
+    EXPECT_EQ(r.slots[0].cleared, 1);
+    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{2, 0, 1}})) << "the move a drag on cell (2, 0) would record";
+}
