@@ -836,10 +836,16 @@ TEST(Keyboard, LevelOneSolvedFromTheTitleWithKeysAloneAndEscapeCloses) {
                                    "victory-by-keys"));
     sleepSeconds(1.0);  // the victory takes a key once it has run 0.6 s
     game.keys({"space"});
+    // The screens are compared with their pictures without the focus ring, which the
+    // mouse hides; it stays off the buttons.
+    sleepSeconds(0.5);
+    game.moveTo(300, 100);
     ASSERT_TRUE(game.waitForScreen(
         [&](const Pixels& s) { return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, true); },
         screenWait, "level-select-after-keys"));
     game.keys({"Escape"});
+    sleepSeconds(0.5);
+    game.moveTo(300, 100);
     ASSERT_TRUE(waitTitle(game));
     const Bytes stored = box.save();
     game.keys({"Escape"});
