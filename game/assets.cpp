@@ -49,7 +49,7 @@ void loadTileImages() {
 void loadCursor() {
     if (imgCursor) return;
     imgCursor = new Image("gfx/cursor.png");
-    setFrameCursor(imgCursor, layout::cursorHotSpot.x, layout::cursorHotSpot.y);
+    setPointerPicture(imgCursor, layout::cursorHotSpot.x, layout::cursorHotSpot.y);
 }
 
 void loadSoundAssets() {

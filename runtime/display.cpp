@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "runtime/frame.h"
@@ -123,6 +124,24 @@ public:
         if (frameChanged) SDL_GL_SwapWindow(window);
     }
     void sleepMilliseconds(uint32_t ms) override { SDL_Delay(ms); }
+
+    void setPointerPicture(const Pixels& picture, int hotX, int hotY) override {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(picture.rgba.data()), picture.width, picture.height, 32, picture.width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
+        SDL_Cursor* made = SDL_CreateColorCursor(surface, hotX, hotY);
+        SDL_FreeSurface(surface);
+        if (!made) return;  // the window keeps the pointer it has
+        SDL_SetCursor(made);
+        SDL_ShowCursor(SDL_ENABLE);
+        // SDL keeps its cursors until it quits; the one replaced is freed here.
+        if (cursor) SDL_FreeCursor(cursor);
+        cursor = made;
+    }
+
+private:
+    SDL_Cursor* cursor = nullptr;
 
     [[noreturn]] void exitProcess(int status) override {
         // Closing the device lets the audio backend finish what it was writing.
@@ -260,6 +279,12 @@ bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& l
     logicalX = std::clamp(lx, 0, screenWidth - 1);
     logicalY = std::clamp(ly, 0, screenHeight - 1);
     return lx == logicalX && ly == logicalY;
+}
+
+bool glOffers(int major, const char* extension) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return (version && std::atoi(version) >= major) || (extensions && std::strstr(extensions, extension));
 }
 
 void setup2D() {

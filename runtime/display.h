@@ -62,6 +62,9 @@ Letterbox currentLetterbox();
 // With an empty box, window and logical pixels are one.
 bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& logicalY);
 
+// Whether the current GL context is at least version `major`.0 or offers `extension`.
+bool glOffers(int major, const char* extension);
+
 // Logical pixels to drawing units, textured alpha-blended quads.
 void setup2D();
 

@@ -1,8 +1,11 @@
 #include "runtime/frame.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -43,10 +46,23 @@ int windowWidth = 0, windowHeight = 0;
 Letterbox area;
 float marginColour[3] = {0, 0, 0};
 bool marginsPainted = false;  // in the frame being drawn
+bool drawing = false;         // commands of this frame went to the target since it was shown
+
+// The canvas: the logical screen at the window's scale, off screen, keeping the
+// last frame, so that a frame is drawn again only where it differs from the last
+// one (a moving line, a letter) and then copied to the window whole. Without
+// framebuffer objects, frames go to the window and are drawn whole.
+GLuint canvasFramebuffer = 0, canvasTexture = 0;
+bool canvasHoldsShown = false;
 
 int areaBottom() { return windowHeight - area.y - area.height; }
 
-// Every frame paints the margins too: after a swap the back buffer's are undefined.
+// Where the target's logical screen starts, in GL's pixels.
+int targetX() { return canvasFramebuffer ? 0 : area.x; }
+int targetY() { return canvasFramebuffer ? 0 : areaBottom(); }
+
+// Every frame drawn on the window paints the margins too: after a swap the back
+// buffer's are undefined.
 void paintMargins() {
     if (marginsPainted) return;
     marginsPainted = true;
@@ -58,13 +74,148 @@ void paintMargins() {
     glEnable(GL_SCISSOR_TEST);
 }
 
+// A rectangle of the target's logical screen in its pixels, rows from the top,
+// right and bottom edges excluded.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    long pixels() const { return static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+
+PixelRect wholeArea() { return {0, 0, area.width, area.height}; }
+
+void scissorTo(const PixelRect& r) {
+    glScissor(targetX() + r.x0, targetY() + area.height - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+}
+
+// The pixels a command may touch: its quad widened to whole pixels and one more,
+// whatever the rasteriser's rounding.
+PixelRect pixelsOf(const Command& c) {
+    if (c.clear) return wholeArea();
+    const float sx = static_cast<float>(area.width) / static_cast<float>(screenWidth);
+    const float sy = static_cast<float>(area.height) / static_cast<float>(screenHeight);
+    auto edge = [](float a, float scale, bool low) {
+        float at = a * scale;
+        return static_cast<int>(low ? std::floor(at) - 1 : std::ceil(at) + 1);
+    };
+    PixelRect r{edge(std::min(c.x, c.x + c.w), sx, true), edge(std::min(c.y, c.y + c.h), sy, true),
+                edge(std::max(c.x, c.x + c.w), sx, false), edge(std::max(c.y, c.y + c.h), sy, false)};
+    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, area.width), r.y1 = std::min(r.y1, area.height);
+    return r;
+}
+
+// Where a frame differs from the canvas, as a few rectangles: overlapping ones are
+// joined, and past a handful they become their bounding box.
+constexpr size_t dirtyRectLimit = 8;
+std::vector<PixelRect> dirty;
+
+void markDirty(PixelRect r) {
+    if (r.empty()) return;
+    for (size_t k = 0; k < dirty.size();) {
+        if (dirty[k].meets(r)) {
+            r = {std::min(r.x0, dirty[k].x0), std::min(r.y0, dirty[k].y0), std::max(r.x1, dirty[k].x1),
+                 std::max(r.y1, dirty[k].y1)};
+            dirty.erase(dirty.begin() + static_cast<long>(k));
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    dirty.push_back(r);
+    if (dirty.size() <= dirtyRectLimit) return;
+    PixelRect all = dirty[0];
+    for (const PixelRect& d : dirty)
+        all = {std::min(all.x0, d.x0), std::min(all.y0, d.y0), std::max(all.x1, d.x1), std::max(all.y1, d.y1)};
+    dirty.assign(1, all);
+}
+
+size_t commonRun(const std::vector<Command>& a, const std::vector<Command>& b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+size_t commonTail(const std::vector<Command>& a, const std::vector<Command>& b, size_t head) {
+    size_t n = 0;
+    while (n + head < a.size() && n + head < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+    return n;
+}
+
+// A pixel that no differing command touches is drawn by the same commands in the
+// same order in both frames, so it keeps its colour.
+void findDifferences(const std::vector<Command>& frame, const std::vector<Command>& previous) {
+    dirty.clear();
+    if (frame.size() == previous.size()) {
+        for (size_t k = 0; k < frame.size(); ++k)
+            if (!(frame[k] == previous[k])) markDirty(pixelsOf(frame[k])), markDirty(pixelsOf(previous[k]));
+        return;
+    }
+    size_t head = commonRun(frame, previous), tail = commonTail(frame, previous, head);
+    for (size_t k = head; k + tail < frame.size(); ++k) markDirty(pixelsOf(frame[k]));
+    for (size_t k = head; k + tail < previous.size(); ++k) markDirty(pixelsOf(previous[k]));
+}
+
 void forgetSnapshot() {
     if (snapshotTexture) glDeleteTextures(1, &snapshotTexture);
     snapshotTexture = 0;
     snapshotRun.clear();
 }
 
+void forgetCanvas() {
+    if (canvasFramebuffer) glDeleteFramebuffers(1, &canvasFramebuffer);
+    if (canvasTexture) glDeleteTextures(1, &canvasTexture);
+    canvasFramebuffer = canvasTexture = 0;
+    canvasHoldsShown = false;
+}
+
+void makeCanvas() {
+    forgetCanvas();
+    if (!glOffers(3, "GL_ARB_framebuffer_object")) return;
+    glGenTextures(1, &canvasTexture);
+    glBindTexture(GL_TEXTURE_2D, canvasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area.width, area.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &canvasFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvasTexture, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) forgetCanvas();
+    glGetError();
+}
+
+// Before a frame's first command: the canvas, or the window with its margins.
+void beginDrawing() {
+    if (drawing) return;
+    drawing = true;
+    if (canvasFramebuffer)
+        glBindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer);
+    else
+        paintMargins();
+    scissorTo(wholeArea());
+}
+
+// After a frame's commands: the canvas goes to the window, margins round it.
+void endDrawing() {
+    if (!drawing) return;
+    drawing = false;
+    if (!canvasFramebuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    marginsPainted = false;
+    paintMargins();
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, canvasFramebuffer);
+    glBlitFramebuffer(0, 0, area.width, area.height, area.x, areaBottom(), area.x + area.width,
+                      areaBottom() + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 void issue(const Command& c) {
+    beginDrawing();
     if (c.clear) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
@@ -85,17 +236,11 @@ void issue(const Command& c) {
     glPopMatrix();
 }
 
-size_t commonRun(const std::vector<Command>& a, const std::vector<Command>& b) {
-    size_t n = 0;
-    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
-    return n;
-}
-
 float coveredArea(const std::vector<Command>& frame, size_t from, size_t to) {
-    float area = 0;
+    float covered = 0;
     for (size_t k = from; k < to; ++k)
-        area += frame[k].clear ? windowArea() : frame[k].w * frame[k].h;
-    return area;
+        covered += frame[k].clear ? windowArea() : frame[k].w * frame[k].h;
+    return covered;
 }
 
 void takeSnapshot(const std::vector<Command>& frame, size_t run) {
@@ -109,7 +254,7 @@ void takeSnapshot(const std::vector<Command>& frame, size_t run) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, snapshotWidth, snapshotHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, snapshotTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, areaBottom(), area.width, area.height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, targetX(), targetY(), area.width, area.height);
     snapshotRun.assign(frame.begin(), frame.begin() + static_cast<long>(run));
 }
 
@@ -128,7 +273,7 @@ void drawSnapshot() {
 // Draws a whole frame, starting from the snapshot where the frame begins with its
 // run, and taking a new snapshot where the frame repeats a long run of the last one.
 void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& previous) {
-    paintMargins();
+    beginDrawing();
     size_t start = 0;
     if (!snapshotRun.empty() && commonRun(frame, snapshotRun) == snapshotRun.size()) {
         drawSnapshot();
@@ -146,6 +291,23 @@ void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& p
     for (size_t k = start; k < frame.size(); ++k) issue(frame[k]);
 }
 
+// Redraws only where the frame differs from the one the canvas holds, when that is
+// under half the screen; returns false when the frame is better drawn whole.
+bool redrawDifferences(const std::vector<Command>& frame, const std::vector<Command>& previous) {
+    if (!canvasFramebuffer || !canvasHoldsShown) return false;
+    findDifferences(frame, previous);
+    long changed = 0;
+    for (const PixelRect& d : dirty) changed += d.pixels();
+    if (changed * 2 > wholeArea().pixels()) return false;
+    for (const PixelRect& d : dirty) {
+        beginDrawing();
+        scissorTo(d);
+        for (const Command& c : frame)
+            if (pixelsOf(c).meets(d)) issue(c);
+    }
+    return true;
+}
+
 }  // namespace
 
 void recordClear() { pending.push_back(Command{true}); }
@@ -161,8 +323,8 @@ void setBoundTexture(uint32_t texture, uint64_t serial) {
 
 void flushRecordedDrawing() {
     if (pending.empty()) return;  // nothing begun: the back buffer holds the last frame
-    paintMargins();
     for (const Command& c : pending) issue(c);
+    endDrawing();
     issued.insert(issued.end(), pending.begin(), pending.end());
     pending.clear();
 }
@@ -178,8 +340,10 @@ bool submitFrame() {
     bool changed = pending != shown;
     if (changed && alreadyIssued)
         for (size_t k = alreadyIssued; k < pending.size(); ++k) issue(pending[k]);
-    else if (changed)
+    else if (changed && !redrawDifferences(pending, shown))
         issueFrame(pending, shown);
+    if (drawing) endDrawing();
+    canvasHoldsShown = true;
     shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing
     pending.clear();
     marginsPainted = false;
@@ -191,9 +355,10 @@ void setDrawingArea(int width, int height, const Letterbox& box, const unsigned 
     windowHeight = height;
     area = box;
     for (int k = 0; k < 3; ++k) marginColour[k] = static_cast<float>(margin[k]) / 255.0f;
-    glViewport(area.x, areaBottom(), area.width, area.height);
-    glScissor(area.x, areaBottom(), area.width, area.height);
+    makeCanvas();
+    glViewport(targetX(), targetY(), area.width, area.height);
     glEnable(GL_SCISSOR_TEST);
+    scissorTo(wholeArea());
     forgetSnapshot();
     shown.clear();
     marginsPainted = false;

@@ -8,6 +8,7 @@
 #include "runtime/frame.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
+#include "runtime/png_io.h"
 
 int pointerX = 0;
 int pointerY = 0;
@@ -31,8 +32,9 @@ int slotX = 0, slotY = 0;  // the mouse's position at the last poll
 std::deque<KeyPress> unreadKeys;
 constexpr size_t unreadKeyLimit = 32;
 
-const Image* frameCursorImage = nullptr;
-int cursorHotX = 0, cursorHotY = 0;
+const Image* pointerImage = nullptr;
+int pointerHotX = 0, pointerHotY = 0;
+int pointerSet = 0;  // the picture set the platform's pointer was made from; 0 for none
 
 void onKey(const KeyPress& key) {
     keyboardInUse = true;
@@ -74,17 +76,24 @@ void sleepUntilNextTick() {
     platform().sleepMilliseconds(due > 0 ? static_cast<uint32_t>(due) : 1);
 }
 
-void drawFrameCursor() {
-    if (!frameCursorImage) return;
-    frameCursorImage->draw(static_cast<float>(pointerX - cursorHotX), static_cast<float>(pointerY - cursorHotY));
+// The platform's pointer follows the picture set, so it keeps the window's scale.
+void followPointerPicture() {
+    if (!pointerImage || pointerSet == pictureSet()) return;
+    pointerSet = pictureSet();
+    Pixels picture;
+    if (!decodePng(pointerImage->fileInUse(), picture).empty() || pointerImage->width <= 0) return;
+    int scale = picture.width / pointerImage->width;
+    platform().setPointerPicture(picture, pointerHotX * scale, pointerHotY * scale);
 }
 
 }  // namespace
 
-void setFrameCursor(const Image* cursor, int hotX, int hotY) {
-    frameCursorImage = cursor;
-    cursorHotX = hotX;
-    cursorHotY = hotY;
+void setPointerPicture(const Image* cursor, int hotX, int hotY) {
+    pointerImage = cursor;
+    pointerHotX = hotX;
+    pointerHotY = hotY;
+    pointerSet = 0;
+    followPointerPicture();
 }
 
 void pollInput() {
@@ -101,6 +110,7 @@ void pollInput() {
             onMouseButton(event);
     }
     followWindowSize();
+    followPointerPicture();
     int x = 0, y = 0;
     platform().mousePosition(x, y);
     if (x != slotX || y != slotY) {
@@ -113,7 +123,6 @@ void pollInput() {
 }
 
 void presentFrame() {
-    drawFrameCursor();
     platform().swapBuffers(submitFrame());
     pollInput();
     while (ticks <= lastPresentedTick) {
@@ -164,4 +173,5 @@ void resetFramePump() {
     pressUnseen = false;
     releasePending = false;
     slotX = slotY = 0;
+    pointerSet = 0;
 }

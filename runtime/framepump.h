@@ -24,10 +24,11 @@ bool takeKey(KeyPress& key);
 void dropKeys();
 
 class Image;
-// The picture every presented frame draws last, its hot spot (hotX, hotY) at the pointer.
-void setFrameCursor(const Image* cursor, int hotX, int hotY);
+// The pointer's picture, its hot spot (hotX, hotY) in logical pixels; shown over the
+// frames at the scale of the picture set in use.
+void setPointerPicture(const Image* cursor, int hotX, int hotY);
 
-// Draws the cursor on top, shows the frame and polls input. Returns no sooner
+// Shows the frame and polls input. Returns no sooner
 // than the tick after the previous frame's, so idle screens do not spin.
 void presentFrame();
 

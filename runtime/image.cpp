@@ -50,6 +50,20 @@ int nextPowerOfTwo(int n) {
 
 int uploadScratchSize() { return uploadScratchPixels; }
 
+namespace {
+int padding = -1;  // -1 until asked: whether textures are padded to powers of two
+}
+
+bool texturesPadded() {
+    if (padding < 0) {
+        // Any size is allowed from OpenGL 2.0 on, or with the extension.
+        padding = glOffers(2, "GL_ARB_texture_non_power_of_two") ? 0 : 1;
+    }
+    return padding == 1;
+}
+
+void padTextures(bool padded) { padding = padded ? 1 : 0; }
+
 std::string picturePathInSet(const std::string& path, int n) {
     size_t slash = path.find('/');
     if (n == 1 || slash == std::string::npos) return path;
@@ -91,6 +105,7 @@ void Image::load() {
         fine = why.empty();
         if (!fine) noteSetFallback(finePath, why, path);
     }
+    loadedFrom = fine ? picturePathInSet(path, currentSet) : path;
     if (reason.empty() && !fine) reason = decodePng(path, pixels);
     if (!reason.empty()) fatalError("cannot load picture \"" + path + "\": " + reason);
     serial = nextSerial++;
@@ -102,17 +117,22 @@ void Image::load() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    int tw = nextPowerOfTwo(pixels.width);
-    int th = nextPowerOfTwo(pixels.height);
-    int n = tw * th;
-    if (n > uploadScratchPixels) {
-        uploadScratchPixels = n;
-        uploadScratch.reset(new unsigned char[static_cast<size_t>(n) * 4]);
-        std::memset(uploadScratch.get(), 0, static_cast<size_t>(n) * 4);
+    int tw = pixels.width, th = pixels.height;
+    if (texturesPadded()) {
+        tw = nextPowerOfTwo(pixels.width);
+        th = nextPowerOfTwo(pixels.height);
+        int n = tw * th;
+        if (n > uploadScratchPixels) {
+            uploadScratchPixels = n;
+            uploadScratch.reset(new unsigned char[static_cast<size_t>(n) * 4]);
+            std::memset(uploadScratch.get(), 0, static_cast<size_t>(n) * 4);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch.get());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.rgba.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch.get());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.rgba.data());
     glGetError();
     uMax = static_cast<float>(pixels.width) / static_cast<float>(tw);
     vMax = static_cast<float>(pixels.height) / static_cast<float>(th);

@@ -5,7 +5,8 @@
 
 #include "math/vec.h"
 
-// One picture as one texture, padded to power-of-two sides; drawn as a quad in
+// One picture as one texture, of the picture's own size where the GL allows it,
+// else padded to power-of-two sides; drawn as a quad in
 // logical pixels with its top-left corner at the given point. Its size is that of
 // the file at `path`, whichever picture set the texture comes from.
 class Image {
@@ -17,6 +18,8 @@ public:
     Image& operator=(const Image&) = delete;
 
     void bind() const;
+    // The file the texture was loaded from, in the picture set in use.
+    const std::string& fileInUse() const { return loadedFrom; }
     void draw(int x, int y) const;
     void draw(float x, float y) const;
     void draw(const vec2& pos, const vec2& size) const;
@@ -33,6 +36,7 @@ private:
     friend void usePictureSet(int n);
     void load();
     std::string path;
+    std::string loadedFrom;
 };
 
 // Picture set `n` (1, 2 or 3) holds each picture drawn n times finer, in the folder
@@ -48,5 +52,10 @@ void drawTexturedQuad(float x, float y, float w, float h, float u, float v);
 // The smallest power of two >= n, for 1 <= n <= 2^30.
 int nextPowerOfTwo(int n);
 
-// Size in pixels of the shared zero buffer that new textures are cleared from.
+// Size in pixels of the shared zero buffer that padded textures are cleared from.
 int uploadScratchSize();
+
+// Whether new textures are padded to power-of-two sides: only where the GL needs
+// it. padTextures overrides that for the pictures loaded after it (for tests).
+bool texturesPadded();
+void padTextures(bool padded);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/png_io.h"
+
 // What the frame pump needs from the outside world. The game runs on the SDL
 // platform; tests install a scripted one to drive screens with a fake clock
 // and mouse, faster than real time.
@@ -36,6 +38,9 @@ public:
     // Shows the frame; an unchanged frame need not be shown again.
     virtual void swapBuffers(bool frameChanged) = 0;
     virtual void sleepMilliseconds(uint32_t ms) = 0;
+    // The pointer's picture in window pixels, (hotX, hotY) the point that it points with;
+    // the window system draws it, so moving the pointer needs no frame.
+    virtual void setPointerPicture(const Pixels& picture, int hotX, int hotY) = 0;
     // Ends the process; never returns to the caller.
     [[noreturn]] virtual void exitProcess(int status) = 0;
 };

@@ -9,6 +9,7 @@
 #include "progress/record.h"
 #include "puzzle/board.h"
 #include "runtime/display.h"
+#include "runtime/frame.h"
 #include "runtime/framepump.h"
 #include "runtime/image.h"
 #include "tests/gl/fixture_assets.h"
@@ -82,9 +83,6 @@ TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
     });
     Image blue("gfx/tiles/a.png");
     Image odd("odd.png");
-    EXPECT_EQ(nextPowerOfTwo(odd.width), 8);
-    EXPECT_FLOAT_EQ(odd.uMax, 5.0f / 8);
-    EXPECT_FLOAT_EQ(odd.vMax, 3.0f / 4);
     blue.draw(0, 0);
     odd.draw(100, 50);
     odd.draw(200.0f, 50.0f, 50.0f, 30.0f);  // stretched tenfold: only the picture's own texels show
@@ -105,27 +103,55 @@ TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
     EXPECT_EQ(at(frame, 251, 50), black);
 }
 
-TEST_F(DrawingTest, UploadBufferGrowsOnlyForLargerTextures) {
-    int before = uploadScratchSize();
-    EXPECT_GE(before, 512 * 512) << "full-window pictures were loaded";
+TEST_F(DrawingTest, TexturesArePaddedOnlyWhereTheGLNeedsIt) {
+    EXPECT_FALSE(texturesPadded()) << "any OpenGL from 2.0 takes textures of any size";
     writePicture("wide.png", 600, 300, [](int, int, unsigned char* p) { p[3] = 255; });
+    {
+        Image plain("wide.png");
+        EXPECT_FLOAT_EQ(plain.uMax, 1);
+        EXPECT_FLOAT_EQ(plain.vMax, 1);
+    }
+    EXPECT_EQ(uploadScratchSize(), 0) << "unpadded textures need no cleared buffer";
+    // Padded, as on a GL without textures of any size: the zero buffer grows only
+    // for a larger texture.
+    padTextures(true);
+    { Image small("gfx/0.png"); }
+    int before = uploadScratchSize();
+    EXPECT_GT(before, 0);
     { Image small("gfx/0.png"); }
     EXPECT_EQ(uploadScratchSize(), before);
-    { Image wide("wide.png"); }
+    {
+        Image wide("wide.png");
+        EXPECT_FLOAT_EQ(wide.uMax, 600.0f / 1024);
+    }
     EXPECT_EQ(uploadScratchSize(), 1024 * 512);
+    padTextures(false);
 }
 
-TEST_F(DrawingTest, CursorHotSpotIsThePointer) {
+TEST_F(DrawingTest, ThePointerIsTheCursorPictureAndMovingItDrawsNoFrame) {
     ScriptedPlatform sp;
+    presentFrame();  // settles what earlier tests drew without presenting
     sp.setMouse(150, 220);
     pollInput();
+    // The window system draws the cursor picture, pointing with its hot spot.
+    const Pixels& pointer = sp.pointerPicture;
+    ASSERT_EQ(pointer.width, 32);
+    ASSERT_EQ(sp.pointerHotX, 14);
+    ASSERT_EQ(sp.pointerHotY, 14);
+    EXPECT_EQ(pointer.rgba[(14 * 32 + 14) * 4 + 3], 255);
+    EXPECT_EQ(pointer.rgba[(14 * 32 + 13) * 4 + 3], 0);
     Pixels frame;
     sp.beforeSwap = [&] { frame = readFramebuffer(); };
     clearScreen();
     presentFrame();
-    EXPECT_EQ(at(frame, 150, 220), (Pixel{255, 255, 255}));
-    EXPECT_EQ(at(frame, 149, 220), (Pixel{0, 0, 0}));
-    EXPECT_EQ(at(frame, 150, 221), (Pixel{0, 0, 0}));
+    EXPECT_EQ(at(frame, 150, 220), (Pixel{0, 0, 0})) << "the frame leaves the cursor out";
+    int changed = sp.changedFrames;
+    for (int x : {151, 160, 200, 10}) {
+        sp.setMouse(x, 220);
+        clearScreen();
+        presentFrame();
+    }
+    EXPECT_EQ(sp.changedFrames, changed) << "moving the pointer over a screen at rest draws nothing";
 }
 
 TEST_F(DrawingTest, AQuickTapIsSeenByTheNextFrameAndThenReleased) {
@@ -186,7 +212,7 @@ TEST_F(DrawingTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
     sp.setMouse(100, 100);
     pollInput();
     frameWith(b);
-    EXPECT_EQ(sp.changedFrames, 3) << "the cursor moved";
+    EXPECT_EQ(sp.changedFrames, 2) << "the pointer is not part of the frame";
 }
 
 TEST_F(DrawingTest, LayersRepeatedFromFrameToFrameAreCopiedExactly) {
@@ -216,6 +242,49 @@ TEST_F(DrawingTest, LayersRepeatedFromFrameToFrameAreCopiedExactly) {
     EXPECT_TRUE(std::equal(shown.rgba.begin() + belowCursor, shown.rgba.end(), reference.rgba.begin() + belowCursor));
     EXPECT_EQ(at(shown, 60, 110), at(reference, 60, 110));
     EXPECT_NE(at(shown, 60, 110), at(shown, 10, 110)) << "the tile is there";
+}
+
+TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
+    // Frames of a moving line, a tile on top that moves and one that comes and
+    // goes: each one, drawn only where it differs from the last, against the same
+    // frame drawn from nothing.
+    const struct {
+        const char* name;
+        ivec2 press, drag;
+    } cases[] = {{"row 1 right", {96, 224}, {30, 0}}, {"column 0 up", {96, 224}, {0, -30}}};
+    Image tile("gfx/tiles/a.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPlatform sp;
+        Pixels shown;
+        sp.beforeSwap = [&] { shown = readFramebuffer(); };
+        startLevel(0);
+        pointerX = c.press.x, pointerY = c.press.y, leftDown = 1;
+        trackGesture();
+        pointerX += c.drag.x, pointerY += c.drag.y;
+        trackGesture();
+        ASSERT_TRUE(boardView.sliding);
+        auto drawFrame = [&](int step) {
+            clearScreen();
+            drawBoard();
+            tile.draw(static_cast<float>(step * 7) + 0.5f, 300.25f, 40.0f, 40.0f);
+            if (step % 3 == 0) tile.draw(200, 20);
+            presentFrame();
+        };
+        for (int step = 0; step < 12; ++step) {
+            stepSlide();
+            drawFrame(step);
+            Pixels partly = shown;
+            const unsigned char black[3] = {0, 0, 0};
+            setDrawingArea(320, 480, currentLetterbox(), black);  // forgets what was drawn
+            drawFrame(step);
+            ASSERT_EQ(partly.rgba.size(), shown.rgba.size());
+            ASSERT_TRUE(partly.rgba == shown.rgba) << "step " << step;
+        }
+        leftDown = 0;
+        trackGesture();
+        finishSlide();
+    }
 }
 
 TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {

@@ -48,6 +48,9 @@ public:
     void mousePosition(int& x, int& y) override;
     void swapBuffers(bool frameChanged) override;
     void sleepMilliseconds(uint32_t ms) override;
+    void setPointerPicture(const Pixels& picture, int hotX, int hotY) override {
+        pointerPicture = picture, pointerHotX = hotX, pointerHotY = hotY;
+    }
     [[noreturn]] void exitProcess(int status) override { throw ProcessExit{status}; }
 
     uint32_t now = 1000;
@@ -56,7 +59,9 @@ public:
     int swaps = 0;           // frames presented, changed or not
     int changedFrames = 0;
     int sleeps = 0;
-    std::function<void()> beforeSwap;  // sees each finished frame before it is shown
+    std::function<void()> beforeSwap;
+    Pixels pointerPicture;  // the pointer the game asked for last
+    int pointerHotX = -1, pointerHotY = -1;  // sees each finished frame before it is shown
 
 private:
     struct Step {
