@@ -137,24 +137,39 @@ size_t commonRun(const std::vector<Command>& a, const std::vector<Command>& b) {
     return n;
 }
 
-size_t commonTail(const std::vector<Command>& a, const std::vector<Command>& b, size_t head) {
-    size_t n = 0;
-    while (n + head < a.size() && n + head < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
-    return n;
+// The first of the next `lookahead` commands of `in` from `from` that equals `c`,
+// as a distance; 0 for none.
+constexpr size_t lookahead = 4;
+size_t distanceTo(const Command& c, const std::vector<Command>& in, size_t from) {
+    for (size_t d = 1; d <= lookahead && from + d < in.size(); ++d)
+        if (in[from + d] == c) return d;
+    return 0;
 }
 
-// A pixel that no differing command touches is drawn by the same commands in the
-// same order in both frames, so it keeps its colour.
+// Pairs the commands of the two frames that are equal, in order (a few commands
+// that come or go are stepped over), and marks where the others draw. A pixel that
+// no unpaired command touches is drawn by the same commands in the same order in
+// both frames, so it keeps its colour.
 void findDifferences(const std::vector<Command>& frame, const std::vector<Command>& previous) {
     dirty.clear();
-    if (frame.size() == previous.size()) {
-        for (size_t k = 0; k < frame.size(); ++k)
-            if (!(frame[k] == previous[k])) markDirty(pixelsOf(frame[k])), markDirty(pixelsOf(previous[k]));
-        return;
+    size_t i = 0, j = 0;
+    while (i < frame.size() && j < previous.size()) {
+        if (frame[i] == previous[j]) {
+            ++i, ++j;
+            continue;
+        }
+        size_t added = distanceTo(previous[j], frame, i), gone = distanceTo(frame[i], previous, j);
+        if (added && (!gone || added <= gone)) {
+            for (size_t end = i + added; i < end; ++i) markDirty(pixelsOf(frame[i]));
+        } else if (gone) {
+            for (size_t end = j + gone; j < end; ++j) markDirty(pixelsOf(previous[j]));
+        } else {
+            markDirty(pixelsOf(frame[i++]));
+            markDirty(pixelsOf(previous[j++]));
+        }
     }
-    size_t head = commonRun(frame, previous), tail = commonTail(frame, previous, head);
-    for (size_t k = head; k + tail < frame.size(); ++k) markDirty(pixelsOf(frame[k]));
-    for (size_t k = head; k + tail < previous.size(); ++k) markDirty(pixelsOf(previous[k]));
+    for (; i < frame.size(); ++i) markDirty(pixelsOf(frame[i]));
+    for (; j < previous.size(); ++j) markDirty(pixelsOf(previous[j]));
 }
 
 void forgetSnapshot() {
@@ -270,12 +285,16 @@ void drawSnapshot() {
     glEnable(GL_BLEND);
 }
 
+bool startsWithSnapshotRun(const std::vector<Command>& frame) {
+    return !snapshotRun.empty() && commonRun(frame, snapshotRun) == snapshotRun.size();
+}
+
 // Draws a whole frame, starting from the snapshot where the frame begins with its
 // run, and taking a new snapshot where the frame repeats a long run of the last one.
 void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& previous) {
     beginDrawing();
     size_t start = 0;
-    if (!snapshotRun.empty() && commonRun(frame, snapshotRun) == snapshotRun.size()) {
+    if (startsWithSnapshotRun(frame)) {
         drawSnapshot();
         start = snapshotRun.size();
     }
@@ -299,11 +318,15 @@ bool redrawDifferences(const std::vector<Command>& frame, const std::vector<Comm
     long changed = 0;
     for (const PixelRect& d : dirty) changed += d.pixels();
     if (changed * 2 > wholeArea().pixels()) return false;
+    // Where the frame starts with the kept copy's run, the copy stands in for it.
+    bool fromSnapshot = startsWithSnapshotRun(frame);
+    size_t start = fromSnapshot ? snapshotRun.size() : 0;
     for (const PixelRect& d : dirty) {
         beginDrawing();
         scissorTo(d);
-        for (const Command& c : frame)
-            if (pixelsOf(c).meets(d)) issue(c);
+        if (fromSnapshot) drawSnapshot();
+        for (size_t k = start; k < frame.size(); ++k)
+            if (pixelsOf(frame[k]).meets(d)) issue(frame[k]);
     }
     return true;
 }
