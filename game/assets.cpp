@@ -95,10 +95,6 @@ Image* tileImageFor(char letter, bool lit) {
     return found == ImageCache.end() ? nullptr : found->second;
 }
 
-void drawCursor() {
-    imgCursor->draw(pointerX - layout::cursorHotSpot.x, pointerY - layout::cursorHotSpot.y);
-}
-
 void clearScreen() { clearColourBuffer(); }
 
 bool pointerIn(const Rect& area) { return pointerInRect(area.left, area.top, area.right, area.bottom); }

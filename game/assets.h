@@ -45,7 +45,6 @@ Image* tileImageFor(char letter, bool lit);
 // The colour of the art's night backdrop, for the window round the screen.
 extern const unsigned char backdropColour[3];
 
-void drawCursor();
 void clearScreen();
 // Whether the pointer is in a click area of the layout.
 bool pointerIn(const Rect& area);

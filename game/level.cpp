@@ -199,7 +199,6 @@ void runLevelLoop() {
         drawBoard();
         drawTileCursor();
         focus.draw();
-        drawCursor();
         presentFrame();
         clearScreen();
         if (updateMatches()) {
@@ -217,7 +216,6 @@ void showHelpPages() {
     for (;;) {
         imgHelp[page]->draw(0, 0);
         focus.draw();
-        drawCursor();
         presentFrame();
         bool back = false, next = false;
         KeyPress key;

@@ -222,7 +222,6 @@ struct LevelSelectScreen {
         drawArrows();
         updateFocusRects();
         focus.draw();
-        drawCursor();
         presentFrame();
     }
 };

@@ -41,7 +41,6 @@ void runTitleScreen() {
     for (;;) {
         background->draw(0, 0);
         focus.draw();
-        drawCursor();
         presentFrame();
         int chosen = chooseButton(focus, buttons, quit);
         if (chosen == quit) quitGame();
@@ -70,7 +69,6 @@ void runOptionsScreen() {
         if (progress.soundOn != 0) sndON.draw(layout::soundOnAt.x, layout::soundOnAt.y);
         if (confirming) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
         (confirming ? answerFocus : focus).draw();
-        drawCursor();
         presentFrame();
         if (confirming) {
             int answer = -1;

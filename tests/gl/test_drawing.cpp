@@ -65,6 +65,15 @@ protected:
         prepareLevel(index);
         updateMatches();
     }
+    // Level `index` with the line under `press` set moving by a drag of `drag`.
+    void startSliding(int index, ivec2 press, ivec2 drag) {
+        startLevel(index);
+        pointerX = press.x, pointerY = press.y, leftDown = 1;
+        trackGesture();
+        pointerX += drag.x, pointerY += drag.y;
+        trackGesture();
+        ASSERT_TRUE(boardView.sliding);
+    }
     Pixel cell(const Pixels& frame, int r, int c) {
         return at(frame, boardLeft() + c * boardView.tileSize + boardView.tileSize / 2,
                   boardTop() + r * boardView.tileSize + boardView.tileSize / 2);
@@ -258,12 +267,7 @@ TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
         ScriptedPlatform sp;
         Pixels shown;
         sp.beforeSwap = [&] { shown = readFramebuffer(); };
-        startLevel(0);
-        pointerX = c.press.x, pointerY = c.press.y, leftDown = 1;
-        trackGesture();
-        pointerX += c.drag.x, pointerY += c.drag.y;
-        trackGesture();
-        ASSERT_TRUE(boardView.sliding);
+        ASSERT_NO_FATAL_FAILURE(startSliding(0, c.press, c.drag));
         auto drawFrame = [&](int step) {
             clearScreen();
             drawBoard();
@@ -333,12 +337,7 @@ TEST_F(DrawingTest, TheGhostShowsTheLetterThatWrapsIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startLevel(0);
-        pointerX = c.press.x, pointerY = c.press.y, leftDown = 1;
-        trackGesture();
-        pointerX += c.drag.x, pointerY += c.drag.y;
-        trackGesture();
-        ASSERT_TRUE(boardView.sliding);
+        ASSERT_NO_FATAL_FAILURE(startSliding(0, c.press, c.drag));
         for (int k = 0; k < 8; ++k) stepSlide();
         clearScreen();
         drawBoard();
