@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "bench/bench_common.h"
@@ -185,13 +186,29 @@ void loadAll(benchmark::State& state) {
 
 }  // namespace
 
+// --window-scale=N (1 to 3) measures in a window N times the logical screen, with
+// that picture set; the display must be large enough.
+int takeWindowScale(int& argc, char** argv) {
+    const std::string option = "--window-scale=";
+    for (int k = 1; k < argc; ++k) {
+        if (std::string(argv[k]).rfind(option, 0) != 0) continue;
+        int scale = std::atoi(argv[k] + option.size());
+        std::copy(argv + k + 1, argv + argc, argv + k);
+        --argc;
+        return scale >= 1 && scale <= 3 ? scale : 1;
+    }
+    return 1;
+}
+
 int main(int argc, char** argv) {
     silenceGameOutput();
     initAudio(&argc, argv);
     setSoundEnabled(true);
+    int scale = takeWindowScale(argc, argv);
     {
         GameFolder folder;
         openTestWindow();
+        if (scale > 1) setWindowSize(screenWidth * scale, screenHeight * scale);
         loadAssets();
     }
     std::vector<int> shapes = firstLevelOfEachShape();
