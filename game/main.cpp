@@ -7,12 +7,16 @@
 #include "game/gamemain.h"
 #include "game/layout.h"
 #include "game/settings.h"
+#include "progress/savefile.h"
 #include "runtime/display.h"
 #include "runtime/sound.h"
 
 int main(int argc, char** argv) {
     CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action != CommandLine::Play) return answerCommandLine(command);
+    problemHook = showMessageBox;
+    // A second game on the same save folder would overwrite the first one's progress.
+    if (!claimSaveFolder()) return 0;
     initAudio(&argc, argv);
     screenWidth = layout::screenWidth;
     screenHeight = layout::screenHeight;

@@ -1,16 +1,21 @@
 #include "progress/savefile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
 
 const char* const saveFileName = "varnok.dat";
+const char* const damagedCopyName = "varnok.dat.damaged";
+const char* const lockFileName = "varnok.lock";
 
 namespace {
 
@@ -135,34 +140,224 @@ std::string parseProgress(const std::vector<unsigned char>& bytes, ProgressRecor
     return resetLevels.empty() ? "" : "level " + resetLevels;
 }
 
-void saveProgress() {
-    std::vector<unsigned char> bytes = serializeProgress(progress);
-    std::string temporary = std::string(saveFileName) + ".tmp";
-    const char* failure = nullptr;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        failure = std::strerror(errno);
-    } else {
-        size_t written = 0;
-        while (!failure && written < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) failure = std::strerror(n < 0 ? errno : ENOSPC);
-            else written += static_cast<size_t>(n);
+
+SaveFileRead readSaveFile(int fd, ProgressRecord& record) {
+    SaveFileRead out;
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            out.failure = std::strerror(errno);
+            return out;
         }
-        if (!failure && ::fsync(fd) != 0) failure = std::strerror(errno);
-        if (::close(fd) != 0 && !failure) failure = std::strerror(errno);
-        if (!failure && std::rename(temporary.c_str(), saveFileName) != 0) failure = std::strerror(errno);
-        if (failure) std::remove(temporary.c_str());
+        if (S_ISDIR(st.st_mode)) out.failure = "it is a folder";
+        else if (!S_ISREG(st.st_mode)) out.failure = "it is not a regular file";
+        else if (st.st_size > maxSaveFileBytes) out.failure = "it is larger than 64 MB";
+        if (!out.failure.empty()) return out;
+        out.bytes.reserve(static_cast<size_t>(st.st_size));
+        std::vector<unsigned char> chunk(1 << 16);
+        for (;;) {
+            ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                out.failure = std::strerror(errno);
+                return out;
+            }
+            if (n == 0) break;
+            out.bytes.insert(out.bytes.end(), chunk.begin(), chunk.begin() + n);
+            // It may grow while it is read.
+            if (out.bytes.size() > static_cast<size_t>(maxSaveFileBytes)) {
+                out.failure = "it is larger than 64 MB";
+                return out;
+            }
+        }
+        ProgressRecord loaded = record;
+        out.repaired = parseProgress(out.bytes, loaded);
+        record = std::move(loaded);
+    } catch (const std::exception& e) {
+        out.failure = e.what();
     }
-    if (failure) std::fprintf(stderr, "varnok: cannot save progress to \"%s\": %s\n", saveFileName, failure);
+    return out;
+}
+
+void (*problemHook)(const std::string& message) = nullptr;
+
+namespace {
+
+// Set by loadProgress for the run.
+bool savingBlocked = false;  // the file could not be read: it is left alone
+bool keepDamagedCopy = false;
+std::vector<unsigned char> damagedBytes;
+bool failureShown = false;
+
+void reportProblem(const std::string& message) {
+    std::fprintf(stderr, "varnok: %s\n", message.c_str());
+    if (problemHook) problemHook(message);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that writing `name` must replace: links are followed, also to a file not
+// made yet, so that a link to a synced folder keeps working.
+std::string followLinks(const std::string& name, std::string& failure) {
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> target(PATH_MAX + 1);
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
+        if (n < 0) {
+            failure = std::strerror(errno);
+            return "";
+        }
+        std::string next(target.data(), static_cast<size_t>(n));
+        path = next[0] == '/' ? next : folderOf(path) + "/" + next;
+    }
+    failure = std::strerror(ELOOP);
+    return "";
+}
+
+// The rename lives in the folder's entries: they must reach the disk too.
+std::string syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    std::string failure;
+    // Some file systems cannot sync a folder; their renames are as safe as they get.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) failure = std::strerror(errno);
+    ::close(fd);
+    return failure;
+}
+
+std::string writeAll(int fd, const std::vector<unsigned char>& bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::strerror(n < 0 ? errno : ENOSPC);
+        written += static_cast<size_t>(n);
+    }
+    return "";
+}
+
+// Temporary files of this game's writer: "varnok.dat.tmp-<pid>-<n>", and the single
+// "varnok.dat.tmp" of earlier versions.
+bool isOurTemporary(const std::string& name) {
+    if (name.rfind("varnok.", 0) != 0) return false;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
+    size_t mark = name.find(".tmp-");
+    return mark != std::string::npos && name.find_first_not_of("0123456789-", mark + 5) == std::string::npos;
+}
+
+void removeStaleTemporaries() {
+    DIR* folder = ::opendir(".");
+    if (!folder) return;
+    while (dirent* entry = ::readdir(folder)) {
+        struct stat st {};
+        // Only plain files: a link or a folder under such a name is not ours.
+        if (isOurTemporary(entry->d_name) && ::lstat(entry->d_name, &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(entry->d_name);
+    }
+    ::closedir(folder);
+}
+
+std::string currentFolder() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    return ::getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string(".");
+}
+
+}  // namespace
+
+bool claimSaveFolder() {
+    int fd = ::open(lockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (taken)
+            reportProblem("Varnok is already running with its save file in " + currentFolder() +
+                          "; this copy closes so that the two cannot overwrite each other's progress");
+        return !taken;
+    }
+    // The descriptor stays open, and the folder locked, until the process ends.
+    removeStaleTemporaries();
+    return true;
+}
+
+std::string replaceFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::string failure;
+    std::string target = followLinks(name, failure);
+    if (target.empty()) return failure;
+    struct stat old {};
+    bool hadOld = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A name no other writer uses, made new here: never an existing file or a link.
+    static unsigned serial = 0;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+    }
+    if (fd < 0) return std::strerror(EEXIST);
+    if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) failure = std::strerror(errno);
+    if (failure.empty()) failure = writeAll(fd, bytes);
+    if (failure.empty() && ::fsync(fd) != 0) failure = std::strerror(errno);
+    if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+    if (failure.empty() && std::rename(temporary.c_str(), target.c_str()) != 0) failure = std::strerror(errno);
+    if (!failure.empty()) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    return syncFolder(folderOf(target));
+}
+
+void saveProgress() {
+    if (savingBlocked) return;
+    std::string failure;
+    if (keepDamagedCopy) {
+        failure = replaceFile(damagedCopyName, damagedBytes);
+        if (!failure.empty())
+            failure = std::string("cannot first keep the damaged file as \"") + damagedCopyName + "\": " + failure;
+    }
+    if (failure.empty()) {
+        keepDamagedCopy = false;
+        damagedBytes = {};
+        failure = replaceFile(saveFileName, serializeProgress(progress));
+    }
+    if (failure.empty()) return;
+    std::string message = std::string("cannot save progress to \"") + saveFileName + "\": " + failure;
+    if (failureShown) {
+        std::fprintf(stderr, "varnok: %s\n", message.c_str());
+    } else {
+        failureShown = true;
+        reportProblem(message);
+    }
 }
 
 void loadProgress() {
-    std::ifstream file(saveFileName, std::ios::binary);
-    if (!file) return;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string reset = parseProgress(bytes, progress);
-    if (!reset.empty())
-        std::fprintf(stderr, "varnok: save file \"%s\" was damaged; started fresh: %s\n", saveFileName, reset.c_str());
+    savingBlocked = keepDamagedCopy = failureShown = false;
+    damagedBytes = {};
+    SaveFileRead read;
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer for ever.
+    int fd = ::open(saveFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return;  // a new player
+    if (fd < 0) {
+        read.failure = std::strerror(errno);
+    } else {
+        read = readSaveFile(fd, progress);
+        ::close(fd);
+    }
+    if (!read.failure.empty()) {
+        savingBlocked = true;
+        reportProblem(std::string("cannot read the save file \"") + saveFileName + "\": " + read.failure +
+                      "; this run saves nothing, so that file stays as it is");
+    } else if (!read.repaired.empty()) {
+        keepDamagedCopy = true;
+        damagedBytes = std::move(read.bytes);
+        std::fprintf(stderr, "varnok: save file \"%s\" was damaged; started fresh: %s; the original will be kept as \"%s\"\n",
+                     saveFileName, read.repaired.c_str(), damagedCopyName);
+    }
 }

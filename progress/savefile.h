@@ -5,8 +5,15 @@
 
 #include "progress/record.h"
 
-// The save file, relative to the working directory.
+// The save file, relative to the working directory (the save folder).
 extern const char* const saveFileName;
+// Where the bytes of a damaged save file are kept before it is first saved over.
+extern const char* const damagedCopyName;
+// Held locked by the game that uses the save folder.
+extern const char* const lockFileName;
+
+// No real record comes near this (10,000 slides make 151 kB); anything larger is not ours.
+constexpr long maxSaveFileBytes = 64L << 20;
 
 // The record as the save file holds it: header words, slots, then each level's
 // move count and moves, all little-endian.
@@ -18,9 +25,41 @@ std::vector<unsigned char> serializeProgress(const ProgressRecord& record);
 // taken, else what was reset.
 std::string parseProgress(const std::vector<unsigned char>& bytes, ProgressRecord& record);
 
-// Replaces the save file whole (a crash mid-way leaves the old or the new file).
-// On failure it says so on standard error and the old file stays.
+struct SaveFileRead {
+    std::string failure;   // why the file could not be read; "" when it was
+    std::string repaired;  // what parseProgress reset; "" when nothing
+    std::vector<unsigned char> bytes;  // the file as read
+};
+
+// Reads an open save file into `record`. Only a regular file of at most
+// maxSaveFileBytes is read, so a pipe or a device never blocks or runs on; on
+// failure the record is left as it was. Throws nothing.
+SaveFileRead readSaveFile(int fd, ProgressRecord& record);
+
+// Problems the player has to know about (a save file that cannot be read, the first
+// failed save of a run, another game in the same folder) are printed on standard
+// error and also handed to this hook when it is set: the game shows them.
+extern void (*problemHook)(const std::string& message);
+
+// Takes the save folder for the whole run with a lock, so that no other game writes
+// there meanwhile, then removes the temporary files an earlier run left behind.
+// False when another game holds it (reported as a problem). A folder where no lock
+// file can be made is used without one: nothing can be saved there anyway.
+bool claimSaveFolder();
+
+// Replaces the file `name` whole: the bytes go to a new temporary file of its own in
+// the same folder, which is synced and renamed over it, and then the folder is
+// synced. A link is written through to the file it names; the old file's
+// permissions are kept. Returns "" on success, else why it failed (the old file stays).
+std::string replaceFile(const std::string& name, const std::vector<unsigned char>& bytes);
+
+// Writes the record to the save file. The first failure of a run is reported as a
+// problem, later ones on standard error only; the game goes on with its progress in
+// memory. After a load that could not read the file, nothing is written.
 void saveProgress();
 
-// Reads the save file if there is one; says so on standard error if it was damaged.
+// Reads the save file. No file means a new player. A file that cannot be read is
+// reported and left alone: saveProgress writes nothing for the rest of the run. A
+// damaged file is repaired in memory and its bytes are kept as damagedCopyName
+// before the first save replaces it.
 void loadProgress();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "runtime/frame.h"
@@ -170,6 +171,25 @@ void fatalError(const std::string& message) {
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
     std::fflush(stdout);
     std::exit(1);
+}
+
+void showMessageBox(const std::string& message) {
+    // SDL's box does not wrap its text: one long line would run off the screen.
+    std::string text;
+    size_t lineLength = 0;
+    std::istringstream words(message);
+    for (std::string word; words >> word;) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > 60) {
+            text += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += ' ';
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
 }
 
 Letterbox fitLogicalScreen(int windowWidth, int windowHeight) {

@@ -81,3 +81,7 @@ Pixels readFramebuffer();
 
 // Prints "varnok: <message>" on standard error and ends the process with status 1.
 [[noreturn]] void fatalError(const std::string& message);
+
+// Shows a message in a box of its own, over the window when it is open, and waits
+// until the player closes it. Without a display nothing is shown.
+void showMessageBox(const std::string& message);

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,11 +240,12 @@ PrivateScreen::~PrivateScreen() {
         setenv("DISPLAY", previousDisplay.c_str(), 1);
 }
 
-Game::Game(const Sandbox& sandbox, std::map<std::string, std::string> env, bool expectWindow,
-           std::vector<std::string> args)
-    : box(sandbox) {
-    outPath = box.file("stdout.log");
-    errPath = box.file("stderr.log");
+Game::Game(const Sandbox& sandbox, Launch launch) : box(sandbox) {
+    static int runs = 0;  // two games may share a folder
+    ++runs;
+    outPath = box.file("stdout-" + std::to_string(runs) + ".log");
+    errPath = box.file("stderr-" + std::to_string(runs) + ".log");
+    std::map<std::string, std::string>& env = launch.env;
     // Sanitizer reports must end the run with a failure the test can see; the game
     // keeps its shared assets for the whole run on purpose, and the libraries under
     // it (Mesa, SDL, OpenAL) hold memory to exit, so leak checks at exit are off.
@@ -250,35 +253,58 @@ Game::Game(const Sandbox& sandbox, std::map<std::string, std::string> env, bool 
     env.emplace("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
     env.emplace("ALSOFT_DRIVERS", "null");
     env.emplace("SDL_VIDEODRIVER", "x11");  // no silent fallback to an invisible off-screen window
+    int gone[2] = {-1, -1};
+    if (launch.stdoutReaderGone && pipe(gone) != 0) ADD_FAILURE() << "cannot make a pipe";
     fflush(nullptr);
     child = fork();
     if (child == 0) {
+        // A group of its own, so that the processes it starts (SDL shows a message box
+        // from a child) end with it.
+        setpgid(0, 0);
         if (chdir(box.path().c_str()) != 0) _exit(126);
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (const auto& [k, v] : env) {
+            if (v.empty())
+                unsetenv(k.c_str());
+            else
+                setenv(k.c_str(), v.c_str(), 1);
+        }
+        int out = launch.stdoutReaderGone ? gone[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (launch.stdoutReaderGone) close(gone[0]);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int null = open("/dev/null", O_RDONLY);
         dup2(null, 0);
         dup2(out, 1);
         dup2(err, 2);
-        std::string binary = gameDir() + "/varnok";
-        std::vector<char*> argv = {const_cast<char*>("varnok")};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
+        if (geteuid() == 0) {
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        }
+        std::vector<std::string> argv = launch.wrapper;
+        argv.push_back(gameDir() + "/varnok");
+        argv.insert(argv.end(), launch.args.begin(), launch.args.end());
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
         _exit(127);
+    }
+    if (child > 0) setpgid(child, child);  // whichever of the two runs first
+    if (launch.stdoutReaderGone) {
+        close(gone[0]);
+        close(gone[1]);
     }
     if (child < 0) {
         ADD_FAILURE() << "cannot start the game";
         return;
     }
-    if (!expectWindow) return;
+    if (launch.wrapper.empty()) wrapped = child;
+    if (!launch.expectWindow) return;
     // The window appears once SDL and the audio device are up; slow machines and
     // sanitizer builds take a while.
     auto start = std::chrono::steady_clock::now();
     while (secondsSince(start) < 30) {
         std::string found;
-        runProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(child)}, &found);
+        if (pid() > 0) runProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid())}, &found);
         std::istringstream ids(found);
         unsigned long id = 0;
         while (ids >> id) windowId = id;
@@ -294,9 +320,20 @@ Game::Game(const Sandbox& sandbox, std::map<std::string, std::string> env, bool 
 
 Game::~Game() {
     if (child > 0 && running()) {
-        kill(child, SIGKILL);
+        kill(-child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    if (child > 0) kill(-child, SIGKILL);  // a message box it left behind
+}
+
+pid_t Game::pid() {
+    if (wrapped <= 0 && child > 0) {
+        // The wrapper's first child is the game.
+        std::ifstream children("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children");
+        pid_t first = -1;
+        if (children >> first) wrapped = first;
+    }
+    return wrapped;
 }
 
 bool Game::running() {
@@ -414,20 +451,44 @@ std::optional<int> Game::waitExit(double seconds) {
     return status;
 }
 
-int Game::terminate(double seconds) {
-    if (running()) kill(child, SIGTERM);
+int Game::terminate(double seconds, int signal) {
+    if (running() && pid() > 0) kill(pid(), signal);
     std::optional<int> st = waitExit(seconds);
     if (!st) {
-        ADD_FAILURE() << "the game did not end within " << seconds << " s of SIGTERM";
-        kill(child, SIGKILL);
+        ADD_FAILURE() << "the game did not end within " << seconds << " s of " << strsignal(signal);
+        kill(-child, SIGKILL);
         waitpid(child, nullptr, 0);
         return -1;
     }
     return *st;
 }
 
+std::vector<unsigned long> messageBoxes() {
+    // SDL names its boxes in UTF-8 only, which xdotool's search does not read; and
+    // unlike its windows they have no class.
+    std::string tree;
+    runProgram({"xwininfo", "-root", "-children"}, &tree);
+    std::vector<unsigned long> boxes;
+    std::istringstream lines(tree);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"Varnok\": ()") != std::string::npos) boxes.push_back(std::stoul(line, nullptr, 16));
+    return boxes;
+}
+
+bool dismissMessageBox(double seconds) {
+    auto start = std::chrono::steady_clock::now();
+    std::vector<unsigned long> boxes;
+    while ((boxes = messageBoxes()).empty()) {
+        if (secondsSince(start) > seconds) return false;
+        sleepSeconds(0.05);
+    }
+    runProgram({"xdotool", "key", "--window", std::to_string(boxes[0]), "Return"});
+    while (!messageBoxes().empty() && secondsSince(start) < seconds) sleepSeconds(0.05);
+    return messageBoxes().empty();
+}
+
 long Game::residentKilobytes() const {
-    std::ifstream in("/proc/" + std::to_string(child) + "/status");
+    std::ifstream in("/proc/" + std::to_string(wrapped) + "/status");
     std::string line;
     while (std::getline(in, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);

@@ -4,6 +4,7 @@
 // and drives it the way a player does: xdotool moves the real pointer and presses
 // the real button, screenshots come from the window itself.
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -80,18 +81,31 @@ private:
     std::string previousDisplay;
 };
 
+// How a game is started.
+struct Launch {
+    std::map<std::string, std::string> env;  // added to the game's environment; "" removes a variable
+    bool expectWindow = true;
+    std::vector<std::string> wrapper;  // a program the game runs under, e.g. {"strace", ...}
+    bool stdoutReaderGone = false;     // standard output is a pipe nobody reads any more
+    std::vector<std::string> args = {"--scale", "1"};  // the game's command line
+};
+
 class Game {
 public:
-    // Starts the game in `box` with the extra environment `env` and the command line
-    // `args`; waits for its window. By default the window is the logical screen's
-    // size, whatever the display.
+    // Starts the game in `box`; waits for its window when one is expected. Run as root,
+    // the game loses the right to ignore file permissions, as any player's game has.
+    Game(const Sandbox& box, Launch launch);
+    // With the extra environment `env` and the command line `args`. By default the
+    // window is the logical screen's size, whatever the display.
     explicit Game(const Sandbox& box, std::map<std::string, std::string> env = {}, bool expectWindow = true,
-                  std::vector<std::string> args = {"--scale", "1"});
+                  std::vector<std::string> args = {"--scale", "1"})
+        : Game(box, Launch{std::move(env), expectWindow, {}, false, std::move(args)}) {}
     ~Game();  // kills a game still running
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    pid_t pid() const { return child; }
+    // The game's own process (under a wrapper, the wrapper's child).
+    pid_t pid();
     bool running();
     unsigned long window() const { return windowId; }
 
@@ -120,8 +134,8 @@ public:
     // Waits for the process to end by itself; its wait status, or nothing on time-out.
     std::optional<int> waitExit(double seconds);
     // Closes the window the way the window manager does (SIGTERM becomes SDL's
-    // quit event); returns the wait status.
-    int terminate(double seconds = 15);
+    // quit event), or sends another signal; returns the wait status.
+    int terminate(double seconds = 15, int signal = SIGTERM);
 
     std::string out() const { return readText(outPath); }
     std::string err() const { return readText(errPath); }
@@ -130,6 +144,7 @@ public:
 private:
     const Sandbox& box;
     pid_t child = -1;
+    pid_t wrapped = -1;  // the game under a wrapper, once found
     std::optional<int> status;
     unsigned long windowId = 0;
     Point cursor;
@@ -137,6 +152,13 @@ private:
     std::string outPath, errPath;
     int shots = 0;
 };
+
+// The message boxes the game shows (top-level windows titled "Varnok" that are not a
+// game window).
+std::vector<unsigned long> messageBoxes();
+// Waits up to `seconds` for a message box and closes it with Return, the way a player
+// confirms it; false if none came.
+bool dismissMessageBox(double seconds = 20);
 
 void sleepSeconds(double seconds);
 double secondsSince(std::chrono::steady_clock::time_point start);

@@ -1,13 +1,19 @@
 // The real game in a real X window, driven through the real pointer: what it
 // printed, saved, showed and played.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "tests/e2e/game_run.h"
@@ -386,27 +392,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"NegativeMoveCount", [](Bytes& b) { setWord(b, 30908, 0xffffffffu); }, true, true, false}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
-// A folder where the save file cannot be replaced: the game says so and plays on
-// with its progress kept for the run.
+// A folder where the save file cannot be replaced: the game says so, in a box the
+// first time, and plays on with its progress kept for the run.
 TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     Sandbox box;
-    fs::create_directory(box.file("varnok.dat.tmp"));
+    fs::permissions(box.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     Game game(box);
     ASSERT_TRUE(waitTitle(game));
     ASSERT_TRUE(enterLevel1(game, level1Start));
     slideRow1Right(game);
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
     game.click(at::levelBack.x, at::levelBack.y);
+    ASSERT_TRUE(dismissMessageBox()) << "the first failure is shown";
     ASSERT_TRUE(waitLevelSelect(game));
     ASSERT_TRUE(openLevel1(game, afterRow1Right, "level-1-again"));
+    EXPECT_TRUE(messageBoxes().empty()) << "later failures are not shown";
     expectCleanExit(game);
 
     std::vector<std::string> errLines = lines(game.err());
     ASSERT_EQ(errLines.size(), 2u) << "one line for the back button, one for closing:\n" << game.err();
     for (const std::string& line : errLines)
-        EXPECT_EQ(line.rfind("varnok: cannot save progress to \"varnok.dat\": ", 0), 0u) << line;
+        EXPECT_EQ(line, "varnok: cannot save progress to \"varnok.dat\": Permission denied");
     EXPECT_FALSE(box.hasSave());
-    EXPECT_TRUE(fs::is_directory(box.file("varnok.dat.tmp")));
 }
 
 // ---------------------------------------------------------------------------
@@ -858,4 +866,260 @@ TEST(Keyboard, LevelOneSolvedFromTheTitleWithKeysAloneAndEscapeCloses) {
     SavedRecord r = decoded(stored);
     EXPECT_EQ(r.slots[0].cleared, 1);
     EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{2, 0, 1}})) << "the move a drag on cell (2, 0) would record";
+}
+
+// ---------------------------------------------------------------------------
+// A save folder as a hostile environment leaves it: each case says what the game
+// printed, what it left on disk, and that it played on and ended with status 0.
+
+namespace {
+
+// The folder's entries other than the harness's own (logs, screenshots) and the links
+// to the game's data: name, kind, size and time of change.
+std::map<std::string, std::string> folderState(const Sandbox& box) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::directory_iterator(box.path())) {
+        std::string name = entry.path().filename().string();
+        if (name.ends_with(".log") || name == "screen.png" || name == "gfx" || name == "sfx") continue;
+        struct stat st {};
+        lstat(entry.path().c_str(), &st);
+        state[name] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                      std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    }
+    return state;
+}
+
+// Whether a game without the right to ignore permissions is refused `path` (as a
+// player's game is; root keeps that right unless it can give it up).
+bool refusedToTheGame(const std::string& path) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0) {
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        }
+        // Like the game's, this program starts without those rights.
+        execlp("sh", "sh", "-c", "exec 3<\"$0\"", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int st = 0;
+    waitpid(child, &st, 0);
+    return WIFEXITED(st) && WEXITSTATUS(st) != 0 && WEXITSTATUS(st) != 127;
+}
+
+std::string cannotRead(const std::string& why) {
+    return "varnok: cannot read the save file \"varnok.dat\": " + why + "; this run saves nothing, so that file stays as it is\n";
+}
+
+SavedRecord levelTwoCleared() {
+    SavedRecord r = newRecord();
+    r.slots[1].cleared = 1;
+    return r;
+}
+
+// Level 1 left after one slide to the right, level 2 kept cleared.
+void expectPlayedRecord(const Bytes& bytes, bool levelTwoKept) {
+    SavedRecord r = decoded(bytes);
+    EXPECT_EQ(r.slots[0].startFresh, 0);
+    EXPECT_EQ(slotRows(r, 0), afterRow1Right);
+    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{0, 1, 3}}));
+    EXPECT_EQ(r.slots[1].cleared, levelTwoKept ? 1 : 0);
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<void(const Sandbox&)> prepare;
+    std::string said;  // standard error, whole
+    bool shown;        // in a message box as well
+    std::function<void(const Sandbox&)> leftOnDisk;
+};
+
+class HostileSaveFolder : public testing::TestWithParam<HostileCase> {};
+
+}  // namespace
+
+TEST_P(HostileSaveFolder, TheGameSaysWhatItMeansLeavesWhatIsNotItsOwnAndPlaysOn) {
+    const HostileCase& c = GetParam();
+    Sandbox box;
+    c.prepare(box);
+    if (std::string(c.name) == "Unreadable" && !refusedToTheGame(box.saveFile()))
+        GTEST_SKIP() << "this test runs where no file can be made unreadable to the game";
+    Game game(box);
+    if (c.shown) {
+        ASSERT_TRUE(dismissMessageBox()) << "no message box; stderr:\n" << game.err();
+    }
+    ASSERT_TRUE(waitTitle(game));
+    EXPECT_TRUE(messageBoxes().empty());
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    slideRow1Right(game);
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
+    game.click(at::levelBack.x, at::levelBack.y);
+    ASSERT_TRUE(waitLevelSelect(game));
+    expectCleanExit(game);
+    EXPECT_EQ(game.err(), c.said);
+    c.leftOnDisk(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSaveFolder,
+    testing::Values(
+        HostileCase{"Unreadable",
+                    [](const Sandbox& b) {
+                        writeFile(b.saveFile(), encodeSave(levelTwoCleared()));
+                        fs::permissions(b.saveFile(), fs::perms::none);
+                    },
+                    cannotRead("Permission denied"), true,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(fs::status(b.saveFile()).permissions(), fs::perms::none);
+                        EXPECT_EQ(b.save(), encodeSave(levelTwoCleared()));
+                    }},
+        HostileCase{"Folder",
+                    [](const Sandbox& b) {
+                        fs::create_directory(b.saveFile());
+                        writeFile(b.saveFile() + "/inside", {1, 2});
+                    },
+                    cannotRead("it is a folder"), true,
+                    [](const Sandbox& b) { EXPECT_EQ(readFile(b.saveFile() + "/inside"), (Bytes{1, 2})); }},
+        HostileCase{"NamedPipe", [](const Sandbox& b) { ASSERT_EQ(mkfifo(b.saveFile().c_str(), 0644), 0); },
+                    cannotRead("it is not a regular file"), true,
+                    [](const Sandbox& b) { EXPECT_TRUE(fs::is_fifo(b.saveFile())); }},
+        HostileCase{"EndlessDevice", [](const Sandbox& b) { fs::create_symlink("/dev/zero", b.saveFile()); },
+                    cannotRead("it is not a regular file"), true,
+                    [](const Sandbox& b) { EXPECT_EQ(fs::read_symlink(b.saveFile()), "/dev/zero"); }},
+        HostileCase{"HugeSparseFile",
+                    [](const Sandbox& b) {
+                        writeFile(b.saveFile(), encodeSave(newRecord()));
+                        fs::resize_file(b.saveFile(), 2ull << 30);
+                    },
+                    cannotRead("it is larger than 64 MB"), true,
+                    [](const Sandbox& b) { EXPECT_EQ(fs::file_size(b.saveFile()), 2ull << 30); }},
+        HostileCase{"LinkedSave",
+                    [](const Sandbox& b) {
+                        fs::create_directory(b.file("synced"));
+                        writeFile(b.file("synced/varnok.dat"), encodeSave(levelTwoCleared()));
+                        fs::create_symlink("synced/varnok.dat", b.saveFile());
+                    },
+                    "", false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(fs::read_symlink(b.saveFile()), "synced/varnok.dat") << "the link keeps working";
+                        expectPlayedRecord(readFile(b.file("synced/varnok.dat")), true);
+                    }},
+        HostileCase{"LinkedTemporaryName",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("unrelated"), {'k', 'e', 'e', 'p'});
+                        fs::create_symlink("unrelated", b.file("varnok.dat.tmp"));
+                    },
+                    "", false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readFile(b.file("unrelated")), (Bytes{'k', 'e', 'e', 'p'}));
+                        EXPECT_TRUE(fs::is_symlink(b.file("varnok.dat.tmp")));
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"DanglingTemporaryName",
+                    [](const Sandbox& b) {
+                        fs::create_directory(b.file("outside"));
+                        fs::create_symlink("outside/made", b.file("varnok.dat.tmp"));
+                    },
+                    "", false,
+                    [](const Sandbox& b) {
+                        EXPECT_FALSE(fs::exists(b.file("outside/made")));
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"StaleTemporaries",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("varnok.dat.tmp"), {1});
+                        writeFile(b.file("varnok.dat.tmp-99999-7"), {2});
+                    },
+                    "", false,
+                    [](const Sandbox& b) {
+                        EXPECT_FALSE(fs::exists(b.file("varnok.dat.tmp")));
+                        EXPECT_FALSE(fs::exists(b.file("varnok.dat.tmp-99999-7")));
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"DamagedSave",
+                    [](const Sandbox& b) {
+                        Bytes bytes = encodeSave(levelTwoCleared());
+                        bytes.resize(20000);
+                        writeFile(b.saveFile(), bytes);
+                    },
+                    "varnok: save file \"varnok.dat\" was damaged; started fresh: the whole record (the file is too "
+                    "short); the original will be kept as \"varnok.dat.damaged\"\n",
+                    false,
+                    [](const Sandbox& b) {
+                        Bytes original = encodeSave(levelTwoCleared());
+                        original.resize(20000);
+                        EXPECT_EQ(readFile(b.file("varnok.dat.damaged")), original);
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"ReadOnlySave",
+                    [](const Sandbox& b) {
+                        writeFile(b.saveFile(), encodeSave(levelTwoCleared()));
+                        fs::permissions(b.saveFile(), fs::perms::owner_read | fs::perms::group_read);
+                    },
+                    "", false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(fs::status(b.saveFile()).permissions(), fs::perms::owner_read | fs::perms::group_read);
+                        expectPlayedRecord(b.save(), true);
+                    }}),
+    [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A second game started on the same save folder says so and leaves; the first one
+// plays on and keeps its progress.
+TEST(TwoGames, TheSecondLeavesTheFolderToTheFirst) {
+    Sandbox box;
+    writeFile(box.saveFile(), encodeSave(levelTwoCleared()));
+    Game first(box);
+    ASSERT_TRUE(waitTitle(first));
+    std::map<std::string, std::string> before = folderState(box);
+
+    Game second(box, {}, false);
+    ASSERT_TRUE(dismissMessageBox());
+    std::optional<int> status = second.waitExit(20);
+    ASSERT_TRUE(status.has_value()) << "the second game did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_EQ(second.err(), "varnok: Varnok is already running with its save file in " +
+                                fs::canonical(box.path()).string() +
+                                "; this copy closes so that the two cannot overwrite each other's progress\n");
+    EXPECT_EQ(second.out(), "");
+    EXPECT_EQ(folderState(box), before) << "the second game touched the folder";
+
+    ASSERT_TRUE(enterLevel1(first, level1Start));
+    slideRow1Right(first);
+    ASSERT_TRUE(waitBoard(first, afterRow1Right, "slide"));
+    expectCleanExit(first);
+    expectPlayedRecord(box.save(), true);
+}
+
+// A save reaches the disk: the new file is synced before it is renamed over the old
+// one, and the folder holding the rename is synced after it.
+TEST(Durability, TheFileAndThenItsFolderAreSynced) {
+    Sandbox box;
+    std::string trace = box.file("trace.log");
+    Game game(box, Launch{{}, true, {"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename,renameat,renameat2", "-o", trace}, false});
+    ASSERT_TRUE(waitTitle(game));
+    game.click(at::titleOptions.x, at::titleOptions.y);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
+    game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait,
+                                   "sound-off"));
+    expectCleanExit(game);
+    ASSERT_TRUE(box.hasSave());
+
+    // Calls as strace writes them: "<pid> <call>(<arguments>)   = <result>".
+    std::vector<std::string> calls = lines(readText(trace));
+    std::smatch m;
+    std::string temporaryFd, folderFd, step = "open";
+    for (const std::string& call : calls) {
+        if (step == "open" && std::regex_search(call, m, std::regex(R"re(openat\(AT_FDCWD, "(varnok\.dat\.tmp-[0-9-]+)", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0644\) = ([0-9]+))re")))
+            temporaryFd = m[2], step = "sync file";
+        else if (step == "sync file" && std::regex_search(call, std::regex("fsync\\(" + temporaryFd + "\\) += 0")))
+            step = "rename";
+        else if (step == "rename" && std::regex_search(call, std::regex(R"re(rename(at2?)?\(.*"varnok\.dat\.tmp-[0-9-]+", .*"varnok\.dat"(, 0)?\) = 0)re")))
+            step = "open folder";
+        else if (step == "open folder" && std::regex_search(call, m, std::regex(R"re(openat\(AT_FDCWD, "\.", O_RDONLY\|O_CLOEXEC\|O_DIRECTORY\) = ([0-9]+))re")))
+            folderFd = m[1], step = "sync folder";
+        else if (step == "sync folder" && std::regex_search(call, std::regex("fsync\\(" + folderFd + "\\) += 0")))
+            step = "done";
+    }
+    EXPECT_EQ(step, "done") << "the trace stops before this step:\n" << readText(trace).substr(0, 6000);
 }

@@ -1,5 +1,9 @@
-// Feeds arbitrary bytes to the save-file reader: it must never read out of bounds,
-// allocate without limit or leave a record that undo and drawing cannot trust.
+// Feeds arbitrary bytes to the save-file loader, from an open file to the record: it
+// must never read out of bounds, allocate without limit or leave a record that undo
+// and drawing cannot trust.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,10 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 namespace {
 
+// The bytes as a file of their own, read the way the game reads its save file.
+ProgressRecord load(const std::vector<unsigned char>& bytes) {
+    int fd = memfd_create("varnok.dat", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        lseek(fd, 0, SEEK_SET) != 0)
+        std::abort();
+    ProgressRecord record;
+    SaveFileRead read = readSaveFile(fd, record);
+    close(fd);
+    if (!read.failure.empty() || read.bytes != bytes) std::abort();
+    return record;
+}
+
 void check(const std::vector<unsigned char>& bytes) {
     size_t size = bytes.size();
-    ProgressRecord record;
-    parseProgress(bytes, record);
+    ProgressRecord record = load(bytes);
     for (int i = 0; i < levelCount; ++i) {
         LetterGrid layout = levelGoal(i);
         const LevelSlot& slot = record.slots[i];

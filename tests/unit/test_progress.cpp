@@ -1,10 +1,12 @@
 // The progress record and its save file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "progress/record.h"
 #include "progress/savefile.h"
@@ -186,12 +188,19 @@ TEST(SaveFormat, DamagedFilesNeverCrashAndResetOnlyWhatIsDamaged) {
     }
 }
 
-TEST_F(SaveFileTest, SaveAndLoadThroughTheFile) {
+// Files in the save folder, by name.
+std::set<std::string> folderEntries() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(SaveFileTest, SaveAndLoadThroughTheFileKeepingADamagedOneOnce) {
     progress.slots[0].cleared = 1;
     progress.histories[0].push_back(Move{ivec2(2, 0), Down});
     saveProgress();
     EXPECT_EQ(fs::file_size("varnok.dat"), 31208u + 12);
-    EXPECT_FALSE(fs::exists("varnok.dat.tmp"));
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"varnok.dat"}) << "no temporary file is left";
     progress = ProgressRecord();
     testing::internal::CaptureStderr();
     loadProgress();
@@ -199,27 +208,105 @@ TEST_F(SaveFileTest, SaveAndLoadThroughTheFile) {
     EXPECT_EQ(progress.slots[0].cleared, 1);
     EXPECT_EQ(progress.histories[0].size(), 1u);
 
-    writeFile("varnok.dat", std::vector<unsigned char>(100, 1));
+    const std::vector<unsigned char> damaged(100, 1);
+    writeFile("varnok.dat", damaged);
     progress = ProgressRecord();
     testing::internal::CaptureStderr();
     loadProgress();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "varnok: save file \"varnok.dat\" was damaged; started fresh: the whole record (the file is too short)\n");
+              "varnok: save file \"varnok.dat\" was damaged; started fresh: the whole record (the file is too short); "
+              "the original will be kept as \"varnok.dat.damaged\"\n");
     EXPECT_EQ(serializeProgress(progress), serializeProgress(ProgressRecord()));
-    EXPECT_EQ(fs::file_size("varnok.dat"), 100u) << "loading never rewrites the file";
+    EXPECT_EQ(readFile("varnok.dat"), damaged) << "loading never rewrites the file";
+    EXPECT_FALSE(fs::exists("varnok.dat.damaged")) << "nothing is written before the first save";
+
+    saveProgress();
+    EXPECT_EQ(readFile("varnok.dat.damaged"), damaged);
+    EXPECT_EQ(readFile("varnok.dat"), serializeProgress(ProgressRecord()));
+    writeFile("varnok.dat.damaged", {7});  // the copy is made once, not at every save
+    saveProgress();
+    EXPECT_EQ(readFile("varnok.dat.damaged"), std::vector<unsigned char>{7});
 }
 
-TEST_F(SaveFileTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
-    saveProgress();
-    std::vector<unsigned char> old = readFile("varnok.dat");
-    fs::create_directory("varnok.dat.tmp");  // the temporary file cannot be created
+// What the hook was handed, as the game's message box would show it.
+std::vector<std::string> shown;
+void recordProblem(const std::string& message) { shown.push_back(message); }
+
+TEST_F(SaveFileTest, OnlyTheFirstFailedSaveOfARunIsShownAndNothingIsLeftBehind) {
+    fs::create_symlink("gone/varnok.dat", "varnok.dat");  // its folder does not exist
+    loadProgress();
+    shown.clear();
+    problemHook = recordProblem;
     progress.soundOn = 0;
     testing::internal::CaptureStderr();
     saveProgress();
+    saveProgress();
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "varnok: cannot save progress to \"varnok.dat\": Is a directory\n");
-    EXPECT_EQ(readFile("varnok.dat"), old);
+    problemHook = nullptr;
+    const std::string line = "cannot save progress to \"varnok.dat\": No such file or directory";
+    EXPECT_EQ(said, "varnok: " + line + "\n" + "varnok: " + line + "\n");
+    EXPECT_EQ(shown, std::vector<std::string>{line});
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"varnok.dat"});
     EXPECT_EQ(progress.soundOn, 0) << "the game goes on with its progress in memory";
+}
+
+TEST_F(SaveFileTest, WritesThroughALinkAndKeepsTheFilesPermissions) {
+    fs::create_directory("synced");
+    fs::create_symlink("synced/progress.bin", "varnok.dat");  // not there yet
+    progress.slots[4].cleared = 1;
+    saveProgress();
+    ASSERT_TRUE(fs::is_symlink("varnok.dat"));
+    EXPECT_EQ(readFile("synced/progress.bin"), serializeProgress(progress));
+
+    fs::permissions("synced/progress.bin", fs::perms::owner_read | fs::perms::group_read);
+    progress.slots[5].cleared = 1;
+    saveProgress();
+    EXPECT_TRUE(fs::is_symlink("varnok.dat"));
+    EXPECT_EQ(readFile("synced/progress.bin"), serializeProgress(progress));
+    EXPECT_EQ(fs::status("synced/progress.bin").permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"synced", "varnok.dat"}));
+}
+
+TEST_F(SaveFileTest, AReadErrorLeavesTheRecordAndTheFileAlone) {
+    progress.slots[2].cleared = 1;
+    saveProgress();
+    ProgressRecord record;
+    record.soundOn = 0;
+    int fd = ::open("varnok.dat", O_WRONLY);  // every read fails, as on a failing disk
+    ASSERT_GE(fd, 0);
+    SaveFileRead read = readSaveFile(fd, record);
+    ::close(fd);
+    EXPECT_EQ(read.failure, "Bad file descriptor");
+    EXPECT_EQ(serializeProgress(record), serializeProgress([] {
+                  ProgressRecord untouched;
+                  untouched.soundOn = 0;
+                  return untouched;
+              }()));
+}
+
+TEST_F(SaveFileTest, OneGamePerFolderAndItsStaleTemporariesGo) {
+    for (const char* stale : {"varnok.dat.tmp", "varnok.dat.tmp-12-3", "varnok.dat.damaged.tmp-9-1"})
+        writeFile(stale, {1});
+    writeFile("varnok.dat", {2});
+    writeFile("notes.tmp", {3});
+    fs::create_symlink("varnok.dat", "varnok.dat.tmp-1-1");  // not a file of ours
+    fs::create_directory("varnok.dat.tmp-2-2");
+    ASSERT_TRUE(claimSaveFolder());
+    EXPECT_EQ(folderEntries(),
+              (std::set<std::string>{"notes.tmp", "varnok.dat", "varnok.dat.tmp-1-1", "varnok.dat.tmp-2-2", "varnok.lock"}));
+
+    // A second claim opens the lock file anew, just as a second game would.
+    shown.clear();
+    problemHook = recordProblem;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(claimSaveFolder());
+    std::string said = testing::internal::GetCapturedStderr();
+    problemHook = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(said, "varnok: " + shown[0] + "\n");
+    EXPECT_NE(shown[0].find("Varnok is already running with its save file in " + fs::current_path().string()),
+              std::string::npos)
+        << shown[0];
 }
 
 TEST_F(SaveFileTest, AKilledSaveLeavesAWholeFile) {
@@ -240,4 +327,34 @@ TEST_F(SaveFileTest, AKilledSaveLeavesAWholeFile) {
         std::vector<unsigned char> now = readFile("varnok.dat");
         EXPECT_TRUE(now == small || now == large) << "round " << round << ": " << now.size() << " bytes";
     }
+}
+
+// Two writers at once (the lock keeps two games apart, but the writer must not rely
+// on it): every read finds one whole file or the other.
+TEST_F(SaveFileTest, TwoWritersNeverMixTheirFiles) {
+    ProgressRecord records[2];
+    for (int k = 0; k < 900; ++k) records[1].histories[k % 75].push_back(Move{ivec2(0, 0), Up});
+    records[0].soundOn = 0;
+    const std::vector<unsigned char> files[2] = {serializeProgress(records[0]), serializeProgress(records[1])};
+    progress = records[0];
+    saveProgress();
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            progress = records[w];
+            for (;;) saveProgress();
+        }
+    }
+    int mixed = 0;
+    for (int k = 0; k < 3000; ++k) {
+        std::vector<unsigned char> now = readFile("varnok.dat");
+        if (now != files[0] && now != files[1]) ++mixed;
+    }
+    for (pid_t writer : writers) {
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+    }
+    EXPECT_EQ(mixed, 0) << "reads that found neither file whole, of 3000";
 }
