@@ -12,12 +12,12 @@
 #include "runtime/sound.h"
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action != CommandLine::Play) return answerCommandLine(command);
     problemHook = showMessageBox;
     // A second game on the same save folder would overwrite the first one's progress.
     if (!claimSaveFolder()) return 0;
-    initAudio(&argc, argv);
     screenWidth = layout::screenWidth;
     screenHeight = layout::screenHeight;
     // The remembered window unless the command line says otherwise.
@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     request.height = kept.height;
     request.fullscreen = command.fullscreen < 0 ? kept.fullscreen : command.fullscreen == 1;
     std::copy_n(backdropColour, 3, request.margin);
+    // The window first: without a display the game stops with that reason alone.
     createWindow(request);
     // The task bar shows the game's own icon; without the file it keeps the default.
     Pixels icon;
     if (decodePng("gfx/icon.png", icon).empty()) setWindowIcon(icon);
     setup2D();
+    initAudio(&argc, argv);
     gameMain();
 }

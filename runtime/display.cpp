@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,12 +83,19 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
     key.repeat = e.repeat != 0;
     return true;
 }
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onStopSignal(int) { stopRequested = 1; }
 
 class SdlPlatform : public Platform {
 public:
     uint32_t millisecondClock() override { return SDL_GetTicks(); }
 
     bool nextEvent(InputEvent& event) override {
+        if (stopRequested) {
+            event = {InputEvent::Quit, 0};
+            return true;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -154,6 +162,11 @@ private:
 SdlPlatform sdlPlatform;
 Platform* current = &sdlPlatform;
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 }  // namespace
 
 void setWindowIcon(Pixels& icon) {
@@ -168,6 +181,7 @@ Platform& platform() { return *current; }
 void setPlatform(Platform* replacement) { current = replacement ? replacement : &sdlPlatform; }
 
 void fatalError(const std::string& message) {
+    shutdownAudio();
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
     std::fflush(stdout);
     std::exit(1);
@@ -217,9 +231,30 @@ double defaultWindowScale(int usableWidth, int usableHeight) {
     return std::floor(fit * 2) / 2;
 }
 
+void catchStopSignals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGQUIT, &action, nullptr);
+}
+
 void createWindow(const WindowRequest& request) {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0)
-        fatalError(std::string("cannot start SDL: ") + SDL_GetError());
+    // Left to itself SDL falls back to a driver without a window when there is no
+    // display, and the game would run unseen for ever.
+    std::string asked = environment("SDL_VIDEODRIVER"), x11 = environment("DISPLAY"),
+                wayland = environment("WAYLAND_DISPLAY");
+    if (asked.empty()) {
+        if (x11.empty() && wayland.empty())
+            fatalError("no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11.empty() ? "wayland" : wayland.empty() ? "x11" : "x11,wayland");
+    }
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
+        std::string where = asked.empty() ? " on the display \"" + (x11.empty() ? wayland : x11) + "\"" : "";
+        fatalError("cannot open the window" + where + ": " + SDL_GetError());
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // 16-bit colour where the display offers it; these are minimum sizes.

@@ -33,7 +33,8 @@ struct WindowRequest {
 };
 
 // Opens the resizable window with a double-buffered compatibility GL context made
-// current. Stops the game with SDL's reason if that fails.
+// current. Stops the game with the reason if that fails, also when there is no
+// display: only a video driver asked for by SDL_VIDEODRIVER may show nothing.
 void createWindow(const WindowRequest& request);
 
 // Full screen at the desktop's resolution, or back to the last windowed size.
@@ -79,9 +80,14 @@ void finishDrawing(bool show);
 // no margin, the logical screen pixel for pixel.
 Pixels readFramebuffer();
 
-// Prints "varnok: <message>" on standard error and ends the process with status 1.
+// Closes the audio device (so no library speaks after the message), prints
+// "varnok: <message>" on standard error and ends the process with status 1.
 [[noreturn]] void fatalError(const std::string& message);
 
 // Shows a message in a box of its own, over the window when it is open, and waits
 // until the player closes it. Without a display nothing is shown.
 void showMessageBox(const std::string& message);
+
+// SIGHUP and SIGQUIT end the game the way closing the window does; a standard
+// output whose reader has gone is ignored rather than ending the game.
+void catchStopSignals();

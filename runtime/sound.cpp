@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 bool soundEnabled = true;
@@ -50,7 +52,15 @@ bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsi
 
 }  // namespace
 
-void initAudio(int* argc, char** argv) { audioOpen = alutInit(argc, argv) == AL_TRUE; }
+void initAudio(int* argc, char** argv) {
+    // OpenAL Soft's own account of each backend that failed is noise to a player;
+    // one line below says what it means. A level set by the player is kept.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    audioOpen = alutInit(argc, argv) == AL_TRUE;
+    if (!audioOpen)
+        std::fprintf(stderr, "varnok: no sound device could be opened (%s); the game plays silently\n",
+                     alutGetErrorString(alutGetError()));
+}
 
 void shutdownAudio() {
     if (audioOpen) alutExit();

@@ -5,7 +5,7 @@
 // Silences every effect while false; read only when a sound is started.
 extern bool soundEnabled;
 
-// Opens the default audio device; without one the game simply runs silent.
+// Opens the default audio device; without one a line says so and the game runs silent.
 void initAudio(int* argc, char** argv);
 void shutdownAudio();
 void setSoundEnabled(bool on);

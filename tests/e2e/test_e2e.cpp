@@ -1090,6 +1090,73 @@ TEST(TwoGames, TheSecondLeavesTheFolderToTheFirst) {
     expectPlayedRecord(box.save(), true);
 }
 
+// However the game is stopped in a level, the slides made there are on disk: the
+// stop signals of a terminal or a session store them like closing the window, and a
+// standard output nobody reads stops nothing.
+struct StopCase {
+    const char* name;
+    int signal;
+    bool stdoutReaderGone;
+};
+
+class StoppedInALevel : public testing::TestWithParam<StopCase> {};
+
+TEST_P(StoppedInALevel, KeepsTheSlides) {
+    const StopCase& c = GetParam();
+    Sandbox box;
+    Game game(box, Launch{{}, true, {}, c.stdoutReaderGone});
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    slideRow1Right(game);
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-slide"));
+    slideRow1Right(game);
+    const Rows twice = {"_FM", "O_M", "_R_"};
+    ASSERT_TRUE(waitBoard(game, twice, "second-slide"));
+    const std::vector<SavedMove> moves = {{0, 1, 3}, {0, 1, 3}};
+    int st = game.terminate(15, c.signal);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st << "; stderr:\n" << game.err();
+    EXPECT_EQ(game.err(), "");
+    ASSERT_TRUE(box.hasSave());
+    SavedRecord r = decoded(box.save());
+    EXPECT_EQ(r.histories[0], moves);
+    EXPECT_EQ(slotRows(r, 0), twice);
+    EXPECT_EQ(r.slots[0].startFresh, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedInALevel,
+                         testing::Values(StopCase{"Hangup", SIGHUP, false}, StopCase{"QuitSignal", SIGQUIT, false},
+                                         StopCase{"StdoutReaderGone", SIGTERM, true}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// Without a display the game stops at once with the reason; without a sound device it
+// says in one line that it plays silently, and plays.
+TEST(WithoutADevice, NoDisplayEndsTheGameWithItsReason) {
+    Sandbox box;
+    Game game(box, std::map<std::string, std::string>{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+              false);
+    std::optional<int> status = game.waitExit(20);
+    ASSERT_TRUE(status.has_value()) << "the game runs on without a display";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    EXPECT_EQ(game.err(), "varnok: no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set\n");
+    EXPECT_FALSE(box.hasSave());
+}
+
+TEST(WithoutADevice, NoSoundDeviceIsOneLineAndTheGamePlays) {
+    Sandbox box;
+    // OpenAL Soft's one backend is to write into a folder that is not there, and its
+    // log would say so.
+    std::string conf = box.file("openal.conf");
+    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << box.file("missing/sound.wav") << "\n";
+    Game game(box, std::map<std::string, std::string>{{"ALSOFT_CONF", conf}, {"ALSOFT_DRIVERS", "wave"}});
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    expectCleanExit(game);
+    std::vector<std::string> errLines = lines(game.err());
+    ASSERT_EQ(errLines.size(), 1u) << game.err();
+    EXPECT_EQ(errLines[0].rfind("varnok: no sound device could be opened (", 0), 0u) << errLines[0];
+    EXPECT_TRUE(errLines[0].ends_with("); the game plays silently")) << errLines[0];
+}
+
 // A save reaches the disk: the new file is synced before it is renamed over the old
 // one, and the folder holding the rename is synced after it.
 TEST(Durability, TheFileAndThenItsFolderAreSynced) {
