@@ -162,8 +162,11 @@ void runLevelLoop() {
     updateMatches();
     int last = ticks;
     for (;;) {
+        bool wasSliding = boardView.sliding;
         for (int k = 0; k < 5 * (ticks - last); ++k) stepSlide();
         last = ticks;
+        if (wasSliding && !boardView.sliding) noteBoardChanged();
+        flushPendingSave(ticks);
         if (keys.waitingSlide && !boardView.sliding) {
             slideAtCursor(*keys.waitingSlide);
             keys.waitingSlide.reset();
@@ -246,6 +249,14 @@ void showHelpPages() {
     }
 }
 
+namespace {
+
+bool changePending = false;
+constexpr int noFlush = -1000;
+int lastFlush = noFlush;  // ticks; a store of the level starts the count anew
+
+}  // namespace
+
 void storeLevelProgress(bool solved) {
     finishSlide();
     LevelSlot& slot = progress.slots[currentLevel];
@@ -253,7 +264,19 @@ void storeLevelProgress(bool solved) {
     slot.startFresh = solved ? 1 : 0;
     progress.histories[currentLevel] = board.history;
     std::copy_n(&board.current.cells[0][0], sizeof slot.letters, &slot.letters[0][0]);
+    changePending = false;
+    lastFlush = noFlush;
     saveProgress();
+}
+
+void noteBoardChanged() { changePending = true; }
+
+void flushPendingSave(int now) {
+    // A clock that went back (a new run of the pump) does not hold a save up.
+    bool due = now - lastFlush >= 100 || now < lastFlush;
+    if (!changePending || boardView.sliding || !due) return;
+    storeLevelProgress(false);
+    lastFlush = now;
 }
 
 void saveOnQuit() {

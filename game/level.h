@@ -14,5 +14,11 @@ void showHelpPages();
 // Stores the level being played into the record and writes the save file.
 // A line still moving is finished first, so the board and history agree.
 void storeLevelProgress(bool solved);
+// A slide or an undo has come to rest: the level is to be stored soon, so that a
+// crash or a kill loses little.
+void noteBoardChanged();
+// Stores the level if a change waits, no line is moving and the last such store is
+// at least a second (100 ticks) before `now`; called every frame of the level.
+void flushPendingSave(int now);
 // The quit hook: stores the level being played, if any.
 void saveOnQuit();

@@ -402,16 +402,16 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     ASSERT_TRUE(waitTitle(game));
     ASSERT_TRUE(enterLevel1(game, level1Start));
     slideRow1Right(game);
+    ASSERT_TRUE(dismissMessageBox()) << "the first failure is shown";
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
     game.click(at::levelBack.x, at::levelBack.y);
-    ASSERT_TRUE(dismissMessageBox()) << "the first failure is shown";
     ASSERT_TRUE(waitLevelSelect(game));
     ASSERT_TRUE(openLevel1(game, afterRow1Right, "level-1-again"));
     EXPECT_TRUE(messageBoxes().empty()) << "later failures are not shown";
     expectCleanExit(game);
 
     std::vector<std::string> errLines = lines(game.err());
-    ASSERT_EQ(errLines.size(), 2u) << "one line for the back button, one for closing:\n" << game.err();
+    ASSERT_EQ(errLines.size(), 3u) << "one line each for the slide, the back button and closing:\n" << game.err();
     for (const std::string& line : errLines)
         EXPECT_EQ(line, "varnok: cannot save progress to \"varnok.dat\": Permission denied");
     EXPECT_FALSE(box.hasSave());
@@ -1091,8 +1091,8 @@ TEST(TwoGames, TheSecondLeavesTheFolderToTheFirst) {
 }
 
 // However the game is stopped in a level, the slides made there are on disk: the
-// stop signals of a terminal or a session store them like closing the window, and a
-// standard output nobody reads stops nothing.
+// stop signals of a terminal or a session store them like closing the window, a kill
+// finds them already stored, and a standard output nobody reads stops nothing.
 struct StopCase {
     const char* name;
     int signal;
@@ -1113,8 +1113,17 @@ TEST_P(StoppedInALevel, KeepsTheSlides) {
     const Rows twice = {"_FM", "O_M", "_R_"};
     ASSERT_TRUE(waitBoard(game, twice, "second-slide"));
     const std::vector<SavedMove> moves = {{0, 1, 3}, {0, 1, 3}};
+    if (c.signal == SIGKILL) {
+        // Stored within about a second of the last slide, without leaving the level.
+        auto start = std::chrono::steady_clock::now();
+        while (!(box.hasSave() && decoded(box.save()).histories[0] == moves) && secondsSince(start) < 10)
+            sleepSeconds(0.1);
+    }
     int st = game.terminate(15, c.signal);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st << "; stderr:\n" << game.err();
+    if (c.signal == SIGKILL)
+        EXPECT_TRUE(WIFSIGNALED(st)) << "wait status " << st;
+    else
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st << "; stderr:\n" << game.err();
     EXPECT_EQ(game.err(), "");
     ASSERT_TRUE(box.hasSave());
     SavedRecord r = decoded(box.save());
@@ -1125,6 +1134,7 @@ TEST_P(StoppedInALevel, KeepsTheSlides) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoppedInALevel,
                          testing::Values(StopCase{"Hangup", SIGHUP, false}, StopCase{"QuitSignal", SIGQUIT, false},
+                                         StopCase{"Killed", SIGKILL, false},
                                          StopCase{"StdoutReaderGone", SIGTERM, true}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 

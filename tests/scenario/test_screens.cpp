@@ -533,6 +533,29 @@ TEST_F(ScreensTest, QuitStoresTheLevelOnlyWhilePlayingIt) {
     }
 }
 
+// Slides are stored while the level is played, at most once a second, and the last
+// one always: a crash or a kill loses at most about a second of play.
+TEST_F(ScreensTest, SlidesReachTheFileWithinASecond) {
+    auto storedMoves = [] { return fs::exists(saveFileName) ? (readFile(saveFileName).size() - 31208) / 12 : 0; };
+    std::vector<size_t> seen;
+    auto note = [&] { sp->when([] { return true; }, [&] { seen.push_back(storedMoves()); }); };
+    int firstStored = 0;
+    enterLevel(0, 0);
+    note();
+    slide(0, 1, 0, 40, 0);
+    sp->when([] { return true; }, [&] { firstStored = ticks; });
+    note();
+    slide(0, 1, 0, 40, 0);
+    slide(0, 0, 1, 0, 40);
+    note();
+    sp->when([&] { return ticks >= firstStored + 90; }, [&] { seen.push_back(storedMoves()); });
+    sp->when([&] { return ticks >= firstStored + 110; }, [&] { seen.push_back(storedMoves()); });
+    sp->when([] { return true; }, [&] { EXPECT_EQ(progress.slots[0].startFresh, 0) << "stored as in play"; });
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 1, 1, 3}));
+}
+
 TEST_F(ScreensTest, IntroFramesAndSlidePacing) {
     // 3x3: four shutters of six frames, then the last tile is full size after 21 frames.
     // 5x4: one shutter of eleven frames, then 27. 9x6: no shutter, then 35.
