@@ -91,6 +91,7 @@ void runOptionsScreen() {
             if (answer == Yes) {
                 sndMenuSelect->play();
                 resetProgress();
+                saveProgress();  // a reset shown as done must also be done on disk
                 confirming = false;
             } else if (answer == No) {
                 sndMenuBack->play();

@@ -459,9 +459,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MissingPicture,
 
 // ---------------------------------------------------------------------------
 // Closing the window ends the game with status 0 on every screen; only a level being
-// played is stored.
+// played is stored, and a reset was stored when it was confirmed.
 
-enum class Expect { NoFile, Unchanged, LevelStored, LevelSolved };
+enum class Expect { NoFile, Unchanged, Fresh, LevelStored, LevelSolved };
 
 struct QuitCase {
     const char* name;
@@ -501,6 +501,10 @@ TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
             EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
                 << "the file was rewritten";
             break;
+        case Expect::Fresh:
+            ASSERT_TRUE(exists);
+            EXPECT_EQ(box.save(), encodeSave(newRecord())) << "a reset is saved at once";
+            break;
         case Expect::LevelStored:
         case Expect::LevelSolved: {
             ASSERT_TRUE(exists);
@@ -517,7 +521,7 @@ TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
     }
 }
 
-bool reachOptionsAfterReset(Game& g) {
+bool reachTitleAfterReset(Game& g) {
     g.click(at::titleOptions.x, at::titleOptions.y);
     if (!g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options")) return false;
     g.click(at::optionsReset.x, at::optionsReset.y);
@@ -525,7 +529,10 @@ bool reachOptionsAfterReset(Game& g) {
                          screenWait, "confirmation"))
         return false;
     g.click(at::confirmYes.x, at::confirmYes.y);
-    return g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options-after-reset");
+    if (!g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options-after-reset"))
+        return false;
+    g.click(at::optionsBack.x, at::optionsBack.y);
+    return waitTitle(g);
 }
 
 bool reachLevelSelect(Game& g) {
@@ -561,7 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, Quit,
     testing::Values(QuitCase{"TitleWithoutSave", false, [](Game&) { return true; }, Expect::NoFile, {}, {}},
                     QuitCase{"Title", true, [](Game&) { return true; }, Expect::Unchanged, {}, {}},
-                    QuitCase{"OptionsAfterUnsavedReset", true, reachOptionsAfterReset, Expect::Unchanged, {}, {}},
+                    QuitCase{"TitleAfterReset", true, reachTitleAfterReset, Expect::Fresh, {}, {}},
                     QuitCase{"LevelSelect", true, reachLevelSelect, Expect::Unchanged, {}, {}},
                     QuitCase{"HelpFromLevelSelect", true, reachHelpFromSelect, Expect::Unchanged, {}, {}},
                     QuitCase{"LevelInPlay", true, reachLevelAfterSlide, Expect::LevelStored, afterRow1Right, {{0, 1, 3}}},

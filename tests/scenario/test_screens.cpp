@@ -195,13 +195,14 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         look();
         EXPECT_EQ(completionPercent(), 0);
         EXPECT_EQ(progress.soundOn, 0) << "a reset keeps the sound setting";
-        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 1) << "the reset is not saved yet";
+        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 0) << "the reset is saved at once";
+        EXPECT_EQ(wordAt(readFile(saveFileName), 4), 0);
     });
     sp->click(soundX, soundY);
     check([&] {
         fileSound.push_back(wordAt(readFile(saveFileName), 4));
         EXPECT_TRUE(soundEnabled);
-        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 0) << "a toggle saves everything";
+        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 0);
     });
     sp->quit();
     runUntilQuit();
