@@ -93,6 +93,15 @@ links_to() { [ -L "$1" ] && [ "$(readlink -f "$1")" = "$(readlink -f "$2")" ]; }
 
 file_size() { stat -c %s "$1"; }
 
+# Runs a command as a player would: root gives up its right to ignore permissions.
+as_player() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --bounding-set=-dac_override,-dac_read_search -- "$@"
+    else
+        "$@"
+    fi
+}
+
 # ---------------------------------------------------------------------------
 layout() {
     local p=$work/prefix
@@ -211,6 +220,57 @@ launcher() {
             test -d "$home/.local/share/varnok/$part" -a ! -L "$home/.local/share/varnok/$part" \
             -a ! -e "$home/.local/share/varnok/$part/$part"
     done
+
+    # The folder logic alone, with a stand-in for the game that notes where it ran.
+    local stub=$work/stubbed
+    install_into "$stub"
+    printf '#!/bin/sh\npwd -P >"$VARNOK_RAN_IN"\n' >"$stub/libexec/varnok/varnok"
+    local ran=$work/ran-in
+
+    # Launchers started in pairs over stale links: the links end right, and none
+    # is ever made inside the installed data.
+    local race=$work/race round
+    mkdir -p "$race/varnok"
+    for round in $(seq 1 60); do
+        ln -sfn /nonexistent/gfx "$race/varnok/gfx"
+        rm -f "$race/varnok/sfx"
+        XDG_DATA_HOME=$race VARNOK_RAN_IN=$ran "$stub/bin/varnok" 2>>"$work/race.err" &
+        XDG_DATA_HOME=$race VARNOK_RAN_IN=$ran "$stub/bin/varnok" 2>>"$work/race.err"
+        wait
+    done
+    check "racing launchers leave no link inside the data" \
+        test ! -e "$stub/share/varnok/gfx/gfx" -a ! -e "$stub/share/varnok/sfx/sfx"
+    check "racing launchers leave the links right" links_to "$race/varnok/gfx" "$stub/share/varnok/gfx"
+    check "racing launchers leave no stray links" test -z "$(ls -A "$race/varnok" | grep -v '^[gs]fx$')"
+    check "racing launchers say nothing ($(cat "$work/race.err"))" test ! -s "$work/race.err"
+
+    # A relative XDG_DATA_HOME is not a place (the XDG base directory rules).
+    mkdir -p "$work/relative-from" "$work/relative-home"
+    (cd "$work/relative-from" && XDG_DATA_HOME=rel/data HOME=$work/relative-home VARNOK_RAN_IN=$ran "$stub/bin/varnok")
+    check "a relative XDG_DATA_HOME is ignored" test "$(cat "$ran")" = "$work/relative-home/.local/share/varnok"
+    check "nothing is made under a relative XDG_DATA_HOME" test ! -e "$work/relative-from/rel"
+
+    # A read-only player folder: one clear line. With the links already right the
+    # game still starts; with a link to mend it cannot, and says why.
+    local ro=$work/read-only
+    mkdir -p "$ro/varnok"
+    ln -s "$stub/share/varnok/gfx" "$ro/varnok/gfx"
+    ln -s "$stub/share/varnok/sfx" "$ro/varnok/sfx"
+    chmod 555 "$ro/varnok"
+    status=0
+    XDG_DATA_HOME=$ro VARNOK_RAN_IN=$ran as_player "$stub/bin/varnok" 2>"$work/ro.err" || status=$?
+    check "a read-only folder with right links still starts the game (status $status)" test "$status" -eq 0
+    check "a read-only folder is one clear line ($(cat "$work/ro.err"))" \
+        test "$(cat "$work/ro.err")" = "varnok: the folder $ro/varnok is read-only, so progress cannot be saved there"
+    chmod 755 "$ro/varnok"
+    ln -sfn /nonexistent/sfx "$ro/varnok/sfx"
+    chmod 555 "$ro/varnok"
+    status=0
+    XDG_DATA_HOME=$ro VARNOK_RAN_IN=$ran as_player "$stub/bin/varnok" 2>"$work/ro.err" || status=$?
+    check "a read-only folder with a link to mend fails (status $status)" test "$status" -eq 1
+    check "and says why in one line ($(cat "$work/ro.err"))" test "$(cat "$work/ro.err")" = \
+        "varnok: cannot link $ro/varnok/sfx to $stub/share/varnok/sfx: the folder $ro/varnok cannot be written (is it read-only?)"
+    chmod 755 "$ro/varnok"
     finish
 }
 
