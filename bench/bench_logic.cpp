@@ -57,10 +57,11 @@ void parse(benchmark::State& state) {
     }
 }
 
-// The whole write: serialise, write a temporary file, fsync, rename over the old one.
-void save(benchmark::State& state) {
+// The whole write: serialise, write a temporary file, fsync, rename over the old
+// one, fsync the folder. A few slides a level is the size stored while playing.
+void save(benchmark::State& state, int moves) {
     GameFolder folder;
-    progress = recordWithHistories(historyMoves);
+    progress = recordWithHistories(moves);
     for (auto _ : state) saveProgress();
     std::ifstream written(saveFileName, std::ios::binary | std::ios::ate);
     state.counters["file_bytes"] = static_cast<double>(written.tellg());
@@ -90,7 +91,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SetUpLevel/resumed/9x6/level61", setUpResumedLevel);
     benchmark::RegisterBenchmark("SaveFile/serialize/10000moves", serialize);
     benchmark::RegisterBenchmark("SaveFile/parse/10000moves", parse);
-    benchmark::RegisterBenchmark("SaveFile/saveProgress/10000moves", save)->Unit(benchmark::kMillisecond);
+    for (int moves : {75, historyMoves})
+        benchmark::RegisterBenchmark(("SaveFile/saveProgress/" + std::to_string(moves) + "moves").c_str(), save, moves)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SaveFile/loadProgress/10000moves", load)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
