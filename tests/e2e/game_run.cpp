@@ -275,10 +275,7 @@ Game::Game(const Sandbox& sandbox, Launch launch) : box(sandbox) {
         dup2(null, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (geteuid() == 0) {
-            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
-            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
-        }
+        dropPermissionOverride();
         std::vector<std::string> argv = launch.wrapper;
         argv.push_back(gameDir() + "/varnok");
         argv.insert(argv.end(), launch.args.begin(), launch.args.end());
@@ -461,6 +458,13 @@ int Game::terminate(double seconds, int signal) {
         return -1;
     }
     return *st;
+}
+
+void dropPermissionOverride() {
+    if (geteuid() != 0) return;
+    // The bounding set decides what the next program starts with.
+    prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
 }
 
 std::vector<unsigned long> messageBoxes() {

@@ -153,6 +153,10 @@ private:
     int shots = 0;
 };
 
+// Run as root, gives up the right to ignore file permissions for the programs this
+// process starts next, as a player's game has none.
+void dropPermissionOverride();
+
 // The message boxes the game shows (top-level windows titled "Varnok" that are not a
 // game window).
 std::vector<unsigned long> messageBoxes();

@@ -1,9 +1,6 @@
 // The real game in a real X window, driven through the real pointer: what it
 // printed, saved, showed and played.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -901,11 +898,7 @@ std::map<std::string, std::string> folderState(const Sandbox& box) {
 bool refusedToTheGame(const std::string& path) {
     pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0) {
-            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
-            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
-        }
-        // Like the game's, this program starts without those rights.
+        dropPermissionOverride();
         execlp("sh", "sh", "-c", "exec 3<\"$0\"", path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -188,12 +188,20 @@ TEST(SaveFormat, DamagedFilesNeverCrashAndResetOnlyWhatIsDamaged) {
     }
 }
 
+namespace {
+
 // Files in the save folder, by name.
 std::set<std::string> folderEntries() {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
     return names;
 }
+
+// What the hook was handed, as the game's message box would show it.
+std::vector<std::string> shown;
+void recordProblem(const std::string& message) { shown.push_back(message); }
+
+}  // namespace
 
 TEST_F(SaveFileTest, SaveAndLoadThroughTheFileKeepingADamagedOneOnce) {
     progress.slots[0].cleared = 1;
@@ -227,10 +235,6 @@ TEST_F(SaveFileTest, SaveAndLoadThroughTheFileKeepingADamagedOneOnce) {
     saveProgress();
     EXPECT_EQ(readFile("varnok.dat.damaged"), std::vector<unsigned char>{7});
 }
-
-// What the hook was handed, as the game's message box would show it.
-std::vector<std::string> shown;
-void recordProblem(const std::string& message) { shown.push_back(message); }
 
 TEST_F(SaveFileTest, OnlyTheFirstFailedSaveOfARunIsShownAndNothingIsLeftBehind) {
     fs::create_symlink("gone/varnok.dat", "varnok.dat");  // its folder does not exist
