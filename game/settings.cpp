@@ -1,24 +1,21 @@
 #include "game/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "progress/savefile.h"
 
 const char* const settingsFileName = "varnok.ini";
 
 namespace {
 
 // A larger file is not one the game wrote.
-constexpr std::streamsize largestSettingsFile = 64 * 1024;
+constexpr long largestSettingsFile = 64 * 1024;
 // Wider than any display; what a window of the game may be.
 constexpr int largestWindowSide = 16384;
 
 WindowPlacement lastKept;
+bool keepingBlocked = false;  // the file could not be read
 
 std::string trim(const std::string& s) {
     size_t from = s.find_first_not_of(" \t\r");
@@ -31,26 +28,6 @@ int parseSide(const std::string& value, int least) {
     if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos) return 0;
     int n = std::stoi(value);
     return n >= least && n <= largestWindowSide ? n : 0;
-}
-
-// Replaces the file whole: a crash mid-way leaves the old or the new one.
-std::string replaceFile(const char* name, const std::string& text) {
-    std::string temporary = std::string(name) + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    const char* failure = nullptr;
-    size_t written = 0;
-    while (!failure && written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) failure = std::strerror(n < 0 ? errno : ENOSPC);
-        else written += static_cast<size_t>(n);
-    }
-    if (!failure && ::fsync(fd) != 0) failure = std::strerror(errno);
-    if (::close(fd) != 0 && !failure) failure = std::strerror(errno);
-    if (!failure && std::rename(temporary.c_str(), name) != 0) failure = std::strerror(errno);
-    if (failure) std::remove(temporary.c_str());
-    return failure ? failure : "";
 }
 
 }  // namespace
@@ -108,21 +85,20 @@ std::string formatSettings(const WindowPlacement& settings) {
 }
 
 WindowPlacement loadSettings() {
-    std::ifstream file(settingsFileName, std::ios::binary);
-    if (!file) {
-        if (errno != ENOENT)
-            std::fprintf(stderr, "varnok: cannot read settings file \"%s\": %s; the defaults are used\n",
-                         settingsFileName, std::strerror(errno));
-        return lastKept = WindowPlacement{};
+    lastKept = WindowPlacement{};
+    keepingBlocked = false;
+    std::vector<unsigned char> bytes;
+    bool missing = false;
+    std::string failure = readWholeFile(settingsFileName, largestSettingsFile, bytes, missing);
+    if (missing) return lastKept;
+    if (!failure.empty()) {
+        // Like the save file, a file the game cannot read is not one to write over.
+        keepingBlocked = true;
+        std::fprintf(stderr, "varnok: cannot read settings file \"%s\": %s; the defaults are used and it is left as it is\n",
+                     settingsFileName, failure.c_str());
+        return lastKept;
     }
-    std::string text(static_cast<size_t>(largestSettingsFile) + 1, '\0');
-    file.read(text.data(), largestSettingsFile + 1);
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (file.bad() || static_cast<std::streamsize>(text.size()) > largestSettingsFile) {
-        std::fprintf(stderr, "varnok: settings file \"%s\" is %s; the defaults are used\n", settingsFileName,
-                     file.bad() ? "unreadable" : "larger than 64 KiB");
-        return lastKept = WindowPlacement{};
-    }
+    std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> notes;
     WindowPlacement settings = parseSettings(text, notes);
     for (const std::string& note : notes)
@@ -133,7 +109,9 @@ WindowPlacement loadSettings() {
 void keepWindowSettings() {
     WindowPlacement now = windowPlacement();
     if (now.fullscreen == lastKept.fullscreen && now.width == lastKept.width && now.height == lastKept.height) return;
-    std::string failure = replaceFile(settingsFileName, formatSettings(now));
+    if (keepingBlocked) return;
+    std::string text = formatSettings(now);
+    std::string failure = replaceFile(settingsFileName, std::vector<unsigned char>(text.begin(), text.end()));
     if (!failure.empty()) {
         std::fprintf(stderr, "varnok: cannot save settings to \"%s\": %s\n", settingsFileName, failure.c_str());
         return;

@@ -16,9 +16,12 @@ WindowPlacement parseSettings(const std::string& text, std::vector<std::string>&
 std::string formatSettings(const WindowPlacement& settings);
 
 // Reads the settings file; a missing file gives the defaults silently, a damaged
-// one the defaults with a note per fault on standard error.
+// one the defaults with a note per fault on standard error. One that cannot be read
+// (a folder, a pipe, over 64 KiB, no permission) gives the defaults with one line,
+// and is not written over in this run.
 WindowPlacement loadSettings();
 
-// Writes the window's present settings if they differ from those last read or
-// written; a failure is noted on standard error and changes nothing else.
+// Writes the window's present settings, the way the save file is written, if they
+// differ from those last read or written; a failure is noted on standard error and
+// changes nothing else.
 void keepWindowSettings();

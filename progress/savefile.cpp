@@ -141,42 +141,73 @@ std::string parseProgress(const std::vector<unsigned char>& bytes, ProgressRecor
 }
 
 
+namespace {
+
+std::string largerThan(long maxBytes) {
+    return "it is larger than " +
+           (maxBytes % (1L << 20) == 0 ? std::to_string(maxBytes >> 20) + " MB" : std::to_string(maxBytes >> 10) + " KiB");
+}
+
+// The whole of an open file, if it is a regular one of at most maxBytes.
+std::string readOpenFile(int fd, long maxBytes, std::vector<unsigned char>& bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (st.st_size > maxBytes) return largerThan(maxBytes);
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    std::vector<unsigned char> chunk(1 << 16);
+    for (;;) {
+        ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::strerror(errno);
+        if (n == 0) return "";
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+        // It may grow while it is read.
+        if (bytes.size() > static_cast<size_t>(maxBytes)) return largerThan(maxBytes);
+    }
+}
+
+// Takes the bytes read into `record`, unless the reading failed; the record stays
+// as it was if anything fails.
+void takeRecord(SaveFileRead& read, ProgressRecord& record) {
+    if (!read.failure.empty()) return;
+    try {
+        ProgressRecord loaded = record;
+        read.repaired = parseProgress(read.bytes, loaded);
+        record = std::move(loaded);
+    } catch (const std::exception& e) {
+        read.failure = e.what();
+    }
+}
+
+}  // namespace
+
 SaveFileRead readSaveFile(int fd, ProgressRecord& record) {
     SaveFileRead out;
     try {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            out.failure = std::strerror(errno);
-            return out;
-        }
-        if (S_ISDIR(st.st_mode)) out.failure = "it is a folder";
-        else if (!S_ISREG(st.st_mode)) out.failure = "it is not a regular file";
-        else if (st.st_size > maxSaveFileBytes) out.failure = "it is larger than 64 MB";
-        if (!out.failure.empty()) return out;
-        out.bytes.reserve(static_cast<size_t>(st.st_size));
-        std::vector<unsigned char> chunk(1 << 16);
-        for (;;) {
-            ssize_t n = ::read(fd, chunk.data(), chunk.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                out.failure = std::strerror(errno);
-                return out;
-            }
-            if (n == 0) break;
-            out.bytes.insert(out.bytes.end(), chunk.begin(), chunk.begin() + n);
-            // It may grow while it is read.
-            if (out.bytes.size() > static_cast<size_t>(maxSaveFileBytes)) {
-                out.failure = "it is larger than 64 MB";
-                return out;
-            }
-        }
-        ProgressRecord loaded = record;
-        out.repaired = parseProgress(out.bytes, loaded);
-        record = std::move(loaded);
+        out.failure = readOpenFile(fd, maxSaveFileBytes, out.bytes);
     } catch (const std::exception& e) {
         out.failure = e.what();
     }
+    takeRecord(out, record);
     return out;
+}
+
+std::string readWholeFile(const std::string& name, long maxBytes, std::vector<unsigned char>& bytes, bool& missing) {
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer for ever.
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0) return missing ? "" : std::strerror(errno);
+    std::string failure;
+    try {
+        failure = readOpenFile(fd, maxBytes, bytes);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    ::close(fd);
+    return failure;
 }
 
 void (*problemHook)(const std::string& message) = nullptr;
@@ -341,15 +372,10 @@ void loadProgress() {
     savingBlocked = keepDamagedCopy = failureShown = false;
     damagedBytes = {};
     SaveFileRead read;
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer for ever.
-    int fd = ::open(saveFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return;  // a new player
-    if (fd < 0) {
-        read.failure = std::strerror(errno);
-    } else {
-        read = readSaveFile(fd, progress);
-        ::close(fd);
-    }
+    bool missing = false;
+    read.failure = readWholeFile(saveFileName, maxSaveFileBytes, read.bytes, missing);
+    if (missing) return;  // a new player
+    takeRecord(read, progress);
     if (!read.failure.empty()) {
         savingBlocked = true;
         reportProblem(std::string("cannot read the save file \"") + saveFileName + "\": " + read.failure +

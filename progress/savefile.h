@@ -36,6 +36,12 @@ struct SaveFileRead {
 // failure the record is left as it was. Throws nothing.
 SaveFileRead readSaveFile(int fd, ProgressRecord& record);
 
+// Reads the whole of the file `name` if it is a regular file of at most `maxBytes`:
+// returns "" with its bytes, else why not. No such file returns "" with `missing`
+// set. Like the save file's, this read never blocks on a pipe or a device and throws
+// nothing.
+std::string readWholeFile(const std::string& name, long maxBytes, std::vector<unsigned char>& bytes, bool& missing);
+
 // Problems the player has to know about (a save file that cannot be read, the first
 // failed save of a run, another game in the same folder) are printed on standard
 // error and also handed to this hook when it is set: the game shows them.

@@ -748,13 +748,21 @@ TEST(Window, FullScreenTogglesAndIsKeptAcrossRuns) {
 }
 
 // A damaged settings file: one note per fault on standard error, the defaults, a
-// game that plays on, and the game's own file on disk after it.
+// game that plays on, and the game's own file on disk after it. One the game cannot
+// read is left as it was.
 struct SettingsCase {
     const char* name;
     std::function<void(const Sandbox&)> make;
     std::vector<std::string> notes;  // the start of each line on standard error
     bool replaced;                   // the file is the game's own after the run
 };
+
+// What kind of thing a path is, and how large.
+std::string kindAndSize(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return "missing";
+    return std::to_string(st.st_mode & S_IFMT) + " " + (S_ISREG(st.st_mode) ? std::to_string(st.st_size) : "");
+}
 
 class DamagedSettings : public testing::TestWithParam<SettingsCase> {};
 
@@ -763,6 +771,7 @@ TEST_P(DamagedSettings, AreNotedAndTheDefaultsUsed) {
     Sandbox box;
     PrivateScreen screen(1920, 1080);
     c.make(box);
+    const std::string before = kindAndSize(box.file("varnok.ini"));
     Game game(box, {}, true, {});
     ASSERT_TRUE(waitWindowSize(game, 480, 720)) << "the default size";
     game.setView({0, 0, 480, 720});
@@ -776,7 +785,7 @@ TEST_P(DamagedSettings, AreNotedAndTheDefaultsUsed) {
     if (c.replaced)
         EXPECT_EQ(settingsOf(box).substr(settingsOf(box).find("fullscreen")), "fullscreen=0\nwidth=480\nheight=720\n");
     else
-        EXPECT_TRUE(fs::is_directory(box.file("varnok.ini")));
+        EXPECT_EQ(kindAndSize(box.file("varnok.ini")), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -796,9 +805,16 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         SettingsCase{"Huge",
                      [](const Sandbox& b) { writeFile(b.file("varnok.ini"), Bytes(100000, '#')); },
-                     {"varnok: settings file \"varnok.ini\" is larger than 64 KiB"}, true},
+                     {"varnok: cannot read settings file \"varnok.ini\": it is larger than 64 KiB; the defaults are used "
+                      "and it is left as it is"},
+                     false},
         SettingsCase{"AFolder", [](const Sandbox& b) { fs::create_directory(b.file("varnok.ini")); },
-                     {"varnok: settings file \"varnok.ini\" is unreadable", "varnok: cannot save settings to \"varnok.ini\""},
+                     {"varnok: cannot read settings file \"varnok.ini\": it is a folder; the defaults are used and it is "
+                      "left as it is"},
+                     false},
+        SettingsCase{"NamedPipe", [](const Sandbox& b) { ASSERT_EQ(mkfifo(b.file("varnok.ini").c_str(), 0644), 0); },
+                     {"varnok: cannot read settings file \"varnok.ini\": it is not a regular file; the defaults are used "
+                      "and it is left as it is"},
                      false}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
