@@ -407,10 +407,10 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     EXPECT_TRUE(messageBoxes().empty()) << "later failures are not shown";
     expectCleanExit(game);
 
-    std::vector<std::string> errLines = lines(game.err());
-    ASSERT_EQ(errLines.size(), 3u) << "one line each for the slide, the back button and closing:\n" << game.err();
-    for (const std::string& line : errLines)
-        EXPECT_EQ(line, "varnok: cannot save progress to \"varnok.dat\": Permission denied");
+    const std::string progressLine = "varnok: cannot save progress to \"varnok.dat\": Permission denied";
+    EXPECT_EQ(lines(game.err()), (std::vector<std::string>{progressLine, progressLine, progressLine,
+                                                           "varnok: cannot save settings to \"varnok.ini\": Permission denied"}))
+        << "one line each for the slide, the back button and closing, then the window's settings";
     EXPECT_FALSE(box.hasSave());
 }
 
