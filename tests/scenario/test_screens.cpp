@@ -697,8 +697,13 @@ TEST_F(ScreensTest, IntroFramesLevelNumberAndSlidePacing) {
         EXPECT_EQ(introFrames, shape.introFrames);
         EXPECT_EQ(introTicks, 2 * (shape.introFrames - 1)) << "two ticks a frame";
         EXPECT_EQ(slideFrames, shape.framesPerSlide) << "five steps a tick, one frame a tick";
-        EXPECT_NE(firstLevelBox, numberBox(frameAlone)) << "the level shows its number";
-        EXPECT_EQ(firstIntroBox, firstLevelBox) << "the intro's first frame shows it the same way";
+        auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+            size_t n = 0;
+            for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) n += a[k] != b[k];
+            return n + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+        };
+        EXPECT_GT(differing(firstLevelBox, numberBox(frameAlone)), 30u) << "the level shows its number";
+        EXPECT_EQ(differing(firstIntroBox, firstLevelBox), 0u) << "the intro's first frame shows it the same way";
     }
 }
 
