@@ -194,8 +194,9 @@ struct LevelSelectScreen {
         std::vector<Rect> rects = {layout::pageUp};
         for (int k = 0; k < layout::levelsPerPage; ++k) {
             int level = std::min(page() * layout::levelsPerPage + k, levelCount - 1);
+            // Round the number and the plate, not the clear rest of the picture.
             const Button& b = bm.buttons[level];
-            rects.push_back(Rect{b.pos.x, b.pos.y, b.pos.x + b.size.x - 1, b.pos.y + b.size.y - 1});
+            rects.push_back(Rect{b.pos.x, b.pos.y, b.pos.x + layout::levelPlateWidth - 1, b.pos.y + b.size.y - 1});
         }
         rects.insert(rects.end(), {layout::pageDown, layout::backButton, layout::helpButton});
         focus.setButtons(std::move(rects));

@@ -468,6 +468,17 @@ TEST(Contrast, MeaningfulLinesAndWritingStandOutFromWhatIsBehind) {
     }
 }
 
+TEST(LevelButtons, PlatesSpanTheirVisibleWidthOnly) {
+    // The focus ring goes round that width, and the numbers are centred over it.
+    for (const char* file : {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"}) {
+        SCOPED_TRACE(file);
+        const Box ink = inkBox(load(file));
+        EXPECT_LE(ink.left, 1);
+        EXPECT_LE(ink.right, layout::levelPlateWidth - 1);
+        EXPECT_GE(ink.right, layout::levelPlateWidth - 2);
+    }
+}
+
 TEST(LevelButtons, SolvedStartedAndNewDifferInGreyscaleByBrightnessAndShape) {
     // Compared as grey: the face by its median shade, the mark as the set of
     // pixels inside the rim that stand 2:1 away from the face.
