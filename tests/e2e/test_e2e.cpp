@@ -138,7 +138,8 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
 
     // Every help page, on and back again.
     auto waitHelp = [&](int page, const std::string& what) {
-        return game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), page); }, screenWait, what);
+        return game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), page); }, screenWait,
+                                  what);
     };
     game.click(at::selectHelp.x, at::selectHelp.y);
     for (int page = 1; page <= 4; ++page) {
@@ -684,8 +685,9 @@ TEST_P(ScaledSolve, SolvesLevelOne) {
     slideColumn2Down(game);
     ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
     game.click(160, 240);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, LevelShown::Solved); },
-                                   screenWait, "level-cleared"));
+    ASSERT_TRUE(game.waitForScreen(
+        [&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, LevelShown::Solved); }, screenWait,
+        "level-cleared"));
     expectCleanExit(game);
     EXPECT_EQ(decoded(box.save()).slots[0].cleared, 1);
     std::string size = "width=" + std::to_string(320 * k) + "\nheight=" + std::to_string(480 * k) + "\n";

@@ -254,10 +254,10 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
     // Their rows above the list's bottom edge lie over the list.
     for (const char* file : {"gfx/arrowDown.png", "gfx/arrowDownOff.png"}) {
         const Pixels down = loadInSet(file);
-        EXPECT_EQ(countWhere(down, [](int, int y, int a) { return layout::arrowDownAt.y + y <= layout::levelList.bottom && a != 0; },
-                             first, set()),
-                  0)
-            << file << " " << first;
+        auto overList = [](int, int y, int a) {
+            return layout::arrowDownAt.y + y <= layout::levelList.bottom && a != 0;
+        };
+        EXPECT_EQ(countWhere(down, overList, first, set()), 0) << file << " " << first;
     }
 }
 

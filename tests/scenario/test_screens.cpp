@@ -92,7 +92,8 @@ std::string levelPictures(const Pixels& frame) {
 
 // tools/screenshots points VARNOK_SCREENSHOT_DIR at the README's pictures.
 void keepForReadme(const std::string& name, const Pixels& frame) {
-    if (const char* dir = std::getenv("VARNOK_SCREENSHOT_DIR")) encodePng(std::string(dir) + "/" + name + ".png", frame);
+    if (const char* dir = std::getenv("VARNOK_SCREENSHOT_DIR"))
+        encodePng(std::string(dir) + "/" + name + ".png", frame);
 }
 
 class ScreensTest : public testing::Test {
