@@ -68,6 +68,7 @@ void releaseAssets() {
     release(imgShutter);
     release(imgLevLock);
     release(imgLevClear);
+    release(imgLevStarted);
     release(imgDigit);
     release(imgVictoryLetter);
     release(imgHelp);

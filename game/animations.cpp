@@ -12,11 +12,13 @@
 
 namespace {
 
-// The shutters below the one zooming in, the frame and the disabled undo button.
+// The shutters below the one zooming in, the frame, the disabled undo button and
+// the level number, so the frame looks as it will in play from the first frame on.
 void drawFrameLayers(int topShutter) {
     for (int k = topShutter - 1; k >= 0; --k) imgShutter[k]->draw(0, 0);
     imgGameboard->draw(0, 0);
     imgButterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
+    drawLevelNumber();
 }
 
 void zoomShutter(int s) {

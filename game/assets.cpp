@@ -16,6 +16,7 @@ Image* imgCursor = nullptr;
 Image* imgShutter[4] = {};
 Image* imgLevLock = nullptr;
 Image* imgLevClear = nullptr;
+Image* imgLevStarted = nullptr;
 Image* imgDigit[10] = {};
 Image* imgVictoryLetter[9] = {};
 Image* imgHelp[4] = {};
@@ -77,6 +78,7 @@ void loadAssets() {
     for (int k = 0; k < 4; ++k) imgShutter[k] = new Image(shutterFiles[k]);
     imgLevLock = new Image("gfx/icoLevLock.png");
     imgLevClear = new Image("gfx/icoLevClear.png");
+    imgLevStarted = new Image("gfx/icoLevStarted.png");
     for (int d = 0; d < 10; ++d) imgDigit[d] = new Image(("gfx/" + std::to_string(d) + ".png").c_str());
     for (int k = 0; k < 9; ++k) imgVictoryLetter[k] = new Image(victoryFiles[k]);
     for (int k = 0; k < 4; ++k) imgHelp[k] = new Image(helpImageFiles[k]);

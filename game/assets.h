@@ -21,6 +21,7 @@ extern Image* imgCursor;
 extern Image* imgShutter[4];
 extern Image* imgLevLock;
 extern Image* imgLevClear;
+extern Image* imgLevStarted;
 extern Image* imgDigit[10];
 extern Image* imgVictoryLetter[9];
 extern Image* imgHelp[4];

@@ -50,6 +50,9 @@ constexpr ivec2 arrowDownAt{111, 317};
 constexpr ivec2 percentAt{128, 449};
 constexpr int pageHeight = 240;   // the list moves this far per page
 constexpr int numberHeight = 16;  // the number above a button is part of its hit rectangle
+// What shows of a level button: its plate, centred under the number, is this wide;
+// the rest of the picture's width is clear but still part of the hit rectangle.
+constexpr int levelPlateWidth = 36;
 constexpr ivec2 levelButtonAt(int index) {
     return {30 + 55 * (index % levelColumns), 140 + 80 * (index / levelColumns)};
 }

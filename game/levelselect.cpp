@@ -125,6 +125,14 @@ void drawPercent(int n, int x, int y) {
 constexpr int focusPageUp = 0, focusFirstLevel = 1, focusPageDown = focusFirstLevel + layout::levelsPerPage,
               focusBack = focusPageDown + 1, focusHelp = focusBack + 1;
 
+// Solved, left unfinished (its board is kept) or untouched. A solved level that was
+// replayed and left unfinished still shows as solved.
+Image* levelButtonPicture(const LevelSlot& slot) {
+    if (slot.cleared) return imgLevClear;
+    if (slot.startFresh == 0) return imgLevStarted;
+    return imgLevLock;
+}
+
 struct LevelSelectScreen {
     ButtonManager bm;
     Focus focus{{}, focusFirstLevel};
@@ -133,11 +141,18 @@ struct LevelSelectScreen {
     int scrollStep = 0;
     std::unique_ptr<Image> arrowUp;
     std::unique_ptr<Image> arrowDown;
+    // Shown instead where there is no page to go to.
+    std::unique_ptr<Image> arrowUpOff;
+    std::unique_ptr<Image> arrowDownOff;
 
-    LevelSelectScreen() : arrowUp(new Image("gfx/arrowUp.png")), arrowDown(new Image("gfx/arrowDown.png")) {
+    LevelSelectScreen()
+        : arrowUp(new Image("gfx/arrowUp.png")),
+          arrowDown(new Image("gfx/arrowDown.png")),
+          arrowUpOff(new Image("gfx/arrowUpOff.png")),
+          arrowDownOff(new Image("gfx/arrowDownOff.png")) {
         for (int i = 0; i < levelCount; ++i) {
             ivec2 at = layout::levelButtonAt(i);
-            bm.addButton(i, progress.slots[i].cleared ? imgLevClear : imgLevLock, at.x, at.y);
+            bm.addButton(i, levelButtonPicture(progress.slots[i]), at.x, at.y);
             ivec2 label = layout::levelNumberAt(i);
             levLabels[i] = vec2(static_cast<float>(label.x), static_cast<float>(label.y));
             // The number above the picture is part of the button.
@@ -179,16 +194,21 @@ struct LevelSelectScreen {
         std::vector<Rect> rects = {layout::pageUp};
         for (int k = 0; k < layout::levelsPerPage; ++k) {
             int level = std::min(page() * layout::levelsPerPage + k, levelCount - 1);
+            // Round the number and the plate, not the clear rest of the picture.
             const Button& b = bm.buttons[level];
-            rects.push_back(Rect{b.pos.x, b.pos.y, b.pos.x + b.size.x - 1, b.pos.y + b.size.y - 1});
+            rects.push_back(Rect{b.pos.x, b.pos.y, b.pos.x + layout::levelPlateWidth - 1, b.pos.y + b.size.y - 1});
         }
         rects.insert(rects.end(), {layout::pageDown, layout::backButton, layout::helpButton});
         focus.setButtons(std::move(rects));
     }
 
+    bool canPageUp() const { return scrollUnits >= unitsPerPage; }
+    bool canPageDown() const { return (scrollUnits / unitsPerPage + 1) * layout::levelsPerPage < levelCount; }
+
+    // During a page move the arrows already show the page being moved to.
     void drawArrows() {
-        arrowUp->draw(layout::arrowUpAt.x, layout::arrowUpAt.y);
-        arrowDown->draw(layout::arrowDownAt.x, layout::arrowDownAt.y);
+        (canPageUp() ? arrowUp : arrowUpOff)->draw(layout::arrowUpAt.x, layout::arrowUpAt.y);
+        (canPageDown() ? arrowDown : arrowDownOff)->draw(layout::arrowDownAt.x, layout::arrowDownAt.y);
     }
 
     void drawNumbers() {
@@ -295,12 +315,11 @@ void runLevelSelect() {
                     showHelpPages();
                 }
                 if (leftDown) {
-                    if (pointerIn(layout::pageUp) && screen.scrollUnits >= unitsPerPage) {
+                    if (pointerIn(layout::pageUp) && screen.canPageUp()) {
                         screen.scrollStep = -unitsPerPage;
                         screen.scrollUnits -= unitsPerPage;
                     }
-                    if (pointerIn(layout::pageDown) &&
-                        (screen.scrollUnits / unitsPerPage + 1) * layout::levelsPerPage < levelCount) {
+                    if (pointerIn(layout::pageDown) && screen.canPageDown()) {
                         screen.scrollStep = unitsPerPage;
                         screen.scrollUnits += unitsPerPage;
                     }

@@ -567,12 +567,12 @@ bool onOptions(const Pixels& shot, Point c) {
 bool soundShownOn(const Pixels& shot, Point c) { return matchShare(shot, picture("gfx/sndON.png"), 99, 261, c) > 0.95; }
 
 bool onLevelSelect(const Pixels& shot, Point c) {
-    // The percentage is drawn over the frame.
+    // The percentage is drawn over the frame; each arrow is lit or dimmed by the page.
     return shows(shot, c, "level-select",
                  {{"gfx/levelSelect.png", 0, 0, 0, 0},
                   {nullptr, 128, 449, 128 + 31, 449 + 19},
-                  {"gfx/arrowUp.png", 113, 36, 0, 0},
-                  {"gfx/arrowDown.png", 111, 317, 0, 0}});
+                  {nullptr, 113, 36, 113 + 93, 36 + 63},
+                  {nullptr, 111, 317, 111 + 97, 317 + 91}});
 }
 
 bool onHelpPage(const Pixels& shot, Point c, int page) {
@@ -590,8 +590,9 @@ bool undoShownDisabled(const Pixels& shot, Point c) {
     return matchShare(shot, picture("gfx/butterflyOff.png"), 128, 419, c) > 0.95;
 }
 
-bool levelIconShows(const Pixels& shot, Point c, int level, bool cleared) {
-    const Pixels& icon = picture(cleared ? "gfx/icoLevClear.png" : "gfx/icoLevLock.png");
+bool levelIconShows(const Pixels& shot, Point c, int level, LevelShown shown) {
+    const char* const files[] = {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"};
+    const Pixels& icon = picture(files[static_cast<int>(shown)]);
     return matchShare(shot, icon, 30 + 55 * (level % 5), 140 + 80 * ((level % 15) / 5), c) > 0.95;
 }
 

@@ -178,8 +178,9 @@ bool onLevelSelect(const Pixels& shot, Point cursor);
 bool onHelpPage(const Pixels& shot, Point cursor, int page);  // page 1 to 4
 bool onLevel(const Pixels& shot, Point cursor);
 bool undoShownDisabled(const Pixels& shot, Point cursor);
-// Level i of the first page shows the cleared (or the locked) icon.
-bool levelIconShows(const Pixels& shot, Point cursor, int level, bool cleared);
+// Level i of the first page shows the picture of a new, a started or a solved level.
+enum class LevelShown { New, Started, Solved };
+bool levelIconShows(const Pixels& shot, Point cursor, int level, LevelShown shown);
 // The board of level 1 (3x3, 64-pixel tiles at (64, 128)) shows `rows`, lit where
 // a cell holds its goal letter.
 bool level1Shows(const Pixels& shot, Point cursor, const std::vector<std::string>& rows);

@@ -133,17 +133,27 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
     game.click(at::titlePlay.x, at::titlePlay.y);
     ASSERT_TRUE(waitLevelSelect(game));
     Pixels select = game.screenshot();
-    shots["level-select"] = select;
-    for (int i = 0; i < 15; ++i) EXPECT_TRUE(levelIconShows(select, game.pointer(), i, false)) << "level " << i + 1;
+    for (int i = 0; i < 15; ++i)
+        EXPECT_TRUE(levelIconShows(select, game.pointer(), i, LevelShown::New)) << "level " << i + 1;
     EXPECT_GT(matchShare(select, picture("gfx/0.png"), 140, 449, game.pointer()), 0.95) << "0 percent";
+    EXPECT_GT(matchShare(select, picture("gfx/arrowUpOff.png"), 113, 36, game.pointer()), 0.95) << "nothing above";
+    EXPECT_GT(matchShare(select, picture("gfx/arrowDown.png"), 111, 317, game.pointer()), 0.95);
 
+    // Every help page, on and back again.
+    auto waitHelp = [&](int page, const std::string& what) {
+        return game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), page); }, screenWait,
+                                  what);
+    };
     game.click(at::selectHelp.x, at::selectHelp.y);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 1); }, screenWait, "help-1"));
-    shots["help"] = game.screenshot();
-    game.click(at::helpNext.x, at::helpNext.y);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 2); }, screenWait, "help-2"));
-    game.click(at::helpBack.x, at::helpBack.y);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 1); }, screenWait, "help-1-again"));
+    for (int page = 1; page <= 4; ++page) {
+        if (page > 1) game.click(at::helpNext.x, at::helpNext.y);
+        ASSERT_TRUE(waitHelp(page, "help-" + std::to_string(page)));
+        shots["help-" + std::to_string(page)] = game.screenshot();
+    }
+    for (int page = 3; page >= 1; --page) {
+        game.click(at::helpBack.x, at::helpBack.y);
+        ASSERT_TRUE(waitHelp(page, "help-" + std::to_string(page) + "-again"));
+    }
     game.click(at::helpBack.x, at::helpBack.y);
     ASSERT_TRUE(waitLevelSelect(game));
 
@@ -160,10 +170,12 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
 
     game.click(160, 330);
     ASSERT_TRUE(game.waitForScreen(
-        [&](const Pixels& s) { return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, true); },
+        [&](const Pixels& s) {
+            return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, LevelShown::Solved);
+        },
         screenWait, "level-select-cleared"));
     Pixels after = game.screenshot();
-    EXPECT_TRUE(levelIconShows(after, game.pointer(), 1, false));
+    EXPECT_TRUE(levelIconShows(after, game.pointer(), 1, LevelShown::New));
     EXPECT_GT(matchShare(after, picture("gfx/1.png"), 140, 449, game.pointer()), 0.95) << "1 percent";
 
     expectCleanExit(game);
@@ -213,7 +225,9 @@ TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
         beforeCursor = game.pointer();
         game.click(at::levelBack.x, at::levelBack.y);
         ASSERT_TRUE(game.waitForScreen(
-            [&](const Pixels& s) { return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, false); },
+            [&](const Pixels& s) {
+                return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, LevelShown::Started);
+            },
             screenWait, "level-select"));
         expectCleanExit(game);
     }
@@ -364,8 +378,8 @@ TEST_P(DamagedSave, StartsTheDamagedPartFreshAndGoesOn) {
     game.click(at::titlePlay.x, at::titlePlay.y);
     ASSERT_TRUE(waitLevelSelect(game));
     Pixels select = game.screenshot();
-    EXPECT_TRUE(levelIconShows(select, game.pointer(), 0, false));
-    EXPECT_TRUE(levelIconShows(select, game.pointer(), 1, c.level2StaysCleared));
+    EXPECT_TRUE(levelIconShows(select, game.pointer(), 0, c.level1Resumes ? LevelShown::Started : LevelShown::New));
+    EXPECT_TRUE(levelIconShows(select, game.pointer(), 1, c.level2StaysCleared ? LevelShown::Solved : LevelShown::New));
     ASSERT_TRUE(openLevel1(game, c.level1Resumes ? afterRow1Right : level1Start));
     expectCleanExit(game);
 
@@ -683,8 +697,9 @@ TEST_P(ScaledSolve, SolvesLevelOne) {
     slideColumn2Down(game);
     ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
     game.click(160, 240);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, true); },
-                                   screenWait, "level-cleared"));
+    ASSERT_TRUE(game.waitForScreen(
+        [&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, LevelShown::Solved); }, screenWait,
+        "level-cleared"));
     expectCleanExit(game);
     EXPECT_EQ(decoded(box.save()).slots[0].cleared, 1);
     std::string size = "width=" + std::to_string(320 * k) + "\nheight=" + std::to_string(480 * k) + "\n";
@@ -869,7 +884,9 @@ TEST(Keyboard, LevelOneSolvedFromTheTitleWithKeysAloneAndEscapeCloses) {
     sleepSeconds(0.5);
     game.moveTo(300, 100);
     ASSERT_TRUE(game.waitForScreen(
-        [&](const Pixels& s) { return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, true); },
+        [&](const Pixels& s) {
+            return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, LevelShown::Solved);
+        },
         screenWait, "level-select-after-keys"));
     game.keys({"Escape"});
     sleepSeconds(0.5);

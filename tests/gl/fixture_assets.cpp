@@ -68,7 +68,8 @@ void writeFixtureAssets() {
     for (int k = 0; k < 4; ++k)
         write("gfx/shutter" + std::to_string(k + 1) + ".png", 320, 435, shutterColour(k),
               [&boards, k](int x, int y) { return inWindow(x, y) && !boards[k].has(x, y) ? 255 : 0; });
-    for (const char* name : {"gfx/icoLevLock.png", "gfx/icoLevClear.png"}) write(name, 50, 36, Colour{5, 5, 5});
+    for (const char* name : {"gfx/icoLevLock.png", "gfx/icoLevClear.png", "gfx/icoLevStarted.png"})
+        write(name, 50, 36, Colour{5, 5, 5});
     for (int d = 0; d < 10; ++d) write("gfx/" + std::to_string(d) + ".png", 10, 20, digitColour(d));
     for (const char* name : {"vY", "vO", "vU", "vD", "vI", "vT", "vExclaim"})
         write(std::string("gfx/") + name + ".png", 72, 82, Colour{250, 250, 250});

@@ -49,12 +49,24 @@ double channelLinear(int c) {
     const double s = c / 255.0;
     return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
 }
-// WCAG relative luminance of the pixel's colour.
-double luminanceAt(const Pixels& p, int x, int y) {
+// WCAG relative luminance of the pixel's colour, laid over black by its alpha when `overBlack`.
+double luminanceAt(const Pixels& p, int x, int y, bool overBlack = false) {
     const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
-    return 0.2126 * channelLinear(px[0]) + 0.7152 * channelLinear(px[1]) + 0.0722 * channelLinear(px[2]);
+    const double a = overBlack ? px[3] / 255.0 : 1.0;
+    auto channel = [&](int k) { return channelLinear(static_cast<int>(px[k] * a)); };
+    return 0.2126 * channel(0) + 0.7152 * channel(1) + 0.0722 * channel(2);
 }
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Luminances of the opaque pixels, darkest first.
+std::vector<double> sortedLuminances(const Pixels& p) {
+    std::vector<double> l;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (alphaAt(p, x, y) == 255) l.push_back(luminanceAt(p, x, y));
+    std::sort(l.begin(), l.end());
+    return l;
+}
 
 // Counts the pixels of `p` for which `bad` holds and describes the first. A picture
 // of a finer set (`scale` times larger) is asked about in the plain picture's pixels.
@@ -87,6 +99,12 @@ struct SizeCase {
     const char* file;
     int minW, minH, maxW, maxH;
 };
+constexpr SizeCase upArrow{nullptr, layout::pageUp.right - layout::arrowUpAt.x + 1,
+                           layout::pageUp.bottom - layout::arrowUpAt.y + 1, layout::screenWidth - layout::arrowUpAt.x,
+                           layout::levelList.top - layout::arrowUpAt.y};
+constexpr SizeCase downArrow{nullptr, layout::pageDown.right - layout::arrowDownAt.x + 1,
+                             layout::pageDown.bottom - layout::arrowDownAt.y + 1,
+                             layout::screenWidth - layout::arrowDownAt.x, layout::screenHeight - layout::arrowDownAt.y};
 const SizeCase kSizes[] = {
     // Full-window pictures drawn at (0,0).
     {"gfx/loading.png", 320, 480, 320, 480},
@@ -108,13 +126,14 @@ const SizeCase kSizes[] = {
     {"gfx/butterflyOff.png", 40, 40, 68, 61},
     // Five level icons across, three rows inside the list.
     {"gfx/icoLevLock.png", 30, 20, 50, 36},
+    {"gfx/icoLevStarted.png", 30, 20, 50, 36},
     {"gfx/icoLevClear.png", 30, 20, 50, 36},
-    // Pictures drawn at a corner that must reach over their hit rectangle.
-    {"gfx/arrowUp.png", layout::pageUp.right - layout::arrowUpAt.x + 1, layout::pageUp.bottom - layout::arrowUpAt.y + 1,
-     layout::screenWidth - layout::arrowUpAt.x, layout::levelList.top - layout::arrowUpAt.y},
-    {"gfx/arrowDown.png", layout::pageDown.right - layout::arrowDownAt.x + 1,
-     layout::pageDown.bottom - layout::arrowDownAt.y + 1, layout::screenWidth - layout::arrowDownAt.x,
-     layout::screenHeight - layout::arrowDownAt.y},
+    // Pictures drawn at a corner that must reach over their hit rectangle; the
+    // dimmed arrows take the place of the others.
+    {"gfx/arrowUp.png", upArrow.minW, upArrow.minH, upArrow.maxW, upArrow.maxH},
+    {"gfx/arrowUpOff.png", upArrow.minW, upArrow.minH, upArrow.maxW, upArrow.maxH},
+    {"gfx/arrowDown.png", downArrow.minW, downArrow.minH, downArrow.maxW, downArrow.maxH},
+    {"gfx/arrowDownOff.png", downArrow.minW, downArrow.minH, downArrow.maxW, downArrow.maxH},
     {"gfx/back.png", layout::optionsBack.right - layout::optionsBackAt.x + 1,
      layout::optionsBack.bottom - layout::optionsBackAt.y + 1, 120, 54},
     {"gfx/confirm.png", layout::confirmNo.right - layout::confirmAt.x + 1,
@@ -185,7 +204,7 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 97) << "every picture the game loads";
+    EXPECT_EQ(pictures, 100) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -232,12 +251,14 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
     EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first, set()), 0)
         << first;
 
-    // Its rows above the list's bottom edge lie over the list.
-    const Pixels down = loadInSet("gfx/arrowDown.png");
-    EXPECT_EQ(countWhere(down, [](int, int y, int a) { return layout::arrowDownAt.y + y <= layout::levelList.bottom && a != 0; },
-                         first, set()),
-              0)
-        << first;
+    // Their rows above the list's bottom edge lie over the list.
+    for (const char* file : {"gfx/arrowDown.png", "gfx/arrowDownOff.png"}) {
+        const Pixels down = loadInSet(file);
+        auto overList = [](int, int y, int a) {
+            return layout::arrowDownAt.y + y <= layout::levelList.bottom && a != 0;
+        };
+        EXPECT_EQ(countWhere(down, overList, first, set()), 0) << file << " " << first;
+    }
 }
 
 TEST_P(EverySet, ScreensCoverTheWholeWindow) {
@@ -345,6 +366,149 @@ TEST(Buttons, DisabledUndoHidesEveryGoldPixelOfTheUndoButton) {
     EXPECT_EQ(shown, 0);
 }
 
+TEST(Buttons, DimmedPageArrowsAreDarkerAndHaveNoGold) {
+    // Shown where there is no page to go to: no lit rim, a duller face and mark.
+    const struct { const char* on; const char* off; } arrows[] = {
+        {"gfx/arrowUp.png", "gfx/arrowUpOff.png"}, {"gfx/arrowDown.png", "gfx/arrowDownOff.png"}};
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.off);
+        const std::vector<double> on = sortedLuminances(load(a.on)), off = sortedLuminances(load(a.off));
+        ASSERT_FALSE(on.empty());
+        ASSERT_FALSE(off.empty());
+        EXPECT_GE(contrast(on.back(), off.back()), 3.0) << "its brightest mark should be far duller";
+        EXPECT_LT(off[off.size() / 2], on[on.size() / 2]) << "its face should be darker";
+        const Pixels p = load(a.off);
+        std::string first;
+        EXPECT_EQ(countWhere(p, [&](int x, int y, int alpha) {
+                      const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+                      return alpha > 0 && px[0] > 180 && px[1] > 120 && px[2] < 110;
+                  }, first), 0)
+            << "gold at " << first;
+    }
+}
+
+TEST_P(EverySet, ResetQuestionCoversTheWholeSoundButton) {
+    // Drawn over the options, it must hide the sound button and its anti-aliased
+    // edge (one pixel round its rectangle) completely.
+    const Pixels popup = loadInSet("gfx/confirm.png");
+    const Rect sound = layout::optionsSound;
+    const int k = set();
+    int shown = 0;
+    std::string first;
+    for (int y = k * (sound.top - 1); y < k * (sound.bottom + 2); ++y)
+        for (int x = k * (sound.left - 1); x < k * (sound.right + 2); ++x) {
+            const int px = x - k * layout::confirmAt.x, py = y - k * layout::confirmAt.y;
+            if (px >= 0 && py >= 0 && px < popup.width && py < popup.height && alphaAt(popup, px, py) == 255) continue;
+            if (shown++ == 0) first = "(" + std::to_string(x / k) + "," + std::to_string(y / k) + ")";
+        }
+    EXPECT_EQ(shown, 0) << "the sound button shows at " << first;
+}
+
+// ---------------------------------------------------------------- contrast
+
+// The luminance of each pixel of `area` of the picture as the screen shows it:
+// clear parts show the black the screens are cleared to.
+std::vector<double> luminancesOver(const Pixels& p, const Rect& area) {
+    std::vector<double> l;
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x) l.push_back(luminanceAt(p, x, y, true));
+    return l;
+}
+
+// Within `area` the commonest shade (the median) is what lies behind; the mark is
+// the shade farthest from it, leaving out the two most extreme pixels so that a
+// stray anti-aliased speck does not count.
+double markContrast(const Pixels& p, const Rect& area) {
+    std::vector<double> l = luminancesOver(p, area);
+    std::sort(l.begin(), l.end());
+    const double behind = l[l.size() / 2];
+    std::vector<double> away;
+    for (double v : l) away.push_back(contrast(v, behind));
+    std::sort(away.begin(), away.end());
+    return away[away.size() - 3];
+}
+
+struct ContrastCase {
+    const char* what;
+    const char* file;
+    Rect area;  // picture pixels
+    double minimum;
+};
+// Lines and outlines that carry meaning need 3:1 against what is behind them, writing 4.5:1.
+const ContrastCase kContrasts[] = {
+    {"blank tile: dashed outline", "gfx/tiles/_.png", {6, 18, 13, 44}, 3.0},
+    {"blank tile: grip dots", "gfx/tiles/_.png", {22, 20, 42, 40}, 3.0},
+    {"new level: ring", "gfx/icoLevLock.png", {9, 8, 27, 25}, 3.0},
+    {"new level: plate edge", "gfx/icoLevLock.png", {30, 4, 45, 28}, 3.0},
+    {"started level: half ring", "gfx/icoLevStarted.png", {9, 8, 27, 25}, 3.0},
+    {"started level: plate edge", "gfx/icoLevStarted.png", {30, 4, 45, 28}, 3.0},
+    {"solved level: check", "gfx/icoLevClear.png", {6, 6, 30, 27}, 3.0},
+    {"solved level: plate edge", "gfx/icoLevClear.png", {30, 4, 45, 28}, 3.0},
+    {"digit", "gfx/1.png", {0, 0, 11, 19}, 4.5},
+    {"board: LEVEL label", "gfx/gameboard.png", {236, 9, 272, 20}, 4.5},
+    {"level select: SOLVED label", "gfx/levelSelect.png", {130, 429, 176, 439}, 4.5},
+    {"options: sound off label", "gfx/options.png", {148, 271, 206, 285}, 4.5},
+    {"options: sound off icon", "gfx/options.png", {104, 265, 134, 290}, 3.0},
+    {"reset question: note", "gfx/confirm.png", {30, 40, 215, 54}, 4.5},
+    {"title: subtitle", "gfx/mainmenu.png", {90, 156, 230, 172}, 4.5},
+    {"title: footer", "gfx/mainmenu.png", {60, 452, 260, 466}, 4.5},
+    {"help 1: page dots", "gfx/help1.png", {147, 417, 183, 431}, 3.0},
+    {"help 1: board label", "gfx/help1.png", {48, 206, 110, 220}, 4.5},
+    {"help 3: blank label", "gfx/help3.png", {60, 214, 116, 228}, 4.5},
+    {"help 4: a key", "gfx/help4.png", {20, 162, 112, 176}, 4.5},
+    {"help 4: section title", "gfx/help4.png", {110, 310, 210, 322}, 4.5},
+};
+
+TEST(Contrast, MeaningfulLinesAndWritingStandOutFromWhatIsBehind) {
+    for (const ContrastCase& c : kContrasts) {
+        SCOPED_TRACE(std::string(c.what) + " (" + c.file + ")");
+        const Pixels p = load(c.file);
+        ASSERT_TRUE(c.area.right < p.width && c.area.bottom < p.height);
+        EXPECT_GE(markContrast(p, c.area), c.minimum);
+    }
+}
+
+TEST(LevelButtons, PlatesSpanTheirVisibleWidthOnly) {
+    // The focus ring goes round that width, and the numbers are centred over it.
+    for (const char* file : {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"}) {
+        SCOPED_TRACE(file);
+        const Box ink = inkBox(load(file));
+        EXPECT_LE(ink.left, 1);
+        EXPECT_LE(ink.right, layout::levelPlateWidth - 1);
+        EXPECT_GE(ink.right, layout::levelPlateWidth - 2);
+    }
+}
+
+TEST(LevelButtons, SolvedStartedAndNewDifferInGreyscaleByBrightnessAndShape) {
+    // Compared as grey: the face by its median shade, the mark as the set of
+    // pixels inside the rim that stand 2:1 away from the face.
+    const char* const files[] = {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"};
+    const Rect inside{5, 5, 31, 28};
+    double face[3];
+    std::vector<bool> mark[3];
+    for (int k = 0; k < 3; ++k) {
+        const Pixels p = load(files[k]);
+        std::vector<double> l = luminancesOver(p, inside);
+        std::vector<double> sorted = l;
+        std::sort(sorted.begin(), sorted.end());
+        face[k] = sorted[sorted.size() / 2];
+        for (double v : l) mark[k].push_back(contrast(v, face[k]) >= 2.0);
+    }
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            SCOPED_TRACE(std::string(files[a]) + " and " + files[b]);
+            EXPECT_GE(contrast(face[a], face[b]), 1.8) << "faces too alike in brightness";
+            int either = 0, differ = 0;
+            for (size_t i = 0; i < mark[a].size(); ++i) {
+                either += mark[a][i] || mark[b][i];
+                differ += mark[a][i] != mark[b][i];
+            }
+            EXPECT_GE(differ, either / 4) << "marks too alike in shape";
+        }
+    EXPECT_LT(face[0], face[1]) << "a started level is brighter than a new one";
+    EXPECT_LT(face[1], face[2]) << "and a solved one brighter still";
+}
+
 // ---------------------------------------------------------------- tiles
 
 std::string tileFile(char key, bool lit) {
@@ -352,15 +516,6 @@ std::string tileFile(char key, bool lit) {
     return "gfx/tiles/" + base + (lit ? "_On" : "") + ".png";
 }
 
-// Luminances of the opaque pixels, darkest first.
-std::vector<double> sortedLuminances(const Pixels& p) {
-    std::vector<double> l;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            if (alphaAt(p, x, y) == 255) l.push_back(luminanceAt(p, x, y));
-    std::sort(l.begin(), l.end());
-    return l;
-}
 // The face covers most of a tile, so it is the median shade.
 double faceLuminance(const Pixels& p) {
     const std::vector<double> l = sortedLuminances(p);

@@ -64,6 +64,38 @@ bool shows(const Pixels& frame, const Mark& m) {
     return std::abs(px[0] - m.r) < 3 && std::abs(px[1] - m.g) < 3 && std::abs(px[2] - m.b) < 3;
 }
 
+// Whether the frame shows every opaque pixel of a built picture drawn at (x, y).
+bool showsPicture(const Pixels& frame, const char* file, ivec2 at) {
+    Pixels p;
+    EXPECT_EQ(decodePng(file, p), "");
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+            if (px[3] == 255 && !shows(frame, {at.x + x, at.y + y, px[0], px[1], px[2]})) return false;
+        }
+    return true;
+}
+
+// What each button of the level select's first page shows: 'v' solved, 's' started,
+// 'n' new, '?' none of them.
+std::string levelPictures(const Pixels& frame) {
+    std::string shown;
+    for (int i = 0; i < layout::levelsPerPage; ++i) {
+        const ivec2 at = layout::levelButtonAt(i);
+        shown += showsPicture(frame, "gfx/icoLevClear.png", at)     ? 'v'
+                 : showsPicture(frame, "gfx/icoLevStarted.png", at) ? 's'
+                 : showsPicture(frame, "gfx/icoLevLock.png", at)    ? 'n'
+                                                                    : '?';
+    }
+    return shown;
+}
+
+// tools/screenshots points VARNOK_SCREENSHOT_DIR at the README's pictures.
+void keepForReadme(const std::string& name, const Pixels& frame) {
+    if (const char* dir = std::getenv("VARNOK_SCREENSHOT_DIR"))
+        encodePng(std::string(dir) + "/" + name + ".png", frame);
+}
+
 class ScreensTest : public testing::Test {
 public:
     static void SetUpTestSuite() {
@@ -271,14 +303,13 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
             victoryLayers.push_back(sum);
         }
     };
-    Mark clearMark = opaquePixelOf("gfx/icoLevClear.png", 30, 140);
     bool clearShown = false;
     enterLevel(0, 0);
     slide(0, 0, 2, 0, 40);  // column 2 down solves "_F_-MOM-_R_"
     sp->click(iconX(0), iconY(0));  // too early: the victory ignores it
     sp->when([&] { return solvedAtTick >= 0 && ticks > solvedAtTick + 120; }, [] {});
     sp->click(iconX(0), iconY(0));  // ends the victory; must not start level 1 again
-    sp->after(300, [&] { clearShown = shows(readFramebuffer(), clearMark); });
+    sp->moveTo(5, 5).after(300, [&] { clearShown = levelPictures(readFramebuffer())[0] == 'v'; });
     sp->quit();
     std::string printed = runUntilQuit();
     EXPECT_EQ(printed.substr(0, 2), "-1");
@@ -300,6 +331,90 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
             EXPECT_EQ(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
     }
     EXPECT_EQ(victoryLayers[54], victoryLayers[49]);
+}
+
+TEST_F(ScreensTest, LevelSelectShowsSolvedStartedAndNewLevelsAlsoAfterARestart) {
+    std::string shown;
+    auto look = [&] {
+        Pixels frame = readFramebuffer();
+        shown = levelPictures(frame);
+        keepForReadme("level-select", frame);
+    };
+    enterLevel(0, 0);
+    slide(0, 0, 2, 0, 40);  // solves level 1
+    sp->when([] { return progress.slots[0].cleared != 0; }, [] {});
+    sp->after(1000, [] {}).click(iconX(2), iconY(0));  // ends the victory
+    sp->click(iconX(2), iconY(0));                     // level 3
+    waitForLevel();
+    slide(2, 0, 0, 40, 0);
+    sp->click(backX, backY);  // leaves it unfinished
+    sp->moveTo(5, 5).after(100, look);
+    sp->quit();
+    runUntilQuit();
+    const std::string expected = "vns" + std::string(12, 'n');
+    EXPECT_EQ(shown, expected);
+
+    // The next start reads the same from the file.
+    Bytes file = readFile(saveFileName);
+    SetUp();
+    writeFile(saveFileName, file);
+    loadProgress();
+    shown.clear();
+    sp->click(titleLevelsX, titleLevelsY).moveTo(5, 5).after(100, look);
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(ScreensTest, PageArrowsAreDimmedWhereThereIsNoPageToGoTo) {
+    // Per page seen: whether each arrow shows its dimmed picture.
+    std::vector<std::pair<bool, bool>> dimmed;
+    auto look = [&] {
+        Pixels frame = readFramebuffer();
+        dimmed.emplace_back(showsPicture(frame, "gfx/arrowUpOff.png", layout::arrowUpAt),
+                            showsPicture(frame, "gfx/arrowDownOff.png", layout::arrowDownAt));
+        EXPECT_NE(dimmed.back().first, showsPicture(frame, "gfx/arrowUp.png", layout::arrowUpAt));
+        EXPECT_NE(dimmed.back().second, showsPicture(frame, "gfx/arrowDown.png", layout::arrowDownAt));
+    };
+    sp->click(titleLevelsX, titleLevelsY).moveTo(5, 5).after(100, look);
+    for (int page = 1; page < 5; ++page) {
+        turnPage(*sp, downArrowY);
+        sp->moveTo(5, 5).after(100, look);
+    }
+    sp->quit();
+    runUntilQuit();
+    using P = std::pair<bool, bool>;
+    EXPECT_EQ(dimmed, (std::vector<P>{{true, false}, {false, false}, {false, false}, {false, false}, {false, true}}));
+}
+
+TEST_F(ScreensTest, LevelNumbersAreCentredOverTheirButtons) {
+    // Read back: the middle of the number's ink and of the button's picture, on the
+    // first page (one and two digits) and the last.
+    std::vector<std::string> offCentre;
+    auto inkMiddle = [](const Pixels& frame, int left, int right, int top, int bottom) {
+        int lo = right + 1, hi = left - 1;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) {
+                const unsigned char* px = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+                if (px[0] + px[1] + px[2] > 60) lo = std::min(lo, x), hi = std::max(hi, x);
+            }
+        return (lo + hi) / 2.0;
+    };
+    auto look = [&] {
+        Pixels frame = readFramebuffer();
+        for (int i = 0; i < layout::levelsPerPage; ++i) {
+            const ivec2 number = layout::levelNumberAt(i), button = layout::levelButtonAt(i);
+            const double a = inkMiddle(frame, number.x - 4, number.x + 52, number.y, number.y + 19);
+            const double b = inkMiddle(frame, button.x - 4, button.x + 52, button.y + 2, button.y + 30);
+            if (std::abs(a - b) > 1.0) offCentre.push_back(std::to_string(i) + ": " + std::to_string(a - b));
+        }
+    };
+    sp->click(titleLevelsX, titleLevelsY).moveTo(5, 5).after(100, look);
+    for (int page = 1; page < 5; ++page) turnPage(*sp, downArrowY);
+    sp->moveTo(5, 5).after(100, look);
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(offCentre, std::vector<std::string>{});
 }
 
 TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
@@ -557,26 +672,44 @@ TEST_F(ScreensTest, SlidesReachTheFileWithinASecond) {
     EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 1, 1, 3}));
 }
 
-TEST_F(ScreensTest, IntroFramesAndSlidePacing) {
+TEST_F(ScreensTest, IntroFramesLevelNumberAndSlidePacing) {
     // 3x3: four shutters of six frames, then the last tile is full size after 21 frames.
     // 5x4: one shutter of eleven frames, then 27. 9x6: no shutter, then 35.
     // A slide runs five steps a tick: 32 steps take 7 frames of a tick, 21 steps 5.
+    // The level number is in its box from the intro's first frame, as in play.
     struct Shape {
         int page, row, column;
         int introFrames;
         int framesPerSlide;
     };
     const Shape shapes[] = {{0, 0, 0, 24 + 21, 7}, {2, 0, 0, 11 + 27, 7}, {4, 0, 0, 35, 5}};
+    Pixels frameAlone;
+    ASSERT_EQ(decodePng("gfx/gameboard.png", frameAlone), "");
+    // The pixels of the box where the number's two digits go.
+    auto numberBox = [](const Pixels& p) {
+        std::vector<unsigned char> box;
+        for (int y = layout::levelDigitAt.y; y < layout::levelDigitAt.y + 20; ++y)
+            for (int x = layout::levelDigitAt.x; x < layout::levelDigitAt.x + layout::levelDigitStep + 12; ++x)
+                for (int k = 0; k < 3; ++k) box.push_back(p.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + k]);
+        return box;
+    };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(testing::Message() << "page " << shape.page);
         SetUp();
         int introFrames = 0, introTicks = -1, introStart = -1, slideFrames = 0;
+        std::vector<unsigned char> firstIntroBox, firstLevelBox;
         onFrame = [&] {
             if (currentLevel >= 0 && !levelActive && !progress.slots[currentLevel].cleared) {
-                if (introStart < 0) introStart = ticks;
+                if (introStart < 0) {
+                    introStart = ticks;
+                    Pixels frame = readFramebuffer();
+                    firstIntroBox = numberBox(frame);
+                    if (shape.page == 2) keepForReadme("intro", frame);
+                }
                 ++introFrames;
                 introTicks = ticks - introStart;
             }
+            if (levelActive && firstLevelBox.empty()) firstLevelBox = numberBox(readFramebuffer());
             if (levelActive && boardView.sliding) ++slideFrames;
         };
         sp->click(titleLevelsX, titleLevelsY);
@@ -589,6 +722,13 @@ TEST_F(ScreensTest, IntroFramesAndSlidePacing) {
         EXPECT_EQ(introFrames, shape.introFrames);
         EXPECT_EQ(introTicks, 2 * (shape.introFrames - 1)) << "two ticks a frame";
         EXPECT_EQ(slideFrames, shape.framesPerSlide) << "five steps a tick, one frame a tick";
+        auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+            size_t n = 0;
+            for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) n += a[k] != b[k];
+            return n + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+        };
+        EXPECT_GT(differing(firstLevelBox, numberBox(frameAlone)), 30u) << "the level shows its number";
+        EXPECT_EQ(differing(firstIntroBox, firstLevelBox), 0u) << "the intro's first frame shows it the same way";
     }
 }
 
