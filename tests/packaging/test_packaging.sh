@@ -6,12 +6,14 @@
 #   test_packaging.sh deb       cpack -G DEB; contents, dependencies, lintian, hardening,
 #                               and a start of the game unpacked with dpkg -x
 # Needs VARNOK_SOURCE_DIR, VARNOK_BUILD_DIR and VARNOK_VERSION; launcher and deb
-# need an X display.
+# need an X display. VARNOK_HARDENED=0 (a sanitizer build) leaves out the
+# hardening checks of deb.
 set -euo pipefail
 
 source=${VARNOK_SOURCE_DIR:?}
 build=${VARNOK_BUILD_DIR:?}
 version=${VARNOK_VERSION:?}
+hardened=${VARNOK_HARDENED:-1}
 app=org.varnok.Varnok
 icon_sizes="16 32 48 64 128 256"
 save_size=31208   # an empty progress record, no slides
@@ -266,7 +268,11 @@ deb() {
     done
 
     # Every tag lintian knows, experimental ones included: none may show.
-    lintian --allow-root --pedantic --display-info --display-experimental "$pkg" >"$work/lintian.log" 2>&1 || true
+    local unhardened=()
+    [ "$hardened" = 1 ] ||
+        unhardened=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions)
+    lintian --allow-root --pedantic --display-info --display-experimental "${unhardened[@]}" "$pkg" \
+        >"$work/lintian.log" 2>&1 || true
     check "lintian --pedantic has nothing to say: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
 
     dpkg-deb -c "$pkg" | awk '{print $1, $NF}' >"$work/contents"
@@ -295,7 +301,7 @@ deb() {
     local program=$root/usr/libexec/varnok/varnok doc=$root/usr/share/doc/varnok
     # Debian 12's own C start files carry no control-flow marking, so no
     # program linked there can (/usr/bin/ls neither); the rest must hold.
-    check "hardening-check" hardening-check --nocfprotection "$program"
+    [ "$hardened" = 0 ] || check "hardening-check" hardening-check --nocfprotection "$program"
     check "the program is stripped of symbols and compiler notes" \
         test -z "$(readelf -S -W "$program" | grep -E ' \.(symtab|comment|note) ')"
     check "--version names the package's version" test "$("$program" --version)" = "varnok $version"
