@@ -842,7 +842,7 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
         const char* err;  // the start of standard error
     } cases[] = {
         {{"--help"}, 0, "Usage: varnok [--scale N] [--windowed | --fullscreen]\n", ""},
-        {{"--version"}, 0, "varnok 1.0.0\n", ""},
+        {{"--version"}, 0, "varnok " VARNOK_VERSION "\n", ""},
         {{"--scale", "9"}, 2, "", "varnok: --scale takes a number from 1 to 6 in steps of 0.5, not \"9\"\nUsage: varnok"},
         {{"--bogus"}, 2, "", "varnok: unknown option \"--bogus\"\nUsage: varnok"},
     };

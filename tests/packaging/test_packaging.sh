@@ -3,13 +3,17 @@
 #   test_packaging.sh layout    install into a temporary prefix; files, icons, validators
 #   test_packaging.sh launcher  the installed launcher: missing data, and a real start
 #                               from another folder that saves into XDG_DATA_HOME
-#   test_packaging.sh deb       cpack -G DEB; contents, dependencies, and a start
-#                               of the game unpacked with dpkg -x
-# Needs VARNOK_BUILD_DIR and VARNOK_VERSION; launcher and deb need an X display.
+#   test_packaging.sh deb       cpack -G DEB; contents, dependencies, lintian, hardening,
+#                               and a start of the game unpacked with dpkg -x
+# Needs VARNOK_SOURCE_DIR, VARNOK_BUILD_DIR and VARNOK_VERSION; launcher and deb
+# need an X display. VARNOK_HARDENED=0 (a sanitizer build) leaves out the
+# hardening checks of deb.
 set -euo pipefail
 
+source=${VARNOK_SOURCE_DIR:?}
 build=${VARNOK_BUILD_DIR:?}
 version=${VARNOK_VERSION:?}
+hardened=${VARNOK_HARDENED:-1}
 app=org.varnok.Varnok
 icon_sizes="16 32 48 64 128 256"
 save_size=31208   # an empty progress record, no slides
@@ -42,11 +46,18 @@ finish() {
     echo "all checks passed"
 }
 
-# Installs and packages name the default component, so that the build
-# folder's install_manifest.txt keeps listing the developer's own install.
+# A plain `cmake --install`, as a player runs it; the build folder's
+# install_manifest.txt is put back afterwards, so it keeps listing the
+# developer's own install.
 install_into() {
-    cmake --install "$build" --prefix "$1" --component Unspecified >"$work/install.log" 2>&1 ||
+    local manifest=$build/install_manifest.txt kept=""
+    if [ -f "$manifest" ]; then
+        kept=$work/install_manifest.txt
+        cp "$manifest" "$kept"
+    fi
+    cmake --install "$build" --prefix "$1" >"$work/install.log" 2>&1 ||
         { cat "$work/install.log" >&2; echo "cmake --install failed" >&2; exit 1; }
+    if [ -n "$kept" ]; then cp "$kept" "$manifest"; else rm -f "$manifest"; fi
 }
 
 # Starts a launcher in the background; sets game_pid and game_window.
@@ -102,6 +113,15 @@ as_player() {
     fi
 }
 
+# appstreamcli validate --pedantic with nothing to say but the one hint we
+# accept: the component id keeps the capitals it was first published with,
+# since changing it would make stores see a different application.
+validate_metainfo() {
+    appstreamcli validate --pedantic --no-net "$1" >"$work/appstream.log" 2>&1 ||
+        { cat "$work/appstream.log"; return 1; }
+    ! grep -E '^[EWIP]: ' "$work/appstream.log" | grep -v ': cid-contains-uppercase-letter '
+}
+
 # ---------------------------------------------------------------------------
 layout() {
     local p=$work/prefix
@@ -123,6 +143,8 @@ layout() {
     local stray
     stray=$(find "$p/share/varnok" -type f ! -name '*.png' ! -name '*.wav')
     check "only pictures and sounds under share/varnok (found: $stray)" test -z "$stray"
+    check "nothing of the Debian layout in a plain install" \
+        test ! -e "$p/games" -a ! -e "$p/share/games" -a ! -e "$p/share/doc/varnok/copyright"
     check "the installed pictures are the built ones" \
         diff -r "$build/game/gfx" "$p/share/varnok/gfx" --exclude='*.svg' -q
     check "the installed sounds are the built ones" diff -r "$build/game/sfx" "$p/share/varnok/sfx" -q
@@ -133,10 +155,24 @@ layout() {
     local desktop=$p/share/applications/$app.desktop
     local metainfo=$p/share/metainfo/$app.metainfo.xml
     local man=$p/share/man/man6/varnok.6.gz
-    check "desktop-file-validate" desktop-file-validate "$desktop"
-    check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
+    check "desktop-file-validate says nothing" test -z "$(desktop-file-validate "$desktop" 2>&1)"
+    check "the desktop entry asks for a single window" grep -qx 'X-GNOME-SingleWindow=true' "$desktop"
+    check "appstreamcli validate --pedantic" validate_metainfo "$metainfo"
     check "appstreamcli validate-tree (metainfo and desktop entry together)" \
         appstreamcli validate-tree --no-net --strict "$p"
+    check "the metainfo names the MIT licence" grep -q '<project_license>MIT</project_license>' "$metainfo"
+    check "the licence is installed" cmp "$source/LICENSE" "$p/share/doc/varnok/LICENSE"
+    # With a web address for the screenshots they are listed, and still valid.
+    cmake -DTEMPLATE="$source/packaging/org.varnok.Varnok.metainfo.xml.in" -DOUTPUT="$work/shots.xml" \
+        -DPROJECT_VERSION="$version" -DVARNOK_RELEASE_DATE=2026-01-01 \
+        -DSCREENSHOTS_URL=https://varnok.example.org/screenshots -P "$source/packaging/metainfo.cmake"
+    check "the metainfo with screenshots validates" validate_metainfo "$work/shots.xml"
+    local shots shot
+    shots=$(grep -o 'https://varnok.example.org/screenshots/[^<]*' "$work/shots.xml" | sed 's|.*/||')
+    check "the metainfo lists screenshots" test -n "$shots"
+    for shot in $shots; do
+        check "screenshot $shot is in docs/screenshots" test -s "$source/docs/screenshots/$shot"
+    done
     check "the desktop entry starts the launcher" grep -qx 'Exec=varnok' "$desktop"
     local icon
     icon=$(sed -n 's/^Icon=//p' "$desktop")
@@ -159,7 +195,7 @@ layout() {
     warnings=$(gzip -dc "$man" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
     check "man page formats without warnings: $warnings" test -z "$warnings"
     check "man page has its sections" \
-        test "$(gzip -dc "$man" | grep -c '^\.SH \(NAME\|SYNOPSIS\|DESCRIPTION\|FILES\|ENVIRONMENT\)')" = 5
+        test "$(gzip -dc "$man" | grep -c '^\.SH \(NAME\|SYNOPSIS\|DESCRIPTION\|OPTIONS\|KEYS\|FILES\|ENVIRONMENT\)')" = 7
 
     finish
 }
@@ -276,8 +312,7 @@ launcher() {
 
 # ---------------------------------------------------------------------------
 deb() {
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" \
-        -D "CPACK_INSTALL_CMAKE_PROJECTS=$build;varnok;Unspecified;/" >"$work/cpack.log" 2>&1 ||
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
         { cat "$work/cpack.log" >&2; echo "cpack failed" >&2; exit 1; }
     local debs=("$work"/cpack/*.deb)
     [ -f "${debs[0]}" ] || { cat "$work/cpack.log" >&2; echo "cpack made no .deb" >&2; exit 1; }
@@ -292,14 +327,23 @@ deb() {
         check "Depends names $lib ($depends)" grep -qE "(^|, )$lib( |,|$)" <<<"$depends"
     done
 
+    # Every tag lintian knows, experimental ones included: none may show.
+    local unhardened=()
+    [ "$hardened" = 1 ] ||
+        unhardened=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions)
+    lintian --allow-root --pedantic --display-info --display-experimental "${unhardened[@]}" "$pkg" \
+        >"$work/lintian.log" 2>&1 || true
+    check "lintian --pedantic has nothing to say: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
+
     dpkg-deb -c "$pkg" | awk '{print $1, $NF}' >"$work/contents"
-    for f in ./usr/bin/varnok ./usr/libexec/varnok/varnok; do
+    for f in ./usr/games/varnok ./usr/libexec/varnok/varnok; do
         check "$f is in the package and executable" grep -qE "^-rwxr-xr-x $f\$" "$work/contents"
     done
-    for f in ./usr/share/varnok/gfx/mainmenu.png ./usr/share/varnok/gfx/tiles/z_On.png \
-             ./usr/share/varnok/gfx/icon.png ./usr/share/varnok/sfx/splash.wav \
+    for f in ./usr/share/games/varnok/gfx/mainmenu.png ./usr/share/games/varnok/gfx/tiles/z_On.png \
+             ./usr/share/games/varnok/gfx/icon.png ./usr/share/games/varnok/sfx/splash.wav \
              ./usr/share/applications/$app.desktop ./usr/share/metainfo/$app.metainfo.xml \
-             ./usr/share/icons/hicolor/scalable/apps/$app.svg ./usr/share/man/man6/varnok.6.gz; do
+             ./usr/share/icons/hicolor/scalable/apps/$app.svg ./usr/share/man/man6/varnok.6.gz \
+             ./usr/share/doc/varnok/copyright ./usr/share/doc/varnok/changelog.gz; do
         check "$f is in the package" grep -qE "^-rw-r--r-- $f\$" "$work/contents"
     done
     for s in $icon_sizes; do
@@ -307,18 +351,35 @@ deb() {
             grep -q " ./usr/share/icons/hicolor/${s}x$s/apps/$app.png\$" "$work/contents"
     done
     local outside
-    outside=$(awk '{print $2}' "$work/contents" | grep -v '^\./usr/\(bin/varnok\|libexec/varnok/\|share/\(varnok\|applications\|metainfo\|icons/hicolor\|man/man6\)/\)' |
+    outside=$(awk '{print $2}' "$work/contents" |
+        grep -v '^\./usr/\(games/varnok\|libexec/varnok/\|share/\(games/varnok\|doc/varnok\|applications\|metainfo\|icons/hicolor\|man/man6\)/\)' |
         grep -v '/$' || true)
     check "no files outside the game's places (found: $outside)" test -z "$outside"
 
-    # Unpacked (not installed), it runs; with XDG_DATA_HOME unset the player's
-    # folder goes under ~/.local/share.
     local root=$work/root home=$work/home
     dpkg-deb -x "$pkg" "$root"
+    local program=$root/usr/libexec/varnok/varnok doc=$root/usr/share/doc/varnok
+    # Debian 12's own C start files carry no control-flow marking, so no
+    # program linked there can (/usr/bin/ls neither); the rest must hold.
+    [ "$hardened" = 0 ] || check "hardening-check" hardening-check --nocfprotection "$program"
+    check "the program is stripped of symbols and compiler notes" \
+        test -z "$(readelf -S -W "$program" | grep -E ' \.(symtab|comment|note) ')"
+    check "--version names the package's version" test "$("$program" --version)" = "varnok $version"
+    gzip -dc "$doc/changelog.gz" >"$work/changelog"
+    check "the changelog's latest entry is this version" \
+        test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version"
+    check "the copyright holds the licence of LICENSE" diff \
+        <(sed -n '/^Permission/,$p' "$source/LICENSE") \
+        <(sed -n '/^License: Expat$/,$p' "$doc/copyright" | sed -n '/^ Permission/,$p' | sed 's/^ //; s/^\.$//')
+
+    # Unpacked (not installed), it runs; with XDG_DATA_HOME unset the player's
+    # folder goes under ~/.local/share.
     mkdir -p "$home" "$work/elsewhere"
-    start_game "$root/usr/bin/varnok" "$work/elsewhere" -u XDG_DATA_HOME HOME="$home"
-    check "gfx links into the unpacked package" links_to "$home/.local/share/varnok/gfx" "$root/usr/share/varnok/gfx"
-    check "sfx links into the unpacked package" links_to "$home/.local/share/varnok/sfx" "$root/usr/share/varnok/sfx"
+    start_game "$root/usr/games/varnok" "$work/elsewhere" -u XDG_DATA_HOME HOME="$home"
+    check "gfx links into the unpacked package" \
+        links_to "$home/.local/share/varnok/gfx" "$root/usr/share/games/varnok/gfx"
+    check "sfx links into the unpacked package" \
+        links_to "$home/.local/share/varnok/sfx" "$root/usr/share/games/varnok/sfx"
     local status=0
     stop_game || status=$?
     check "the packaged game exits with 0 when closed (got $status)" test "$status" -eq 0
