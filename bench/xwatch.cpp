@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
         if (a == "--picture" && i + 1 < argc) picturePath = argv[++i];
         else if (a == "--timeout" && i + 1 < argc) timeoutMs = std::atof(argv[++i]) * 1000;
         else if (a == "--keep") keep = true;
-        else if (a == "--") { ++i; break; }
-        else usage();
+        else if (a == "--") {
+            ++i;
+            break;
+        } else usage();
     }
     if (i >= argc) usage();
 

@@ -108,7 +108,9 @@ void runVictoryAnimation() {
         clearScreen();
         drawBoard();
         if (dim < 50) ++dim;
-        for (int k = 0; k < dim / 6; ++k) imgDimmer->draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth), static_cast<float>(layout::screenHeight));
+        for (int k = 0; k < dim / 6; ++k)
+            imgDimmer->draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth),
+                            static_cast<float>(layout::screenHeight));
         ++phase;
         for (int k = 0; k < 9; ++k) {
             float y = static_cast<float>(waveY[(3 * k + phase) % 36] + layout::victoryLineY);

@@ -69,8 +69,7 @@ void loadAssets() {
     static const char* const victoryFiles[9] = {"gfx/vY.png", "gfx/vO.png", "gfx/vU.png",
                                                 "gfx/vD.png", "gfx/vI.png", "gfx/vD.png",
                                                 "gfx/vI.png", "gfx/vT.png", "gfx/vExclaim.png"};
-    static const char* const helpImageFiles[4] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
-                                                  "gfx/help4.png"};
+    static const char* const helpImageFiles[4] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png", "gfx/help4.png"};
     loadSoundAssets();
     imgGameboard = new Image("gfx/gameboard.png");
     imgButterflyOff = new Image("gfx/butterflyOff.png");

@@ -38,9 +38,7 @@ bool inMovingLine(int r, int c) {
            (movesRow(boardView.slideDirection) ? r == boardView.slideCell.y : c == boardView.slideCell.x);
 }
 
-int lineLength() {
-    return movesRow(boardView.slideDirection) ? board.current.columnCount : board.current.rowCount;
-}
+int lineLength() { return movesRow(boardView.slideDirection) ? board.current.columnCount : board.current.rowCount; }
 
 // The cell at position k along the moving line.
 ivec2 lineCell(int k) {

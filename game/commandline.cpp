@@ -26,10 +26,8 @@ double parseScale(const std::string& text) {
     if (dot != std::string::npos && fraction.empty()) return 0;
     bool half = false;
     for (size_t k = 0; k < fraction.size(); ++k) {
-        if (k == 0 && fraction[k] == '5')
-            half = true;
-        else if (fraction[k] != '0')
-            return 0;
+        if (k == 0 && fraction[k] == '5') half = true;
+        else if (fraction[k] != '0') return 0;
     }
     double scale = (whole[0] - '0') + (half ? 0.5 : 0);
     return scale <= 6 ? scale : 0;

@@ -44,8 +44,10 @@ bool activates(const KeyPress& key) { return (key.key == Key::Enter || key.key =
 
 void drawFocusRing(const Rect& area) {
     const float thick = static_cast<float>(imgFocusAcross->height);
-    const float left = static_cast<float>(area.left - ringGap) - thick, top = static_cast<float>(area.top - ringGap) - thick;
-    const float right = static_cast<float>(area.right + 1 + ringGap), bottom = static_cast<float>(area.bottom + 1 + ringGap);
+    const float left = static_cast<float>(area.left - ringGap) - thick,
+                top = static_cast<float>(area.top - ringGap) - thick;
+    const float right = static_cast<float>(area.right + 1 + ringGap),
+                bottom = static_cast<float>(area.bottom + 1 + ringGap);
     imgFocusAcross->draw(left, top, right + thick - left, thick);
     imgFocusAcross->draw(left, bottom, right + thick - left, thick);
     imgFocusDown->draw(left, top, thick, bottom + thick - top);

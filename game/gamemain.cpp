@@ -47,9 +47,7 @@ void runScreenCycle() {
     for (;;) {
         runTitleScreen();
         sndMenuSelect->play();
-        if (titleChoice != 0)
-            runOptionsScreen();
-        else
-            runLevelSelect();
+        if (titleChoice != 0) runOptionsScreen();
+        else runLevelSelect();
     }
 }

@@ -47,16 +47,22 @@ LevelKeys keys;
 
 std::optional<Direction> arrowDirection(Key key) {
     switch (key) {
-        case Key::Left: return Left;
-        case Key::Right: return Right;
-        case Key::Up: return Up;
-        case Key::Down: return Down;
-        default: return std::nullopt;
+        case Key::Left:
+            return Left;
+        case Key::Right:
+            return Right;
+        case Key::Up:
+            return Up;
+        case Key::Down:
+            return Down;
+        default:
+            return std::nullopt;
     }
 }
 
 bool isUndoKey(const KeyPress& k) {
-    return !k.shift && (k.key == Key::Backspace || (k.key == Key::Letter && (k.letter == 'U' || (k.ctrl && k.letter == 'Z'))));
+    return !k.shift &&
+           (k.key == Key::Backspace || (k.key == Key::Letter && (k.letter == 'U' || (k.ctrl && k.letter == 'Z'))));
 }
 
 bool isRedoKey(const KeyPress& k) {
@@ -84,10 +90,8 @@ void slideAtCursor(Direction direction) {
     slideLine(move);
     const int columns = board.current.columnCount, rows = board.current.rowCount;
     const int step = direction == Right || direction == Down ? 1 : -1;
-    if (movesRow(direction))
-        keys.cursor.x = (keys.cursor.x + step + columns) % columns;
-    else
-        keys.cursor.y = (keys.cursor.y + step + rows) % rows;
+    if (movesRow(direction)) keys.cursor.x = (keys.cursor.x + step + columns) % columns;
+    else keys.cursor.y = (keys.cursor.y + step + rows) % rows;
     keys.cursorRides = true;
 }
 
@@ -114,8 +118,7 @@ void drawTileCursor() {
         const int columns = board.current.columnCount, rows = board.current.rowCount;
         if (movesRow(boardView.slideDirection))
             from.x = (from.x + (boardView.slideDirection == Right ? columns - 1 : 1)) % columns;
-        else
-            from.y = (from.y + (boardView.slideDirection == Down ? rows - 1 : 1)) % rows;
+        else from.y = (from.y + (boardView.slideDirection == Down ? rows - 1 : 1)) % rows;
         at = tilePosition(from.y, from.x);
     }
     const float size = static_cast<float>(boardView.tileSize);

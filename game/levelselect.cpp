@@ -255,12 +255,22 @@ Choice readKeys(LevelSelectScreen& screen, int& chosen) {
     while (screen.scrollStep == 0 && takeKey(key)) {
         const int level = screen.focusedLevel();
         switch (key.key) {
-            case Key::Escape: return Choice::Back;
-            case Key::F1: return Choice::Help;
-            case Key::PageUp: screen.turnPages(-1); break;
-            case Key::PageDown: screen.turnPages(1); break;
-            case Key::Home: screen.focusLevel(0); break;
-            case Key::End: screen.focusLevel(levelCount - 1); break;
+            case Key::Escape:
+                return Choice::Back;
+            case Key::F1:
+                return Choice::Help;
+            case Key::PageUp:
+                screen.turnPages(-1);
+                break;
+            case Key::PageDown:
+                screen.turnPages(1);
+                break;
+            case Key::Home:
+                screen.focusLevel(0);
+                break;
+            case Key::End:
+                screen.focusLevel(levelCount - 1);
+                break;
             case Key::Left:
             case Key::Right:
             case Key::Up:
@@ -270,7 +280,10 @@ Choice readKeys(LevelSelectScreen& screen, int& chosen) {
                     break;
                 }
                 const int across = layout::levelColumns;
-                int step = key.key == Key::Left ? -1 : key.key == Key::Right ? 1 : key.key == Key::Up ? -across : across;
+                int step = key.key == Key::Left    ? -1
+                           : key.key == Key::Right ? 1
+                           : key.key == Key::Up    ? -across
+                                                   : across;
                 if (level + step >= 0 && level + step < levelCount) screen.focusLevel(level + step);
                 break;
             }
@@ -280,10 +293,16 @@ Choice readKeys(LevelSelectScreen& screen, int& chosen) {
                     break;
                 }
                 switch (screen.focus.index()) {
-                    case focusPageUp: screen.turnPages(-1); break;
-                    case focusPageDown: screen.turnPages(1); break;
-                    case focusBack: return Choice::Back;
-                    case focusHelp: return Choice::Help;
+                    case focusPageUp:
+                        screen.turnPages(-1);
+                        break;
+                    case focusPageDown:
+                        screen.turnPages(1);
+                        break;
+                    case focusBack:
+                        return Choice::Back;
+                    case focusHelp:
+                        return Choice::Help;
                     default:
                         chosen = level;
                         return Choice::Level;

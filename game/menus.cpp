@@ -7,8 +7,8 @@
 #include "game/focus.h"
 #include "game/gamemain.h"
 #include "progress/record.h"
-#include "puzzle/board.h"
 #include "progress/savefile.h"
+#include "puzzle/board.h"
 #include "runtime/framepump.h"
 
 namespace {
@@ -76,12 +76,9 @@ void runOptionsScreen() {
             while (answer < 0 && takeKey(key)) {
                 if (key.key == Key::Letter && (key.letter == 'Y' || key.letter == 'N'))
                     answer = key.letter == 'Y' ? Yes : No;
-                else if (key.key == Key::Escape)
-                    answer = No;
-                else if (activates(key))
-                    answer = answerFocus.index();
-                else
-                    answerFocus.navigate(key);
+                else if (key.key == Key::Escape) answer = No;
+                else if (activates(key)) answer = answerFocus.index();
+                else answerFocus.navigate(key);
             }
             if (answer < 0 && leftDown) {
                 leftDown = 0;
@@ -100,7 +97,9 @@ void runOptionsScreen() {
             continue;
         }
         switch (chooseButton(focus, buttons, Back)) {
-            case Back: sndMenuBack->play(); return;
+            case Back:
+                sndMenuBack->play();
+                return;
             case Sound:
                 progress.soundOn = progress.soundOn == 0 ? 1 : 0;
                 saveProgress();
@@ -114,7 +113,8 @@ void runOptionsScreen() {
                 answerFocus = Focus(answers, No);
                 if (keyboardInUse) answerFocus.moveTo(No);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

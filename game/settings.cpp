@@ -51,10 +51,8 @@ WindowPlacement parseSettings(const std::string& text, std::vector<std::string>&
         }
         std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
         if (key == "fullscreen") {
-            if (value == "0" || value == "1")
-                settings.fullscreen = value == "1";
-            else
-                notes.push_back(where + "fullscreen is 0 or 1, not \"" + value + "\"; windowed is used");
+            if (value == "0" || value == "1") settings.fullscreen = value == "1";
+            else notes.push_back(where + "fullscreen is 0 or 1, not \"" + value + "\"; windowed is used");
         } else if (key == "width" || key == "height") {
             bool wide = key == "width";
             int least = wide ? screenWidth / 4 : screenHeight / 4;
@@ -62,7 +60,8 @@ WindowPlacement parseSettings(const std::string& text, std::vector<std::string>&
             sizeGiven = true;
             if (side == 0)
                 notes.push_back(where + key + " is a whole number from " + std::to_string(least) + " to " +
-                                std::to_string(largestWindowSide) + ", not \"" + value + "\"; the default size is used");
+                                std::to_string(largestWindowSide) + ", not \"" + value +
+                                "\"; the default size is used");
             (wide ? width : height) = side;
         } else {
             notes.push_back(where + "unknown setting \"" + key + "\"; ignored");
@@ -79,8 +78,8 @@ WindowPlacement parseSettings(const std::string& text, std::vector<std::string>&
 
 std::string formatSettings(const WindowPlacement& settings) {
     return "# Varnok's window, written by the game. F11 or Alt+Enter switches full screen.\n"
-           "fullscreen=" + std::to_string(settings.fullscreen ? 1 : 0) + "\n" +
-           "width=" + std::to_string(settings.width) + "\n" +
+           "fullscreen=" +
+           std::to_string(settings.fullscreen ? 1 : 0) + "\n" + "width=" + std::to_string(settings.width) + "\n" +
            "height=" + std::to_string(settings.height) + "\n";
 }
 
@@ -94,7 +93,8 @@ WindowPlacement loadSettings() {
     if (!failure.empty()) {
         // Like the save file, a file the game cannot read is not one to write over.
         keepingBlocked = true;
-        std::fprintf(stderr, "varnok: cannot read settings file \"%s\": %s; the defaults are used and it is left as it is\n",
+        std::fprintf(stderr,
+                     "varnok: cannot read settings file \"%s\": %s; the defaults are used and it is left as it is\n",
                      settingsFileName, failure.c_str());
         return lastKept;
     }

@@ -140,12 +140,11 @@ std::string parseProgress(const std::vector<unsigned char>& bytes, ProgressRecor
     return resetLevels.empty() ? "" : "level " + resetLevels;
 }
 
-
 namespace {
 
 std::string largerThan(long maxBytes) {
-    return "it is larger than " +
-           (maxBytes % (1L << 20) == 0 ? std::to_string(maxBytes >> 20) + " MB" : std::to_string(maxBytes >> 10) + " KiB");
+    return "it is larger than " + (maxBytes % (1L << 20) == 0 ? std::to_string(maxBytes >> 20) + " MB"
+                                                              : std::to_string(maxBytes >> 10) + " KiB");
 }
 
 // The whole of an open file, if it is a regular one of at most maxBytes.
@@ -383,7 +382,8 @@ void loadProgress() {
     } else if (!read.repaired.empty()) {
         keepDamagedCopy = true;
         damagedBytes = std::move(read.bytes);
-        std::fprintf(stderr, "varnok: save file \"%s\" was damaged; started fresh: %s; the original will be kept as \"%s\"\n",
+        std::fprintf(stderr,
+                     "varnok: save file \"%s\" was damaged; started fresh: %s; the original will be kept as \"%s\"\n",
                      saveFileName, read.repaired.c_str(), damagedCopyName);
     }
 }

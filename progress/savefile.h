@@ -26,8 +26,8 @@ std::vector<unsigned char> serializeProgress(const ProgressRecord& record);
 std::string parseProgress(const std::vector<unsigned char>& bytes, ProgressRecord& record);
 
 struct SaveFileRead {
-    std::string failure;   // why the file could not be read; "" when it was
-    std::string repaired;  // what parseProgress reset; "" when nothing
+    std::string failure;               // why the file could not be read; "" when it was
+    std::string repaired;              // what parseProgress reset; "" when nothing
     std::vector<unsigned char> bytes;  // the file as read
 };
 

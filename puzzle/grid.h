@@ -12,9 +12,7 @@ struct LetterGrid {
     char cells[gridLimit][gridLimit] = {};
 
     char at(ivec2 cell) const { return cells[cell.y][cell.x]; }
-    bool contains(ivec2 cell) const {
-        return cell.x >= 0 && cell.x < columnCount && cell.y >= 0 && cell.y < rowCount;
-    }
+    bool contains(ivec2 cell) const { return cell.x >= 0 && cell.x < columnCount && cell.y >= 0 && cell.y < rowCount; }
 };
 
 // Rotates the row (Left, Right) or column (Up, Down) through move.cell by one cell;

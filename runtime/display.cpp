@@ -26,8 +26,8 @@ namespace {
 SDL_Window* window = nullptr;
 unsigned char marginColour[3] = {0, 0, 0};
 int drawableWidth = 0, drawableHeight = 0;
-Letterbox shownBox;               // where the logical screen lies now; empty before a window
-WindowPlacement placement;        // the full-screen choice and the last windowed size
+Letterbox shownBox;         // where the logical screen lies now; empty before a window
+WindowPlacement placement;  // the full-screen choice and the last windowed size
 
 // The smallest picture set at least as fine as the scale.
 int pictureSetFor(const Letterbox& box) {
@@ -46,21 +46,49 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
     const SDL_Keycode code = e.keysym.sym;
     key = KeyPress();
     switch (code) {
-        case SDLK_ESCAPE: key.key = Key::Escape; break;
+        case SDLK_ESCAPE:
+            key.key = Key::Escape;
+            break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key.key = Key::Enter; break;
-        case SDLK_SPACE: key.key = Key::Space; break;
-        case SDLK_TAB: key.key = Key::Tab; break;
-        case SDLK_BACKSPACE: key.key = Key::Backspace; break;
-        case SDLK_LEFT: key.key = Key::Left; break;
-        case SDLK_RIGHT: key.key = Key::Right; break;
-        case SDLK_UP: key.key = Key::Up; break;
-        case SDLK_DOWN: key.key = Key::Down; break;
-        case SDLK_PAGEUP: key.key = Key::PageUp; break;
-        case SDLK_PAGEDOWN: key.key = Key::PageDown; break;
-        case SDLK_HOME: key.key = Key::Home; break;
-        case SDLK_END: key.key = Key::End; break;
-        case SDLK_F1: key.key = Key::F1; break;
+        case SDLK_KP_ENTER:
+            key.key = Key::Enter;
+            break;
+        case SDLK_SPACE:
+            key.key = Key::Space;
+            break;
+        case SDLK_TAB:
+            key.key = Key::Tab;
+            break;
+        case SDLK_BACKSPACE:
+            key.key = Key::Backspace;
+            break;
+        case SDLK_LEFT:
+            key.key = Key::Left;
+            break;
+        case SDLK_RIGHT:
+            key.key = Key::Right;
+            break;
+        case SDLK_UP:
+            key.key = Key::Up;
+            break;
+        case SDLK_DOWN:
+            key.key = Key::Down;
+            break;
+        case SDLK_PAGEUP:
+            key.key = Key::PageUp;
+            break;
+        case SDLK_PAGEDOWN:
+            key.key = Key::PageDown;
+            break;
+        case SDLK_HOME:
+            key.key = Key::Home;
+            break;
+        case SDLK_END:
+            key.key = Key::End;
+            break;
+        case SDLK_F1:
+            key.key = Key::F1;
+            break;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT:
         case SDLK_LCTRL:
@@ -70,7 +98,8 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
         case SDLK_LGUI:
         case SDLK_RGUI:
         case SDLK_MODE:
-        case SDLK_F11: return false;
+        case SDLK_F11:
+            return false;
         default:
             if (code >= SDLK_a && code <= SDLK_z) {
                 key.key = Key::Letter;
@@ -135,9 +164,9 @@ public:
     void sleepMilliseconds(uint32_t ms) override { SDL_Delay(ms); }
 
     void setPointerPicture(const Pixels& picture, int hotX, int hotY) override {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<unsigned char*>(picture.rgba.data()), picture.width, picture.height, 32, picture.width * 4,
-            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(picture.rgba.data()), picture.width,
+                                               picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
         if (!surface) return;
         SDL_Cursor* made = SDL_CreateColorCursor(surface, hotX, hotY);
         SDL_FreeSurface(surface);
@@ -213,10 +242,12 @@ Letterbox fitLogicalScreen(int windowWidth, int windowHeight) {
     // Compared as cross products, so an exact scale gives exact sizes.
     if (static_cast<long>(windowWidth) * screenHeight <= static_cast<long>(windowHeight) * screenWidth) {
         box.width = windowWidth;
-        box.height = static_cast<int>((static_cast<long>(windowWidth) * screenHeight * 2 + screenWidth) / (2 * screenWidth));
+        box.height =
+            static_cast<int>((static_cast<long>(windowWidth) * screenHeight * 2 + screenWidth) / (2 * screenWidth));
     } else {
         box.height = windowHeight;
-        box.width = static_cast<int>((static_cast<long>(windowHeight) * screenWidth * 2 + screenHeight) / (2 * screenHeight));
+        box.width =
+            static_cast<int>((static_cast<long>(windowHeight) * screenWidth * 2 + screenHeight) / (2 * screenHeight));
     }
     box.width = std::clamp(box.width, 1, windowWidth);
     box.height = std::clamp(box.height, 1, windowHeight);

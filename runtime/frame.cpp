@@ -206,10 +206,8 @@ void makeCanvas() {
 void beginDrawing() {
     if (drawing) return;
     drawing = true;
-    if (canvasFramebuffer)
-        glBindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer);
-    else
-        paintMargins();
+    if (canvasFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer);
+    else paintMargins();
     scissorTo(wholeArea());
 }
 
@@ -253,8 +251,7 @@ void issue(const Command& c) {
 
 float coveredArea(const std::vector<Command>& frame, size_t from, size_t to) {
     float covered = 0;
-    for (size_t k = from; k < to; ++k)
-        covered += frame[k].clear ? windowArea() : frame[k].w * frame[k].h;
+    for (size_t k = from; k < to; ++k) covered += frame[k].clear ? windowArea() : frame[k].w * frame[k].h;
     return covered;
 }
 
@@ -363,8 +360,7 @@ bool submitFrame() {
     bool changed = pending != shown;
     if (changed && alreadyIssued)
         for (size_t k = alreadyIssued; k < pending.size(); ++k) issue(pending[k]);
-    else if (changed && !redrawDifferences(pending, shown))
-        issueFrame(pending, shown);
+    else if (changed && !redrawDifferences(pending, shown)) issueFrame(pending, shown);
     if (drawing) endDrawing();
     canvasHoldsShown = true;
     shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing

@@ -46,7 +46,8 @@ void onMouseButton(const InputEvent& event) {
     if (event.type == InputEvent::ButtonDown) {
         keyboardInUse = false;
         int x = 0, y = 0;
-        if (!logicalPixelUnder(currentLetterbox(), event.x, event.y, x, y)) return;  // a press in the margin hits nothing
+        if (!logicalPixelUnder(currentLetterbox(), event.x, event.y, x, y))
+            return;  // a press in the margin hits nothing
         leftDown = 1;
         pressUnseen = true;
         releasePending = false;
@@ -104,10 +105,8 @@ void pollInput() {
     InputEvent event;
     while (platform().nextEvent(event)) {
         if (event.type == InputEvent::Quit) quitGame();
-        if (event.type == InputEvent::KeyDown)
-            onKey(event.key);
-        else
-            onMouseButton(event);
+        if (event.type == InputEvent::KeyDown) onKey(event.key);
+        else onMouseButton(event);
     }
     followWindowSize();
     followPointerPicture();

@@ -143,9 +143,7 @@ void Image::bind() const { setBoundTexture(texture, serial); }
 
 void Image::draw(int x, int y) const { draw(static_cast<float>(x), static_cast<float>(y)); }
 
-void Image::draw(float x, float y) const {
-    draw(x, y, static_cast<float>(width), static_cast<float>(height));
-}
+void Image::draw(float x, float y) const { draw(x, y, static_cast<float>(width), static_cast<float>(height)); }
 
 void Image::draw(const vec2& pos, const vec2& size) const { draw(pos.x, pos.y, size.x, size.y); }
 
@@ -154,6 +152,4 @@ void Image::draw(float x, float y, float w, float h) const {
     drawTexturedQuad(x, y, w, h, uMax, vMax);
 }
 
-void drawTexturedQuad(float x, float y, float w, float h, float u, float v) {
-    recordQuad(x, y, w, h, u, v);
-}
+void drawTexturedQuad(float x, float y, float w, float h, float u, float v) { recordQuad(x, y, w, h, u, v); }

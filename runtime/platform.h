@@ -8,7 +8,24 @@
 // platform; tests install a scripted one to drive screens with a fake clock
 // and mouse, faster than real time.
 // The keys the game reads, named for what they are whatever the keyboard layout.
-enum class Key { Other, Escape, Enter, Space, Tab, Backspace, Left, Right, Up, Down, PageUp, PageDown, Home, End, F1, Letter };
+enum class Key {
+    Other,
+    Escape,
+    Enter,
+    Space,
+    Tab,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    F1,
+    Letter
+};
 
 struct KeyPress {
     Key key = Key::Other;

@@ -32,7 +32,8 @@ bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsi
                                          : (stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
     } else {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) <
+            0) {
             SDL_FreeWAV(data);
             return false;
         }

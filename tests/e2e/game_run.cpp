@@ -53,7 +53,9 @@ void holdDisplay() {
         held = XOpenDisplay(nullptr);
         if (!held) sleepSeconds(0.1);
     }
-    if (!held) ADD_FAILURE() << "cannot connect to the X display \"" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") << "\"";
+    if (!held)
+        ADD_FAILURE() << "cannot connect to the X display \"" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+                      << "\"";
 }
 
 bool currentTestFailed() {
@@ -138,7 +140,8 @@ const Pixels& picture(const std::string& relative) {
     return it->second;
 }
 
-double matchShareMapped(const Pixels& shot, const Pixels& pic, int x0, int y0, Point cursor, const ColourMap& expected) {
+double matchShareMapped(const Pixels& shot, const Pixels& pic, int x0, int y0, Point cursor,
+                        const ColourMap& expected) {
     long considered = 0, matching = 0;
     for (int py = 0; py < pic.height; ++py)
         for (int px = 0; px < pic.width; ++px) {
@@ -169,10 +172,8 @@ Sandbox::Sandbox(bool copyPictures) {
     std::string pattern = (fs::temp_directory_path() / "varnok-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
     folder = pattern;
-    if (copyPictures)
-        fs::copy(gameDir() + "/gfx", folder + "/gfx", fs::copy_options::recursive);
-    else
-        fs::create_directory_symlink(gameDir() + "/gfx", folder + "/gfx");
+    if (copyPictures) fs::copy(gameDir() + "/gfx", folder + "/gfx", fs::copy_options::recursive);
+    else fs::create_directory_symlink(gameDir() + "/gfx", folder + "/gfx");
     fs::create_directory_symlink(gameDir() + "/sfx", folder + "/sfx");
 }
 
@@ -234,10 +235,8 @@ PrivateScreen::~PrivateScreen() {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
-    if (previousDisplay.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", previousDisplay.c_str(), 1);
+    if (previousDisplay.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", previousDisplay.c_str(), 1);
 }
 
 Game::Game(const Sandbox& sandbox, Launch launch) : box(sandbox) {
@@ -263,10 +262,8 @@ Game::Game(const Sandbox& sandbox, Launch launch) : box(sandbox) {
         setpgid(0, 0);
         if (chdir(box.path().c_str()) != 0) _exit(126);
         for (const auto& [k, v] : env) {
-            if (v.empty())
-                unsetenv(k.c_str());
-            else
-                setenv(k.c_str(), v.c_str(), 1);
+            if (v.empty()) unsetenv(k.c_str());
+            else setenv(k.c_str(), v.c_str(), 1);
         }
         int out = launch.stdoutReaderGone ? gone[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (launch.stdoutReaderGone) close(gone[0]);
@@ -350,7 +347,8 @@ Point Game::windowPoint(int x, int y) const {
 
 void Game::moveTo(int x, int y) {
     Point w = windowPoint(x, y);
-    runProgram({"xdotool", "mousemove", "--window", std::to_string(windowId), std::to_string(w.x), std::to_string(w.y)});
+    runProgram(
+        {"xdotool", "mousemove", "--window", std::to_string(windowId), std::to_string(w.x), std::to_string(w.y)});
     cursor = {x, y};
 }
 
@@ -363,14 +361,35 @@ void Game::click(int x, int y) {
     // only when it moves, so arrive from a neighbour.
     Point to = windowPoint(x, y), near = windowPoint(x + 1, y + 1);
     std::string w = std::to_string(windowId), sx = std::to_string(to.x), sy = std::to_string(to.y);
-    runProgram({"xdotool", "mousemove", "--window", w, std::to_string(near.x), std::to_string(near.y), "sleep", "0.03",
-                "mousemove", "--window", w, sx, sy, "sleep", "0.06", "mousedown", "1", "sleep", "0.08", "mouseup", "1",
-                "sleep", "0.06"});
+    runProgram({"xdotool",
+                "mousemove",
+                "--window",
+                w,
+                std::to_string(near.x),
+                std::to_string(near.y),
+                "sleep",
+                "0.03",
+                "mousemove",
+                "--window",
+                w,
+                sx,
+                sy,
+                "sleep",
+                "0.06",
+                "mousedown",
+                "1",
+                "sleep",
+                "0.08",
+                "mouseup",
+                "1",
+                "sleep",
+                "0.06"});
     cursor = {x, y};
 }
 
 void Game::keys(const std::vector<std::string>& names) {
-    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", std::to_string(windowId), "key", "--delay", "100"};
+    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", std::to_string(windowId),
+                                     "key",     "--delay",     "100"};
     argv.insert(argv.end(), names.begin(), names.end());
     runProgram(argv);
 }
@@ -380,10 +399,25 @@ void Game::drag(int fromX, int fromY, int toX, int toY) {
     // soon after, because a button still held 0.6 s into a victory ends it.
     std::string w = std::to_string(windowId);
     Point near = windowPoint(fromX + 1, fromY + 1), from = windowPoint(fromX, fromY);
-    std::vector<std::string> argv = {"xdotool", "mousemove", "--window", w, std::to_string(near.x),
-                                     std::to_string(near.y), "sleep", "0.03", "mousemove", "--window", w,
-                                     std::to_string(from.x), std::to_string(from.y), "sleep", "0.06", "mousedown", "1",
-                                     "sleep", "0.08"};
+    std::vector<std::string> argv = {"xdotool",
+                                     "mousemove",
+                                     "--window",
+                                     w,
+                                     std::to_string(near.x),
+                                     std::to_string(near.y),
+                                     "sleep",
+                                     "0.03",
+                                     "mousemove",
+                                     "--window",
+                                     w,
+                                     std::to_string(from.x),
+                                     std::to_string(from.y),
+                                     "sleep",
+                                     "0.06",
+                                     "mousedown",
+                                     "1",
+                                     "sleep",
+                                     "0.08"};
     const int steps = 4;
     for (int k = 1; k <= steps; ++k) {
         Point at = windowPoint(fromX + (toX - fromX) * k / steps, fromY + (toY - fromY) * k / steps);
@@ -560,8 +594,9 @@ bool shows(const Pixels& shot, Point c, const std::string& key, const std::vecto
 bool onTitle(const Pixels& shot, Point c) { return shows(shot, c, "title", {{"gfx/mainmenu.png", 0, 0, 0, 0}}); }
 
 bool onOptions(const Pixels& shot, Point c) {
-    return shows(shot, c, "options",
-                 {{"gfx/options.png", 0, 0, 0, 0}, {"gfx/back.png", 11, 426, 0, 0}, {nullptr, 99, 261, 99 + 121, 261 + 31}});
+    return shows(
+        shot, c, "options",
+        {{"gfx/options.png", 0, 0, 0, 0}, {"gfx/back.png", 11, 426, 0, 0}, {nullptr, 99, 261, 99 + 121, 261 + 31}});
 }
 
 bool soundShownOn(const Pixels& shot, Point c) { return matchShare(shot, picture("gfx/sndON.png"), 99, 261, c) > 0.95; }
@@ -602,7 +637,8 @@ bool level1Shows(const Pixels& shot, Point c, const std::vector<std::string>& ro
         for (int col = 0; col < 3; ++col) {
             char letter = rows[r][col];
             bool lit = letter == goal[r][col];
-            std::string name = letter == '_' ? std::string("_") : std::string(1, static_cast<char>(std::tolower(letter)));
+            std::string name =
+                letter == '_' ? std::string("_") : std::string(1, static_cast<char>(std::tolower(letter)));
             const Pixels& tile = picture("gfx/tiles/" + name + (lit ? "_On" : "") + ".png");
             if (matchShare(shot, tile, 64 + 64 * col, 128 + 64 * r, c) < 0.95) return false;
         }
@@ -636,7 +672,8 @@ bool onVictory(const Pixels& shot, Point c) {
                 bool interior = true;
                 for (int dy = -1; dy <= 1 && interior; ++dy)
                     for (int dx = -1; dx <= 1 && interior; ++dx) {
-                        int nx = std::clamp(tx + dx, 0, letter.width - 1), ny = std::clamp(ty + dy, 0, letter.height - 1);
+                        int nx = std::clamp(tx + dx, 0, letter.width - 1),
+                            ny = std::clamp(ty + dy, 0, letter.height - 1);
                         interior = letter.rgba[(static_cast<size_t>(ny) * letter.width + nx) * 4 + 3] == 255;
                     }
                 if (!interior) continue;
@@ -659,7 +696,6 @@ void putWord(Bytes& out, int32_t v) {
     auto u = static_cast<uint32_t>(v);
     for (int s = 0; s < 32; s += 8) out.push_back(static_cast<unsigned char>(u >> s));
 }
-
 
 }  // namespace
 
@@ -702,8 +738,9 @@ std::string decodeSave(const Bytes& bytes, SavedRecord& record) {
     record.soundOn = wordAt(bytes, 4);
     for (int i = 0; i < 75; ++i) {
         size_t at = 8 + 412 * static_cast<size_t>(i);
-        SavedSlot s{wordAt(bytes, at), wordAt(bytes, at + 4), wordAt(bytes, at + 8),
-                    std::string(bytes.begin() + static_cast<long>(at + 12), bytes.begin() + static_cast<long>(at + 412))};
+        SavedSlot s{
+            wordAt(bytes, at), wordAt(bytes, at + 4), wordAt(bytes, at + 8),
+            std::string(bytes.begin() + static_cast<long>(at + 12), bytes.begin() + static_cast<long>(at + 412))};
         record.slots.push_back(s);
     }
     size_t at = fixed;
@@ -714,7 +751,8 @@ std::string decodeSave(const Bytes& bytes, SavedRecord& record) {
         if (n < 0 || static_cast<size_t>(n) > (bytes.size() - at) / 12)
             return "level " + std::to_string(i + 1) + " claims " + std::to_string(n) + " moves";
         std::vector<SavedMove> moves;
-        for (int32_t k = 0; k < n; ++k, at += 12) moves.push_back({wordAt(bytes, at), wordAt(bytes, at + 4), wordAt(bytes, at + 8)});
+        for (int32_t k = 0; k < n; ++k, at += 12)
+            moves.push_back({wordAt(bytes, at), wordAt(bytes, at + 4), wordAt(bytes, at + 8)});
         record.histories.push_back(std::move(moves));
     }
     if (at != bytes.size()) return std::to_string(bytes.size() - at) + " bytes after the last history";
@@ -730,14 +768,11 @@ std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float t
     for (long i = 0; i < static_cast<long>(rec.level.size()); ++i) {
         if (rec.level[static_cast<size_t>(i)] <= threshold) continue;
         double t = static_cast<double>(i) / rec.rate;
-        if (lastLoud < 0 || i - lastLoud > gapFrames)
-            bursts.push_back({t, t});
-        else
-            bursts.back().second = t;
+        if (lastLoud < 0 || i - lastLoud > gapFrames) bursts.push_back({t, t});
+        else bursts.back().second = t;
         lastLoud = i;
     }
     return bursts;
 }
-
 
 }  // namespace e2e

@@ -85,8 +85,8 @@ private:
 struct Launch {
     std::map<std::string, std::string> env;  // added to the game's environment; "" removes a variable
     bool expectWindow = true;
-    std::vector<std::string> wrapper;  // a program the game runs under, e.g. {"strace", ...}
-    bool stdoutReaderGone = false;     // standard output is a pipe nobody reads any more
+    std::vector<std::string> wrapper;                  // a program the game runs under, e.g. {"strace", ...}
+    bool stdoutReaderGone = false;                     // standard output is a pipe nobody reads any more
     std::vector<std::string> args = {"--scale", "1"};  // the game's command line
 };
 
@@ -124,7 +124,7 @@ public:
     void keys(const std::vector<std::string>& names);
     Point pointer() const { return cursor; }
 
-    Pixels screenshot();  // the whole window
+    Pixels screenshot();         // the whole window
     Pixels logicalScreenshot();  // the logical screen, averaged down to 320x480
     // Screenshots until `ready` holds, for at most `seconds`. On time-out the last
     // screenshot is kept among the artifacts under `what`.

@@ -38,8 +38,9 @@ bool waitLevelSelect(Game& g) {
 }
 
 bool waitBoard(Game& g, const Rows& rows, const std::string& what) {
-    return g.waitForScreen([&](const Pixels& s) { return onLevel(s, g.pointer()) && level1Shows(s, g.pointer(), rows); },
-                           screenWait, what);
+    return g.waitForScreen(
+        [&](const Pixels& s) { return onLevel(s, g.pointer()) && level1Shows(s, g.pointer(), rows); }, screenWait,
+        what);
 }
 
 // From the title into level 1, ready for input once the intro is over.
@@ -164,7 +165,8 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
     EXPECT_FALSE(box.hasSave()) << "nothing is saved before a level is left or solved";
 
     slideColumn2Down(game);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
     shots["victory"] = game.screenshot();
     ASSERT_TRUE(box.hasSave()) << "the victory stores the level before its first frame";
 
@@ -179,7 +181,11 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
     EXPECT_GT(matchShare(after, picture("gfx/1.png"), 140, 449, game.pointer()), 0.95) << "1 percent";
 
     expectCleanExit(game);
-    EXPECT_EQ(game.out(), "-1" "90.000000\n" "curr:\n_F_MOM_R_\ngoal:\n_F_MOM_R_\n" "0");
+    EXPECT_EQ(game.out(),
+              "-1"
+              "90.000000\n"
+              "curr:\n_F_MOM_R_\ngoal:\n_F_MOM_R_\n"
+              "0");
     EXPECT_EQ(game.err(), "");
 
     Bytes bytes = box.save();
@@ -250,7 +256,9 @@ TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-undo"));
     game.click(at::levelUndo.x, at::levelUndo.y);
     ASSERT_TRUE(game.waitForScreen(
-        [&](const Pixels& s) { return level1Shows(s, game.pointer(), level1Start) && undoShownDisabled(s, game.pointer()); },
+        [&](const Pixels& s) {
+            return level1Shows(s, game.pointer(), level1Start) && undoShownDisabled(s, game.pointer());
+        },
         screenWait, "second-undo"));
     // Nothing left to undo: another click changes nothing.
     game.click(at::levelUndo.x, at::levelUndo.y);
@@ -277,7 +285,7 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
         std::string wav = box.file("first.wav");
         Game game(box, recordSoundTo(wav));
         ASSERT_TRUE(waitTitle(game));
-        sleepSeconds(2.2);  // the splash, 1.8 s, is over
+        sleepSeconds(2.2);                                   // the splash, 1.8 s, is over
         game.click(at::titleOptions.x, at::titleOptions.y);  // menu select
         ASSERT_TRUE(waitOptions(game));
         sleepSeconds(0.6);
@@ -347,7 +355,7 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
 struct DamageCase {
     const char* name;
     std::function<void(Bytes&)> damage;
-    bool reported;          // a line on standard error
+    bool reported;  // a line on standard error
     bool level2StaysCleared;
     bool level1Resumes;
 };
@@ -400,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"Short", [](Bytes& b) { b.resize(20000); }, true, false, false},
                     DamageCase{"HugeMoveCount", [](Bytes& b) { setWord(b, 30908, 0x7fffffffu); }, true, true, false},
                     DamageCase{"BadDirection", [](Bytes& b) { setWord(b, 30908 + 4 + 8, 9); }, true, true, false},
-                    DamageCase{"NegativeMoveCount", [](Bytes& b) { setWord(b, 30908, 0xffffffffu); }, true, true, false}),
+                    DamageCase{"NegativeMoveCount", [](Bytes& b) { setWord(b, 30908, 0xffffffffu); }, true, true,
+                               false}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A folder where the save file cannot be replaced: the game says so, in a box the
@@ -422,8 +431,9 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     expectCleanExit(game);
 
     const std::string progressLine = "varnok: cannot save progress to \"varnok.dat\": Permission denied";
-    EXPECT_EQ(lines(game.err()), (std::vector<std::string>{progressLine, progressLine, progressLine,
-                                                           "varnok: cannot save settings to \"varnok.ini\": Permission denied"}))
+    EXPECT_EQ(lines(game.err()),
+              (std::vector<std::string>{progressLine, progressLine, progressLine,
+                                        "varnok: cannot save settings to \"varnok.ini\": Permission denied"}))
         << "one line each for the slide, the back button and closing, then the window's settings";
     EXPECT_FALSE(box.hasSave());
 }
@@ -509,7 +519,8 @@ TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
             ASSERT_TRUE(exists);
             EXPECT_EQ(box.save(), encodeSave(fixture));
             EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
-            EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+            EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                        after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
                 << "the file was rewritten";
             break;
         case Expect::Fresh:
@@ -534,10 +545,12 @@ TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
 
 bool reachTitleAfterReset(Game& g) {
     g.click(at::titleOptions.x, at::titleOptions.y);
-    if (!g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options")) return false;
+    if (!g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options"))
+        return false;
     g.click(at::optionsReset.x, at::optionsReset.y);
-    if (!g.waitForScreen([&](const Pixels& s) { return matchShare(s, picture("gfx/confirm.png"), 38, 176, g.pointer()) > 0.95; },
-                         screenWait, "confirmation"))
+    if (!g.waitForScreen(
+            [&](const Pixels& s) { return matchShare(s, picture("gfx/confirm.png"), 38, 176, g.pointer()) > 0.95; },
+            screenWait, "confirmation"))
         return false;
     g.click(at::confirmYes.x, at::confirmYes.y);
     if (!g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options-after-reset"))
@@ -582,7 +595,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QuitCase{"TitleAfterReset", true, reachTitleAfterReset, Expect::Fresh, {}, {}},
                     QuitCase{"LevelSelect", true, reachLevelSelect, Expect::Unchanged, {}, {}},
                     QuitCase{"HelpFromLevelSelect", true, reachHelpFromSelect, Expect::Unchanged, {}, {}},
-                    QuitCase{"LevelInPlay", true, reachLevelAfterSlide, Expect::LevelStored, afterRow1Right, {{0, 1, 3}}},
+                    QuitCase{
+                        "LevelInPlay", true, reachLevelAfterSlide, Expect::LevelStored, afterRow1Right, {{0, 1, 3}}},
                     QuitCase{"HelpFromLevel", true, reachHelpFromLevel, Expect::LevelStored, level1Start, {}},
                     QuitCase{"Victory", true, reachVictory, Expect::LevelSolved, level1Solved, {{2, 0, 1}}}),
     [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
@@ -695,11 +709,12 @@ TEST_P(ScaledSolve, SolvesLevelOne) {
     if (const char* docs = std::getenv("VARNOK_SCREENSHOT_DIR"))
         encodePng(std::string(docs) + "/level-" + std::to_string(k) + "x.png", game.screenshot());
     slideColumn2Down(game);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
     game.click(160, 240);
-    ASSERT_TRUE(game.waitForScreen(
-        [&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, LevelShown::Solved); }, screenWait,
-        "level-cleared"));
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, LevelShown::Solved); },
+                           screenWait, "level-cleared"));
     expectCleanExit(game);
     EXPECT_EQ(decoded(box.save()).slots[0].cleared, 1);
     std::string size = "width=" + std::to_string(320 * k) + "\nheight=" + std::to_string(480 * k) + "\n";
@@ -799,15 +814,18 @@ TEST_P(DamagedSettings, AreNotedAndTheDefaultsUsed) {
     for (size_t k = 0; k < errLines.size(); ++k) EXPECT_EQ(errLines[k].rfind(c.notes[k], 0), 0u) << errLines[k];
     if (c.replaced)
         EXPECT_EQ(settingsOf(box).substr(settingsOf(box).find("fullscreen")), "fullscreen=0\nwidth=480\nheight=720\n");
-    else
-        EXPECT_EQ(kindAndSize(box.file("varnok.ini")), before);
+    else EXPECT_EQ(kindAndSize(box.file("varnok.ini")), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSettings,
     testing::Values(
-        SettingsCase{"Garbage", [](const Sandbox& b) { writeFile(b.file("varnok.ini"), Bytes{0x89, 'P', 'N', 'G', 0, 1}); },
-                     {"varnok: settings file \"varnok.ini\", line 1: not a \"key=value\" line"}, true},
+        SettingsCase{"Garbage",
+                     [](const Sandbox& b) {
+                         writeFile(b.file("varnok.ini"), Bytes{0x89, 'P', 'N', 'G', 0, 1});
+                     },
+                     {"varnok: settings file \"varnok.ini\", line 1: not a \"key=value\" line"},
+                     true},
         SettingsCase{"BadValues",
                      [](const Sandbox& b) {
                          std::string t = "fullscreen=maybe\nwidth=abc\nheight=720\nzoom=2\n";
@@ -818,19 +836,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "varnok: settings file \"varnok.ini\", line 4: unknown setting \"zoom\"",
                       "varnok: settings file \"varnok.ini\", the window size needs both"},
                      true},
-        SettingsCase{"Huge",
-                     [](const Sandbox& b) { writeFile(b.file("varnok.ini"), Bytes(100000, '#')); },
-                     {"varnok: cannot read settings file \"varnok.ini\": it is larger than 64 KiB; the defaults are used "
-                      "and it is left as it is"},
-                     false},
-        SettingsCase{"AFolder", [](const Sandbox& b) { fs::create_directory(b.file("varnok.ini")); },
-                     {"varnok: cannot read settings file \"varnok.ini\": it is a folder; the defaults are used and it is "
-                      "left as it is"},
-                     false},
-        SettingsCase{"NamedPipe", [](const Sandbox& b) { ASSERT_EQ(mkfifo(b.file("varnok.ini").c_str(), 0644), 0); },
-                     {"varnok: cannot read settings file \"varnok.ini\": it is not a regular file; the defaults are used "
-                      "and it is left as it is"},
-                     false}),
+        SettingsCase{
+            "Huge",
+            [](const Sandbox& b) { writeFile(b.file("varnok.ini"), Bytes(100000, '#')); },
+            {"varnok: cannot read settings file \"varnok.ini\": it is larger than 64 KiB; the defaults are used "
+             "and it is left as it is"},
+            false},
+        SettingsCase{
+            "AFolder",
+            [](const Sandbox& b) { fs::create_directory(b.file("varnok.ini")); },
+            {"varnok: cannot read settings file \"varnok.ini\": it is a folder; the defaults are used and it is "
+             "left as it is"},
+            false},
+        SettingsCase{
+            "NamedPipe",
+            [](const Sandbox& b) { ASSERT_EQ(mkfifo(b.file("varnok.ini").c_str(), 0644), 0); },
+            {"varnok: cannot read settings file \"varnok.ini\": it is not a regular file; the defaults are used "
+             "and it is left as it is"},
+            false}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 // --help and --version answer and end at once; a wrong option says what and how.
@@ -843,7 +866,10 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
     } cases[] = {
         {{"--help"}, 0, "Usage: varnok [--scale N] [--windowed | --fullscreen]\n", ""},
         {{"--version"}, 0, "varnok " VARNOK_VERSION "\n", ""},
-        {{"--scale", "9"}, 2, "", "varnok: --scale takes a number from 1 to 6 in steps of 0.5, not \"9\"\nUsage: varnok"},
+        {{"--scale", "9"},
+         2,
+         "",
+         "varnok: --scale takes a number from 1 to 6 in steps of 0.5, not \"9\"\nUsage: varnok"},
         {{"--bogus"}, 2, "", "varnok: unknown option \"--bogus\"\nUsage: varnok"},
     };
     for (const auto& c : cases) {
@@ -898,7 +924,11 @@ TEST(Keyboard, LevelOneSolvedFromTheTitleWithKeysAloneAndEscapeCloses) {
     ASSERT_TRUE(st.has_value()) << "Escape on the title closes the game";
     EXPECT_TRUE(WIFEXITED(*st) && WEXITSTATUS(*st) == 0) << "wait status " << *st << "; stderr:\n" << game.err();
     EXPECT_EQ(sanitizerReport(game.err()), "");
-    EXPECT_EQ(game.out(), "-1" "curr:\n_F_MOM_R_\ngoal:\n_F_MOM_R_\n" "0") << "no drag, so no angle";
+    EXPECT_EQ(game.out(),
+              "-1"
+              "curr:\n_F_MOM_R_\ngoal:\n_F_MOM_R_\n"
+              "0")
+        << "no drag, so no angle";
     EXPECT_EQ(box.save(), stored) << "closing from the title stores nothing new";
     SavedRecord r = decoded(stored);
     EXPECT_EQ(r.slots[0].cleared, 1);
@@ -941,7 +971,8 @@ bool refusedToTheGame(const std::string& path) {
 }
 
 std::string cannotRead(const std::string& why) {
-    return "varnok: cannot read the save file \"varnok.dat\": " + why + "; this run saves nothing, so that file stays as it is\n";
+    return "varnok: cannot read the save file \"varnok.dat\": " + why +
+           "; this run saves nothing, so that file stays as it is\n";
 }
 
 SavedRecord levelTwoCleared() {
@@ -1012,7 +1043,9 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFile(b.saveFile() + "/inside", {1, 2});
                     },
                     cannotRead("it is a folder"), true,
-                    [](const Sandbox& b) { EXPECT_EQ(readFile(b.saveFile() + "/inside"), (Bytes{1, 2})); }},
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readFile(b.saveFile() + "/inside"), (Bytes{1, 2}));
+                    }},
         HostileCase{"NamedPipe", [](const Sandbox& b) { ASSERT_EQ(mkfifo(b.saveFile().c_str(), 0644), 0); },
                     cannotRead("it is not a regular file"), true,
                     [](const Sandbox& b) { EXPECT_TRUE(fs::is_fifo(b.saveFile())); }},
@@ -1091,7 +1124,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "", false,
                     [](const Sandbox& b) {
-                        EXPECT_EQ(fs::status(b.saveFile()).permissions(), fs::perms::owner_read | fs::perms::group_read);
+                        EXPECT_EQ(fs::status(b.saveFile()).permissions(),
+                                  fs::perms::owner_read | fs::perms::group_read);
                         expectPlayedRecord(b.save(), true);
                     }}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
@@ -1153,10 +1187,8 @@ TEST_P(StoppedInALevel, KeepsTheSlides) {
             sleepSeconds(0.1);
     }
     int st = game.terminate(15, c.signal);
-    if (c.signal == SIGKILL)
-        EXPECT_TRUE(WIFSIGNALED(st)) << "wait status " << st;
-    else
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st << "; stderr:\n" << game.err();
+    if (c.signal == SIGKILL) EXPECT_TRUE(WIFSIGNALED(st)) << "wait status " << st;
+    else EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st << "; stderr:\n" << game.err();
     EXPECT_EQ(game.err(), "");
     ASSERT_TRUE(box.hasSave());
     SavedRecord r = decoded(box.save());
@@ -1175,7 +1207,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoppedInALevel,
 // says in one line that it plays silently, and plays.
 TEST(WithoutADevice, NoDisplayEndsTheGameWithItsReason) {
     Sandbox box;
-    Game game(box, std::map<std::string, std::string>{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+    Game game(box,
+              std::map<std::string, std::string>{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
               false);
     std::optional<int> status = game.waitExit(20);
     ASSERT_TRUE(status.has_value()) << "the game runs on without a display";
@@ -1205,13 +1238,17 @@ TEST(WithoutADevice, NoSoundDeviceIsOneLineAndTheGamePlays) {
 TEST(Durability, TheFileAndThenItsFolderAreSynced) {
     Sandbox box;
     std::string trace = box.file("trace.log");
-    Game game(box, Launch{{}, true, {"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename,renameat,renameat2", "-o", trace}, false});
+    Game game(box, Launch{{},
+                          true,
+                          {"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename,renameat,renameat2", "-o", trace},
+                          false});
     ASSERT_TRUE(waitTitle(game));
     game.click(at::titleOptions.x, at::titleOptions.y);
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
     game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
-    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait,
-                                   "sound-off"));
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait, "sound-off"));
     expectCleanExit(game);
     ASSERT_TRUE(box.hasSave());
 
@@ -1220,13 +1257,23 @@ TEST(Durability, TheFileAndThenItsFolderAreSynced) {
     std::smatch m;
     std::string temporaryFd, folderFd, step = "open";
     for (const std::string& call : calls) {
-        if (step == "open" && std::regex_search(call, m, std::regex(R"re(openat\(AT_FDCWD, "(varnok\.dat\.tmp-[0-9-]+)", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0644\) = ([0-9]+))re")))
+        if (step == "open" &&
+            std::regex_search(
+                call, m,
+                std::regex(
+                    R"re(openat\(AT_FDCWD, "(varnok\.dat\.tmp-[0-9-]+)", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0644\) = ([0-9]+))re")))
             temporaryFd = m[2], step = "sync file";
         else if (step == "sync file" && std::regex_search(call, std::regex("fsync\\(" + temporaryFd + "\\) += 0")))
             step = "rename";
-        else if (step == "rename" && std::regex_search(call, std::regex(R"re(rename(at2?)?\(.*"varnok\.dat\.tmp-[0-9-]+", .*"varnok\.dat"(, 0)?\) = 0)re")))
+        else if (step == "rename" &&
+                 std::regex_search(
+                     call,
+                     std::regex(R"re(rename(at2?)?\(.*"varnok\.dat\.tmp-[0-9-]+", .*"varnok\.dat"(, 0)?\) = 0)re")))
             step = "open folder";
-        else if (step == "open folder" && std::regex_search(call, m, std::regex(R"re(openat\(AT_FDCWD, "\.", O_RDONLY\|O_CLOEXEC\|O_DIRECTORY\) = ([0-9]+))re")))
+        else if (step == "open folder" &&
+                 std::regex_search(
+                     call, m,
+                     std::regex(R"re(openat\(AT_FDCWD, "\.", O_RDONLY\|O_CLOEXEC\|O_DIRECTORY\) = ([0-9]+))re")))
             folderFd = m[1], step = "sync folder";
         else if (step == "sync folder" && std::regex_search(call, std::regex("fsync\\(" + folderFd + "\\) += 0")))
             step = "done";

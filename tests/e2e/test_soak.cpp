@@ -24,8 +24,8 @@ using namespace e2e;
 namespace {
 
 enum Screen { Unknown, Title, Options, Confirm, LevelSelect, Help, Level, Victory, ScreenKinds };
-const char* const screenNames[ScreenKinds] = {"other", "title",  "options", "confirmation",
-                                              "level select", "help", "level", "victory"};
+const char* const screenNames[ScreenKinds] = {"other",        "title", "options", "confirmation",
+                                              "level select", "help",  "level",   "victory"};
 
 Screen classify(const Pixels& s, Point c) {
     if (s.width != 320 || s.height != 480) return Unknown;
@@ -213,7 +213,8 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
     std::printf("soak: %d actions, %d saves;", actions, saves);
     for (int k = 0; k < ScreenKinds; ++k) std::printf(" %s %d,", screenNames[k], seen[k]);
     std::printf("\n");
-    for (Screen s : {Title, Options, LevelSelect, Help, Level}) EXPECT_GT(seen[s], 0) << screenNames[s] << " never seen";
+    for (Screen s : {Title, Options, LevelSelect, Help, Level})
+        EXPECT_GT(seen[s], 0) << screenNames[s] << " never seen";
 
     // Memory: after the first fifth (every screen has loaded its pictures), the
     // resident size at the end may not stand above the highest early reading by

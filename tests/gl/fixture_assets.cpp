@@ -21,7 +21,8 @@ namespace {
 
 using Alpha = std::function<uint8_t(int x, int y)>;
 
-void write(const std::string& name, int w, int h, Colour c, const Alpha& alpha = [](int, int) { return 255; }) {
+void write(
+    const std::string& name, int w, int h, Colour c, const Alpha& alpha = [](int, int) { return 255; }) {
     Pixels p;
     p.width = w;
     p.height = h;
@@ -55,9 +56,8 @@ void writeFixtureAssets() {
     write("gfx/dimmer.png", 320, 480, dimmerColour, [](int, int) { return 32; });
     write("gfx/focusAcross.png", 8, 5, Colour{250, 250, 0});
     write("gfx/focusDown.png", 5, 8, Colour{250, 250, 0});
-    write("gfx/tileCursor.png", 64, 64, Colour{250, 250, 0}, [](int x, int y) {
-        return x < 4 || y < 4 || x >= 60 || y >= 60 ? 255 : 0;
-    });
+    write("gfx/tileCursor.png", 64, 64, Colour{250, 250, 0},
+          [](int x, int y) { return x < 4 || y < 4 || x >= 60 || y >= 60 ? 255 : 0; });
     // A cursor whose hot spot alone is white.
     Pixels cursor;
     cursor.width = cursor.height = 32;

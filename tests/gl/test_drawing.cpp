@@ -87,9 +87,8 @@ fs::path DrawingTest::folder;
 
 TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
     // 5x3 picture: red with a transparent middle column.
-    writePicture("odd.png", 5, 3, [](int x, int, unsigned char* p) {
-        p[0] = 255, p[1] = 0, p[2] = 0, p[3] = x == 2 ? 0 : 255;
-    });
+    writePicture("odd.png", 5, 3,
+                 [](int x, int, unsigned char* p) { p[0] = 255, p[1] = 0, p[2] = 0, p[3] = x == 2 ? 0 : 255; });
     Image blue("gfx/tiles/a.png");
     Image odd("odd.png");
     blue.draw(0, 0);

@@ -54,13 +54,13 @@ public:
     [[noreturn]] void exitProcess(int status) override { throw ProcessExit{status}; }
 
     uint32_t now = 1000;
-    uint32_t swapCost = 0;       // milliseconds a presented frame takes
-    uint32_t limit = 600000;     // a screen still running after this much scripted time fails the test
-    int swaps = 0;           // frames presented, changed or not
+    uint32_t swapCost = 0;    // milliseconds a presented frame takes
+    uint32_t limit = 600000;  // a screen still running after this much scripted time fails the test
+    int swaps = 0;            // frames presented, changed or not
     int changedFrames = 0;
     int sleeps = 0;
     std::function<void()> beforeSwap;
-    Pixels pointerPicture;  // the pointer the game asked for last
+    Pixels pointerPicture;                   // the pointer the game asked for last
     int pointerHotX = -1, pointerHotY = -1;  // sees each finished frame before it is shown
 
 private:

@@ -22,12 +22,9 @@ struct BoardShape {
     Rect rect;
 };
 const BoardShape kBoards[] = {
-    {"3x3", {64, 128, 64 + 192 - 1, 128 + 192 - 1}},
-    {"4x3", {64, 96, 64 + 192 - 1, 96 + 256 - 1}},
-    {"4x4", {32, 96, 32 + 256 - 1, 96 + 256 - 1}},
-    {"5x4", {32, 64, 32 + 256 - 1, 64 + 320 - 1}},
-    {"6x4", {32, 32, 32 + 256 - 1, 32 + 384 - 1}},
-    {"7x5", {25, 35, 25 + 270 - 1, 35 + 378 - 1}},
+    {"3x3", {64, 128, 64 + 192 - 1, 128 + 192 - 1}}, {"4x3", {64, 96, 64 + 192 - 1, 96 + 256 - 1}},
+    {"4x4", {32, 96, 32 + 256 - 1, 96 + 256 - 1}},   {"5x4", {32, 64, 32 + 256 - 1, 64 + 320 - 1}},
+    {"6x4", {32, 32, 32 + 256 - 1, 32 + 384 - 1}},   {"7x5", {25, 35, 25 + 270 - 1, 35 + 378 - 1}},
     {"9x6", {34, 35, 34 + 252 - 1, 35 + 378 - 1}},
 };
 
@@ -76,19 +73,23 @@ int countWhere(const Pixels& p, const std::function<bool(int x, int y, int alpha
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             if (bad(x / scale, y / scale, alphaAt(p, x, y)) && n++ == 0)
-                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") alpha " +
-                        std::to_string(alphaAt(p, x, y));
+                first =
+                    "(" + std::to_string(x) + "," + std::to_string(y) + ") alpha " + std::to_string(alphaAt(p, x, y));
     return n;
 }
 
-struct Box { int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; };
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
 Box inkBox(const Pixels& p) {
     Box b;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             if (alphaAt(p, x, y) > 0) {
-                b.left = std::min(b.left, x); b.right = std::max(b.right, x);
-                b.top = std::min(b.top, y); b.bottom = std::max(b.bottom, y);
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
             }
     return b;
 }
@@ -213,17 +214,26 @@ TEST_P(EverySet, BoardFrameIsClearOverEveryBoardShapeAndOpaqueElsewhere) {
     const Pixels p = loadInSet("gfx/gameboard.png");
     ASSERT_EQ(p.width, 320 * set());
     std::string first;
-    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return inBoardWindow(x, y) && a != 0; }, first, set()), 0)
+    EXPECT_EQ(countWhere(
+                  p, [](int x, int y, int a) { return inBoardWindow(x, y) && a != 0; }, first, set()),
+              0)
         << "not clear over a board, first at " << first;
-    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return !inBoardWindow(x, y) && a != 255; }, first, set()), 0)
+    EXPECT_EQ(countWhere(
+                  p, [](int x, int y, int a) { return !inBoardWindow(x, y) && a != 255; }, first, set()),
+              0)
         << "not opaque outside the boards, first at " << first;
 }
 
 TEST_P(EverySet, ShuttersAreClearOverTheirBoardAndCoverTheRestOfTheWindow) {
     // shutterN masks what its board leaves open of the frame's window.
-    const struct { const char* file; const char* board; } cases[] = {
-        {"gfx/shutter1.png", "5x4"}, {"gfx/shutter2.png", "4x4"},
-        {"gfx/shutter3.png", "4x3"}, {"gfx/shutter4.png", "3x3"},
+    const struct {
+        const char* file;
+        const char* board;
+    } cases[] = {
+        {"gfx/shutter1.png", "5x4"},
+        {"gfx/shutter2.png", "4x4"},
+        {"gfx/shutter3.png", "4x3"},
+        {"gfx/shutter4.png", "3x3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -233,11 +243,14 @@ TEST_P(EverySet, ShuttersAreClearOverTheirBoardAndCoverTheRestOfTheWindow) {
                                return std::string(b.name) == c.board;
                            })->rect;
         std::string first;
-        EXPECT_EQ(countWhere(p, [&](int x, int y, int a) { return board.contains(x, y) && a != 0; }, first, set()), 0)
+        EXPECT_EQ(countWhere(
+                      p, [&](int x, int y, int a) { return board.contains(x, y) && a != 0; }, first, set()),
+                  0)
             << "covers its own board at " << first;
-        EXPECT_EQ(countWhere(p, [&](int x, int y, int a) {
-                      return inBoardWindow(x, y) && !board.contains(x, y) && a != 255;
-                  }, first, set()), 0)
+        EXPECT_EQ(countWhere(
+                      p, [&](int x, int y, int a) { return inBoardWindow(x, y) && !board.contains(x, y) && a != 255; },
+                      first, set()),
+                  0)
             << "leaves part of the window uncovered at " << first;
     }
 }
@@ -246,9 +259,13 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
     const Rect list = layout::levelList;
     const Pixels frame = loadInSet("gfx/levelSelect.png");
     std::string first;
-    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return list.contains(x, y) && a != 0; }, first, set()), 0)
+    EXPECT_EQ(countWhere(
+                  frame, [&](int x, int y, int a) { return list.contains(x, y) && a != 0; }, first, set()),
+              0)
         << first;
-    EXPECT_EQ(countWhere(frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first, set()), 0)
+    EXPECT_EQ(countWhere(
+                  frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first, set()),
+              0)
         << first;
 
     // Their rows above the list's bottom edge lie over the list.
@@ -263,12 +280,15 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
 
 TEST_P(EverySet, ScreensCoverTheWholeWindow) {
     // Help pages are drawn without clearing first; the others stand alone too.
-    for (const char* file : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/help1.png",
-                             "gfx/help2.png", "gfx/help3.png", "gfx/help4.png"}) {
+    for (const char* file : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/help1.png", "gfx/help2.png",
+                             "gfx/help3.png", "gfx/help4.png"}) {
         SCOPED_TRACE(file);
         const Pixels p = loadInSet(file);
         std::string first;
-        EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 255; }, first, set()), 0) << first;
+        EXPECT_EQ(countWhere(
+                      p, [](int, int, int a) { return a != 255; }, first, set()),
+                  0)
+            << first;
     }
 }
 
@@ -292,9 +312,15 @@ TEST_P(EverySet, CursorHotSpotIsOpaqueAndEveryPixelIsCrisp) {
     ASSERT_GT(p.height, 14 * k);
     EXPECT_EQ(alphaAt(p, 14 * k, 14 * k), 255);
     std::string first;
-    EXPECT_EQ(countWhere(p, [](int, int, int a) { return a != 0 && a != 255; }, first, set()), 0) << first;
+    EXPECT_EQ(countWhere(
+                  p, [](int, int, int a) { return a != 0 && a != 255; }, first, set()),
+              0)
+        << first;
     // The hot spot is the tip: nothing above or to the left of it.
-    EXPECT_EQ(countWhere(p, [](int x, int y, int a) { return (x < 14 || y < 14) && a != 0; }, first, set()), 0) << first;
+    EXPECT_EQ(countWhere(
+                  p, [](int x, int y, int a) { return (x < 14 || y < 14) && a != 0; }, first, set()),
+              0)
+        << first;
 }
 
 // Each button's label or icon is drawn inside its hit rectangle: the picture is
@@ -330,7 +356,8 @@ const ButtonCase kButtons[] = {
 
 TEST(Buttons, EachHitRectangleShowsAMarkedButton) {
     for (const ButtonCase& c : kButtons) {
-        SCOPED_TRACE(std::string(c.file) + " at (" + std::to_string(c.hit.left) + "," + std::to_string(c.hit.top) + ")");
+        SCOPED_TRACE(std::string(c.file) + " at (" + std::to_string(c.hit.left) + "," + std::to_string(c.hit.top) +
+                     ")");
         const Pixels p = load(c.file);
         const int cx = (c.hit.left + c.hit.right) / 2 - c.drawX;
         const int cy = (c.hit.top + c.hit.bottom) / 2 - c.drawY;
@@ -368,8 +395,10 @@ TEST(Buttons, DisabledUndoHidesEveryGoldPixelOfTheUndoButton) {
 
 TEST(Buttons, DimmedPageArrowsAreDarkerAndHaveNoGold) {
     // Shown where there is no page to go to: no lit rim, a duller face and mark.
-    const struct { const char* on; const char* off; } arrows[] = {
-        {"gfx/arrowUp.png", "gfx/arrowUpOff.png"}, {"gfx/arrowDown.png", "gfx/arrowDownOff.png"}};
+    const struct {
+        const char* on;
+        const char* off;
+    } arrows[] = {{"gfx/arrowUp.png", "gfx/arrowUpOff.png"}, {"gfx/arrowDown.png", "gfx/arrowDownOff.png"}};
     for (const auto& a : arrows) {
         SCOPED_TRACE(a.off);
         const std::vector<double> on = sortedLuminances(load(a.on)), off = sortedLuminances(load(a.off));
@@ -379,10 +408,14 @@ TEST(Buttons, DimmedPageArrowsAreDarkerAndHaveNoGold) {
         EXPECT_LT(off[off.size() / 2], on[on.size() / 2]) << "its face should be darker";
         const Pixels p = load(a.off);
         std::string first;
-        EXPECT_EQ(countWhere(p, [&](int x, int y, int alpha) {
-                      const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
-                      return alpha > 0 && px[0] > 180 && px[1] > 120 && px[2] < 110;
-                  }, first), 0)
+        EXPECT_EQ(countWhere(
+                      p,
+                      [&](int x, int y, int alpha) {
+                          const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+                          return alpha > 0 && px[0] > 180 && px[1] > 120 && px[2] < 110;
+                      },
+                      first),
+                  0)
             << "gold at " << first;
     }
 }

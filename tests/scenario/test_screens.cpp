@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "game/assets.h"
-#include "game/gamemain.h"
-#include "game/level.h"
 #include "game/boardview.h"
+#include "game/gamemain.h"
 #include "game/layout.h"
+#include "game/level.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "puzzle/board.h"
@@ -33,7 +33,9 @@ constexpr int soundX = 160, soundY = 276, resetX = 160, resetY = 360, optionsBac
 constexpr int yesX = 97, yesY = 263, noX = 223, noY = 263;
 int iconX(int column) { return 30 + 55 * column + 25; }
 // A click on an arrow, then time for the page to move (clicks during the move are not read).
-void turnPage(ScriptedPlatform& sp, int y) { sp.click(160, y).after(400, [] {}); }
+void turnPage(ScriptedPlatform& sp, int y) {
+    sp.click(160, y).after(400, [] {});
+}
 // The centre of cell (r, c) of a level, on screen.
 ivec2 cellCentre(int level, int r, int c) {
     LetterGrid grid = levelGoal(level);
@@ -250,9 +252,7 @@ TEST_F(ScreensTest, LevelSelectPagingAndChoosing) {
         int level;  // the level started, -1 for none
     };
     auto holdOn = [](int x, int y, int pages) {
-        return [=](ScriptedPlatform& sp) {
-            sp.moveTo(x, y).press().after(2000 * pages, [] {}).release();
-        };
+        return [=](ScriptedPlatform& sp) { sp.moveTo(x, y).press().after(2000 * pages, [] {}).release(); };
     };
     const Case cases[] = {
         {"icon on the first page", [](auto& sp) { sp.click(iconX(2), iconY(1)); }, 7},
@@ -305,7 +305,7 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     };
     bool clearShown = false;
     enterLevel(0, 0);
-    slide(0, 0, 2, 0, 40);  // column 2 down solves "_F_-MOM-_R_"
+    slide(0, 0, 2, 0, 40);          // column 2 down solves "_F_-MOM-_R_"
     sp->click(iconX(0), iconY(0));  // too early: the victory ignores it
     sp->when([&] { return solvedAtTick >= 0 && ticks > solvedAtTick + 120; }, [] {});
     sp->click(iconX(0), iconY(0));  // ends the victory; must not start level 1 again
@@ -325,10 +325,8 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     // Dimmer layers: none on the first five frames, then one more every six frames, at most eight.
     ASSERT_GE(victoryLayers.size(), 50u);
     for (size_t k = 1; k < 50; ++k) {
-        if ((k + 1) % 6 == 0)
-            EXPECT_LT(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
-        else
-            EXPECT_EQ(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
+        if ((k + 1) % 6 == 0) EXPECT_LT(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
+        else EXPECT_EQ(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
     }
     EXPECT_EQ(victoryLayers[54], victoryLayers[49]);
 }
@@ -470,11 +468,12 @@ TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
         slide(2, 0, 0, 40, 0);
         slide(2, 1, 1, 0, 40);
         sp->click(undoX, undoY);
-        sp->when([] { return boardView.sliding; }, [&] {
-            sp->setMouse(backX, backY);
-            sp->queue(c.leave);
-            sp->queue({InputEvent::ButtonUp, 1});
-        });
+        sp->when([] { return boardView.sliding; },
+                 [&] {
+                     sp->setMouse(backX, backY);
+                     sp->queue(c.leave);
+                     sp->queue({InputEvent::ButtonUp, 1});
+                 });
         if (c.leave.type != InputEvent::Quit) sp->after(200, [] {}).quit();
         runUntilQuit();
         progress = ProgressRecord();
@@ -532,8 +531,7 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
          [](auto&) { return currentLevel == 7; }},
         {"help: next", layout::helpButton, help, both(clickAt(backX, backY), clickAt(iconX(0), iconY(0))),
          [](auto&) { return currentLevel == -1; }},
-        {"help: back", layout::backButton, help, clickAt(iconX(0), iconY(0)),
-         [](auto&) { return currentLevel == 0; }},
+        {"help: back", layout::backButton, help, clickAt(iconX(0), iconY(0)), [](auto&) { return currentLevel == 0; }},
         {"level: back", layout::backButton, inLevel, nothing, [](auto&) { return !levelActive; }},
         {"level: help", layout::helpButton, inLevel, [](ScreensTest& t) { t.slide(0, 1, 0, 40, 0); },
          [](auto&) { return board.history.empty(); }},
@@ -794,10 +792,10 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
          percent(1)},
         {"options: reset, then Escape", then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Escape})),
          percent(1)},
-        {"options: reset, then Enter on the focused No", then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Enter})),
-         percent(1)},
-        {"options: reset, Tab to Yes, Enter", then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Tab, Key::Enter})),
-         percent(0)},
+        {"options: reset, then Enter on the focused No",
+         then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Enter})), percent(1)},
+        {"options: reset, Tab to Yes, Enter",
+         then(toOptions, keys({Key::Tab, Key::Tab, Key::Enter, Key::Tab, Key::Enter})), percent(0)},
         {"level select: Enter plays the focused level 1", then(toLevels, keys({Key::Enter})), level(0)},
         {"level select: the first arrow shows the focus, the next move it",
          then(toLevels, keys({Key::Right, Key::Right, Key::Down, Key::Enter})), level(6)},
@@ -807,18 +805,19 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
         {"level select: Page Down keeps the place on the page",
          then(toLevels, then(keys({Key::Right, Key::Right, Key::PageDown}), then(wait(400), keys({Key::Enter})))),
          level(16)},
-        {"level select: End goes to level 75", then(toLevels, then(keys({Key::End}), then(wait(800), keys({Key::Enter})))),
-         level(74)},
+        {"level select: End goes to level 75",
+         then(toLevels, then(keys({Key::End}), then(wait(800), keys({Key::Enter})))), level(74)},
         {"level select: Home goes back to level 1",
-         then(toLevels, then(keys({Key::End}), then(wait(800), then(keys({Key::Home}), then(wait(800), keys({Key::Enter})))))),
+         then(toLevels,
+              then(keys({Key::End}), then(wait(800), then(keys({Key::Home}), then(wait(800), keys({Key::Enter})))))),
          level(0)},
         {"level select: Escape goes back to the title", then(toLevels, then(keys({Key::Escape}), toOptions)),
          [](auto&) { return titleChoice == 1; }},
         {"level select: F1 opens the help, Right pages off its end",
          then(toLevels, keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})), level(0)},
         {"help: Left on the first page goes back", then(toLevels, keys({Key::F1, Key::Left, Key::Enter})), level(0)},
-        {"help: Escape closes it from any page",
-         then(toLevels, keys({Key::F1, Key::Right, Key::Escape, Key::Enter})), level(0)},
+        {"help: Escape closes it from any page", then(toLevels, keys({Key::F1, Key::Right, Key::Escape, Key::Enter})),
+         level(0)},
         {"level: Escape leaves it, storing the board", then(intoLevel1, keys({Key::Escape})),
          [](auto&) { return !levelActive && fs::exists(saveFileName); }},
         {"level: F1 opens the help, Escape returns to the level",
@@ -870,8 +869,10 @@ TEST_F(ScreensTest, ALevelPlayedByKeysPrintsAndSavesWhatTheSameDragsDo) {
                 for (; cursor.x > m.column; --cursor.x) sp->key(Key::Left);
                 for (; cursor.y < m.row; ++cursor.y) sp->key(Key::Down);
                 for (; cursor.y > m.row; --cursor.y) sp->key(Key::Up);
-                Key arrow = m.direction == Right ? Key::Right : m.direction == Left ? Key::Left
-                          : m.direction == Up    ? Key::Up    : Key::Down;
+                Key arrow = m.direction == Right  ? Key::Right
+                            : m.direction == Left ? Key::Left
+                            : m.direction == Up   ? Key::Up
+                                                  : Key::Down;
                 sp->key(shifted(arrow));
                 sp->moveTo(0, 0);  // the mouse again hides the cursor, so the next arrow shows it
                 // The cursor went with its tile, one cell on.
@@ -997,7 +998,8 @@ TEST_F(ScaledScreensTest, EveryScaleShowsTheSameScreenWithBackdropMargins) {
     for (const char* screen : {"title", "level 1"}) {
         SCOPED_TRACE(screen);
         std::vector<Pixels> frames;
-        const std::vector<Scaled> sizes = {{"1x", 320, 480, {0, 0, 320, 480}}, scale2Wide, scale2, scale15Tall, scale25};
+        const std::vector<Scaled> sizes = {
+            {"1x", 320, 480, {0, 0, 320, 480}}, scale2Wide, scale2, scale15Tall, scale25};
         setWindowSize(320, 480);
         SetUp();
         if (std::string(screen) == "level 1") enterLevel(0, 0);
@@ -1052,10 +1054,14 @@ TEST_F(ScaledScreensTest, ButtonEdgesHitAndMissAsAtScaleOne) {
             int x, y;
             bool hits;
         } cases[] = {
-            {"left, inside", firstX(left), firstY(midY), true},  {"left, outside", firstX(left) - 1, firstY(midY), false},
-            {"right, inside", lastX(right), firstY(midY), true}, {"right, outside", lastX(right) + 1, firstY(midY), false},
-            {"top, inside", firstX(midX), firstY(top), true},    {"top, outside", firstX(midX), firstY(top) - 1, false},
-            {"bottom, inside", firstX(midX), lastY(bottom), true}, {"bottom, outside", firstX(midX), lastY(bottom) + 1, false},
+            {"left, inside", firstX(left), firstY(midY), true},
+            {"left, outside", firstX(left) - 1, firstY(midY), false},
+            {"right, inside", lastX(right), firstY(midY), true},
+            {"right, outside", lastX(right) + 1, firstY(midY), false},
+            {"top, inside", firstX(midX), firstY(top), true},
+            {"top, outside", firstX(midX), firstY(top) - 1, false},
+            {"bottom, inside", firstX(midX), lastY(bottom), true},
+            {"bottom, outside", firstX(midX), lastY(bottom) + 1, false},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(s.name) + ", " + c.edge);

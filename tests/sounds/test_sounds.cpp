@@ -18,9 +18,7 @@ namespace {
 // -1 dBFS: the loudest sample allowed anywhere.
 const int kPeakLimit = static_cast<int>(32767 * std::pow(10.0, -1.0 / 20.0));
 
-double dbfs(double amplitude) {
-    return 20.0 * std::log10(std::max(amplitude, 1e-9) / 32767.0);
-}
+double dbfs(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9) / 32767.0); }
 
 struct Wav {
     int format = 0;
@@ -99,9 +97,7 @@ const SoundCase kSounds[] = {
     {"level_victory", 1.0, 2.0},       {"splash", 1.0, 2.0},
 };
 
-void PrintTo(const SoundCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundFile : public testing::TestWithParam<SoundCase> {};
 
@@ -131,9 +127,7 @@ TEST_P(SoundFile, IsCleanSixteenBitPcmOfTheRightLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, SoundFile, testing::ValuesIn(kSounds),
-                         [](const testing::TestParamInfo<SoundCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
 TEST(SynthEnvelope, IsZeroAtBothEndsAndBoundedBetween) {
     struct Shape {
@@ -230,8 +224,8 @@ TEST(SynthParse, IncludedInstrumentsAreSharedAndNotesMayOverrideThem) {
         return "length 0.1\nbogus line\n";
     };
     const auto def = sfx::parseDefinition(
-        "include palette.sfx\nlength 0.5\nnote soft at=0 dur=0.5\nnote soft at=0 dur=0.5 decay=0.05\n",
-        "x.sfx", loader);
+        "include palette.sfx\nlength 0.5\nnote soft at=0 dur=0.5\nnote soft at=0 dur=0.5 decay=0.05\n", "x.sfx",
+        loader);
     ASSERT_EQ(def.voices.size(), 2u);
     EXPECT_DOUBLE_EQ(def.voices[0].decay, 0.3);
     EXPECT_DOUBLE_EQ(def.voices[1].decay, 0.05);
@@ -241,8 +235,7 @@ TEST(SynthParse, IncludedInstrumentsAreSharedAndNotesMayOverrideThem) {
         sfx::parseDefinition("include other.sfx\n", "x.sfx", loader);
         ADD_FAILURE() << "accepted a bad include";
     } catch (const sfx::SynthError& e) {
-        EXPECT_NE(std::string(e.what()).find("other.sfx:2: unknown directive"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("other.sfx:2: unknown directive"), std::string::npos) << e.what();
     }
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> rows() {
     std::vector<std::string> out;
-    for (int r = 0; r < board.current.rowCount; ++r) out.emplace_back(board.current.cells[r], board.current.columnCount);
+    for (int r = 0; r < board.current.rowCount; ++r)
+        out.emplace_back(board.current.cells[r], board.current.columnCount);
     return out;
 }
 
@@ -63,9 +64,8 @@ TEST_F(BoardViewTest, CatalogueShapesAndGeometry) {
     struct Shape {
         int first, last, rows, columns, tileSize, left, top, shutters;
     };
-    const Shape shapes[] = {{0, 9, 3, 3, 64, 64, 128, 4},    {10, 19, 4, 3, 64, 64, 96, 3},
-                            {20, 29, 4, 4, 64, 32, 96, 2},   {30, 39, 5, 4, 64, 32, 64, 1},
-                            {40, 49, 6, 4, 64, 32, 32, 0},   {50, 59, 7, 5, 54, 25, 35, 0},
+    const Shape shapes[] = {{0, 9, 3, 3, 64, 64, 128, 4},  {10, 19, 4, 3, 64, 64, 96, 3}, {20, 29, 4, 4, 64, 32, 96, 2},
+                            {30, 39, 5, 4, 64, 32, 64, 1}, {40, 49, 6, 4, 64, 32, 32, 0}, {50, 59, 7, 5, 54, 25, 35, 0},
                             {60, 74, 9, 6, 42, 34, 35, 0}};
     for (const Shape& shape : shapes) {
         for (int i = shape.first; i <= shape.last; ++i) {
@@ -134,7 +134,7 @@ TEST_F(BoardViewTest, DragThresholdAndAngleBands) {
         bool taken;
         Direction direction;  // -1: no slide
     };
-    const Case drags[] = {{10, 10, false, -1}, {-10, 0, false, -1}, {11, 0, true, Right}, {0, 11, true, Down},
+    const Case drags[] = {{10, 10, false, -1},  {-10, 0, false, -1}, {11, 0, true, Right}, {0, 11, true, Down},
                           {-11, 0, true, Left}, {0, -11, true, Up},  {20, 20, true, -1},   {-20, -20, true, -1}};
     for (const Case& c : drags) {
         SCOPED_TRACE(testing::Message() << "drag " << c.dx << "," << c.dy);
@@ -154,10 +154,10 @@ TEST_F(BoardViewTest, DragThresholdAndAngleBands) {
         leftDown = 0;
         trackGesture();
     }
-    const std::pair<double, Direction> bands[] = {{0, Right},   {29.999, Right}, {30, -1},   {59.999, -1},
-                                                  {60, Down},   {119.999, Down}, {120, -1},  {150, Left},
-                                                  {209.999, Left}, {210, -1},    {240, Up},  {299.999, Up},
-                                                  {300, -1},    {329.999, -1},   {330, Right}};
+    const std::pair<double, Direction> bands[] = {{0, Right},      {29.999, Right}, {30, -1},    {59.999, -1},
+                                                  {60, Down},      {119.999, Down}, {120, -1},   {150, Left},
+                                                  {209.999, Left}, {210, -1},       {240, Up},   {299.999, Up},
+                                                  {300, -1},       {329.999, -1},   {330, Right}};
     for (auto [angle, direction] : bands) EXPECT_EQ(directionForAngle(angle), direction) << angle;
 }
 

@@ -72,9 +72,9 @@ TEST(ProgressRecord, NewResetAndPercentages) {
     EXPECT_EQ(progress.soundOn, 1);
     for (const LevelSlot& slot : progress.slots) EXPECT_EQ(slot.startFresh, 1);
 
-    const std::pair<int, int> table[] = {{1, 1},   {3, 3},   {6, 7},   {9, 11},  {12, 15}, {18, 23}, {24, 31},
-                                         {33, 43}, {36, 47}, {38, 50}, {39, 51}, {48, 63}, {57, 75}, {63, 83},
-                                         {66, 87}, {72, 95}, {74, 98}, {75, 100}};
+    const std::pair<int, int> table[] = {{1, 1},   {3, 3},   {6, 7},   {9, 11},  {12, 15}, {18, 23},
+                                         {24, 31}, {33, 43}, {36, 47}, {38, 50}, {39, 51}, {48, 63},
+                                         {57, 75}, {63, 83}, {66, 87}, {72, 95}, {74, 98}, {75, 100}};
     for (auto [cleared, percent] : table) {
         progress = ProgressRecord();
         for (int i = 0; i < cleared; ++i) progress.slots[i].cleared = 1;
@@ -160,7 +160,8 @@ TEST(SaveFormat, DamagedFilesNeverCrashAndResetOnlyWhatIsDamaged) {
     const Case cases[] = {
         {"intact", [](auto&) {}, "", true},
         {"trailing bytes are ignored", [](auto& b) { b.insert(b.end(), 100, 0xEE); }, "", true},
-        {"too short for the slots", [](auto& b) { b.resize(30000); }, "the whole record (the file is too short)", false},
+        {"too short for the slots", [](auto& b) { b.resize(30000); }, "the whole record (the file is too short)",
+         false},
         {"history cut short", [](auto& b) { b.resize(history2 + 6); }, "level 3", false},
         {"huge move count", [&](auto& b) { putWord(b, history2 - 4, 0x7FFFFFFF); }, "level 3", false},
         {"negative move count", [&](auto& b) { putWord(b, history2 - 4, -5); }, "level 3", false},
@@ -296,8 +297,8 @@ TEST_F(SaveFileTest, OneGamePerFolderAndItsStaleTemporariesGo) {
     fs::create_symlink("varnok.dat", "varnok.dat.tmp-1-1");  // not a file of ours
     fs::create_directory("varnok.dat.tmp-2-2");
     ASSERT_TRUE(claimSaveFolder());
-    EXPECT_EQ(folderEntries(),
-              (std::set<std::string>{"notes.tmp", "varnok.dat", "varnok.dat.tmp-1-1", "varnok.dat.tmp-2-2", "varnok.lock"}));
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"notes.tmp", "varnok.dat", "varnok.dat.tmp-1-1",
+                                                      "varnok.dat.tmp-2-2", "varnok.lock"}));
 
     // A second claim opens the lock file anew, just as a second game would.
     shown.clear();

@@ -54,20 +54,14 @@ TEST(LevelStrings, AnythingOutsideTheFormatGivesNoGrid) {
         std::string text;
         bool parses;
     } cases[] = {
-        {"AB-CD", true},
-        {std::string(20, 'A'), true},
-        {tallest, true},
-        {tallest + "-A", false},  // 21 rows
-        {twentyOne, false},       // 21 columns
-        {"", false},
-        {"-AB", false},
-        {"AB-", false},
-        {"AB--CD", false},
+        {"AB-CD", true},    {std::string(20, 'A'), true},
+        {tallest, true},    {tallest + "-A", false},  // 21 rows
+        {twentyOne, false},                           // 21 columns
+        {"", false},        {"-AB", false},
+        {"AB-", false},     {"AB--CD", false},
         {"AB-C", false},  // rows of unequal length
-        {"A-BC", false},
-        {"Ab", false},
-        {"A B", false},
-        {std::string("A\0B", 3), false},
+        {"A-BC", false},    {"Ab", false},
+        {"A B", false},     {std::string("A\0B", 3), false},
     };
     for (const auto& c : cases) EXPECT_EQ(parseLevel(c.text).has_value(), c.parses) << '"' << c.text << '"';
 }
@@ -97,8 +91,8 @@ TEST(ApplyMove, InverseRestoresAndALineComesRoundInItsLengthOnEveryShape) {
         for (int r = 0; r < rowCount; ++r)
             for (int c = 0; c < columnCount; ++c)
                 for (Direction d : {Up, Down, Left, Right}) {
-                    SCOPED_TRACE(testing::Message() << rowCount << "x" << columnCount << " cell " << c << "," << r
-                                                    << " direction " << d);
+                    SCOPED_TRACE(testing::Message()
+                                 << rowCount << "x" << columnCount << " cell " << c << "," << r << " direction " << d);
                     Move move{ivec2(c, r), d};
                     LetterGrid grid = start;
                     applyMove(grid, move);

@@ -7,9 +7,7 @@
 #include "game/settings.h"
 #include "runtime/display.h"
 
-void PrintTo(const Letterbox& b, std::ostream* os) {
-    *os << b.width << "x" << b.height << "+" << b.x << "+" << b.y;
-}
+void PrintTo(const Letterbox& b, std::ostream* os) { *os << b.width << "x" << b.height << "+" << b.x << "+" << b.y; }
 
 namespace {
 
@@ -26,10 +24,18 @@ TEST_F(WindowRules, TheLogicalScreenFillsTheLargestCentredRectangleOfItsShape) {
         int w, h;
         Letterbox box;
     } cases[] = {
-        {320, 480, {0, 0, 320, 480}},      {640, 960, {0, 0, 640, 960}},         {800, 1200, {0, 0, 800, 1200}},
-        {480, 720, {0, 0, 480, 720}},      {1000, 960, {180, 0, 640, 960}},      {640, 1000, {0, 20, 640, 960}},
-        {1920, 1080, {600, 0, 720, 1080}}, {3840, 2160, {1200, 0, 1440, 2160}}, {321, 481, {0, 0, 321, 481}},
-        {100, 100, {16, 0, 67, 100}},      {1, 1, {0, 0, 1, 1}},                 {0, 0, {0, 0, 1, 1}},
+        {320, 480, {0, 0, 320, 480}},
+        {640, 960, {0, 0, 640, 960}},
+        {800, 1200, {0, 0, 800, 1200}},
+        {480, 720, {0, 0, 480, 720}},
+        {1000, 960, {180, 0, 640, 960}},
+        {640, 1000, {0, 20, 640, 960}},
+        {1920, 1080, {600, 0, 720, 1080}},
+        {3840, 2160, {1200, 0, 1440, 2160}},
+        {321, 481, {0, 0, 321, 481}},
+        {100, 100, {16, 0, 67, 100}},
+        {1, 1, {0, 0, 1, 1}},
+        {0, 0, {0, 0, 1, 1}},
     };
     for (const auto& c : cases) EXPECT_EQ(fitLogicalScreen(c.w, c.h), c.box) << c.w << "x" << c.h;
 }
@@ -43,16 +49,26 @@ TEST_F(WindowRules, ThePointerIsOnTheLogicalPixelUnderItAndClampedOutsideTheScre
         int lx, ly;
         bool inside;
     } cases[] = {
-        {scale1, 0, 0, 0, 0, true},          {scale1, 319, 479, 319, 479, true},
-        {scale2, 180, 0, 0, 0, true},        {scale2, 181, 1, 0, 0, true},
-        {scale2, 182, 2, 1, 1, true},        {scale2, 819, 959, 319, 479, true},
-        {scale2, 179, 10, 0, 5, false},      {scale2, 820, 10, 319, 5, false},
-        {scale2, 178, 10, 0, 5, false},      {scale2, 500, 960, 160, 479, false},
-        {scale15, 10 + 42, 0, 28, 0, true},  {scale15, 10 + 41, 0, 27, 0, true},
-        {scale15, 10 + 157, 0, 104, 0, true}, {scale15, 10 + 158, 0, 105, 0, true},
-        {scale15, 9, 0, 0, 0, false},        {scale25, 2, 50, 0, 0, true},
-        {scale25, 3, 52, 1, 0, true},        {scale25, 799, 1249, 319, 479, true},
-        {scale25, 400, 49, 160, 0, false},   {scale25, -40, -40, 0, 0, false},
+        {scale1, 0, 0, 0, 0, true},
+        {scale1, 319, 479, 319, 479, true},
+        {scale2, 180, 0, 0, 0, true},
+        {scale2, 181, 1, 0, 0, true},
+        {scale2, 182, 2, 1, 1, true},
+        {scale2, 819, 959, 319, 479, true},
+        {scale2, 179, 10, 0, 5, false},
+        {scale2, 820, 10, 319, 5, false},
+        {scale2, 178, 10, 0, 5, false},
+        {scale2, 500, 960, 160, 479, false},
+        {scale15, 10 + 42, 0, 28, 0, true},
+        {scale15, 10 + 41, 0, 27, 0, true},
+        {scale15, 10 + 157, 0, 104, 0, true},
+        {scale15, 10 + 158, 0, 105, 0, true},
+        {scale15, 9, 0, 0, 0, false},
+        {scale25, 2, 50, 0, 0, true},
+        {scale25, 3, 52, 1, 0, true},
+        {scale25, 799, 1249, 319, 479, true},
+        {scale25, 400, 49, 160, 0, false},
+        {scale25, -40, -40, 0, 0, false},
         {Letterbox{}, -5, 700, -5, 700, true},  // no window yet: one pixel is one pixel
     };
     for (const auto& c : cases) {
@@ -69,9 +85,8 @@ TEST_F(WindowRules, ANewWindowTakesTheLargestHalfStepThatFitsMostOfTheDisplay) {
         int w, h;
         double scale;
     } cases[] = {
-        {1024, 768, 1},    {1920, 1080, 1.5}, {1920, 1050, 1.5}, {2560, 1440, 2.5},
-        {2880, 1800, 3},   {3840, 2160, 3.5}, {7680, 4320, 7.5}, {1080, 1920, 2.5},
-        {800, 480, 0.85},  {320, 400, 400 * 0.85 / 480},
+        {1024, 768, 1},    {1920, 1080, 1.5}, {1920, 1050, 1.5}, {2560, 1440, 2.5}, {2880, 1800, 3},
+        {3840, 2160, 3.5}, {7680, 4320, 7.5}, {1080, 1920, 2.5}, {800, 480, 0.85},  {320, 400, 400 * 0.85 / 480},
     };
     for (const auto& c : cases) {
         double scale = defaultWindowScale(c.w, c.h);
@@ -134,19 +149,30 @@ TEST_F(WindowRules, SettingsTextKeepsWhatIsSoundAndNotesEachFault) {
     } cases[] = {
         {"written by the game", formatSettings({true, 640, 960}), {true, 640, 960}, {}},
         {"empty", "", {}, {}},
-        {"spaces, CRLF and comments", "# mine\r\n fullscreen = 1\r\n\r\nwidth=800\nheight= 1200 \n", {true, 800, 1200}, {}},
-        {"unknown key", "colour=red\nwidth=400\nheight=600\n", {false, 400, 600}, {"line 1: unknown setting \"colour\""}},
+        {"spaces, CRLF and comments",
+         "# mine\r\n fullscreen = 1\r\n\r\nwidth=800\nheight= 1200 \n",
+         {true, 800, 1200},
+         {}},
+        {"unknown key",
+         "colour=red\nwidth=400\nheight=600\n",
+         {false, 400, 600},
+         {"line 1: unknown setting \"colour\""}},
         {"not key=value", "fullscreen\n", {}, {"line 1: not a \"key=value\" line"}},
         {"bad flag", "fullscreen=yes\n", {}, {"line 1: fullscreen is 0 or 1, not \"yes\""}},
-        {"empty value", "width=\nheight=600\n",
+        {"empty value",
+         "width=\nheight=600\n",
          {},
          {"line 1: width is a whole number from 80 to 16384, not \"\"", "the window size needs both"}},
-        {"size out of range", "width=20\nheight=99999999\n",
+        {"size out of range",
+         "width=20\nheight=99999999\n",
          {},
          {"line 1: width is a whole number from 80", "line 2: height is a whole number from 120"}},
         {"negative", "width=-640\nheight=960\n", {}, {"line 1: width", "the window size needs both"}},
         {"only one side", "height=960\n", {}, {"the window size needs both"}},
-        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}, {"line 1: not a \"key=value\" line", "line 2: not", "line 3: not"}},
+        {"binary",
+         std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+         {},
+         {"line 1: not a \"key=value\" line", "line 2: not", "line 3: not"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

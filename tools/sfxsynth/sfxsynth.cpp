@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path partial = output.string() + ".part";
         {
             std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             if (!out) throw sfx::SynthError("cannot write " + partial.string());
         }
         std::filesystem::rename(partial, output);

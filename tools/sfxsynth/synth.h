@@ -79,8 +79,7 @@ inline std::optional<double> readNumber(const std::string& text) {
 
 // "A4" -> 440, "C#5", "Bb3"; a plain number is taken as Hz.
 inline double parsePitch(const std::string& text) {
-    static const std::map<char, int> kSteps{{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
-                                            {'G', -2}, {'A', 0},  {'B', 2}};
+    static const std::map<char, int> kSteps{{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4}, {'G', -2}, {'A', 0}, {'B', 2}};
     if (!text.empty() && kSteps.count(text[0])) {
         std::size_t pos = 1;
         int semis = kSteps.at(text[0]);
@@ -156,8 +155,7 @@ inline void checkVoice(const Voice& v, double length) {
     if (v.dur <= 0.0) throw SynthError("dur must be positive");
     // A millisecond is the shortest ramp that does not tick audibly.
     if (v.attack < 0.001 || v.release < 0.001) throw SynthError("attack and release must be at least 0.001");
-    if (v.at < 0.0 || v.at + v.dur > length + 1e-9)
-        throw SynthError("note does not fit in the sound's length");
+    if (v.at < 0.0 || v.at + v.dur > length + 1e-9) throw SynthError("note does not fit in the sound's length");
     if (v.decay < 0.0 || v.damp < 0.0 || v.q <= 0.0 || v.vel < 0.0) {
         throw SynthError("decay, damp and vel must not be negative, q must be positive");
     }
@@ -239,8 +237,7 @@ struct Parser {
             }
             for (std::size_t i = 2; i < w.size(); ++i) {
                 const auto eq = w[i].find('=');
-                if (eq == std::string::npos || eq == 0)
-                    throw SynthError("expected key=value, got '" + w[i] + "'");
+                if (eq == std::string::npos || eq == 0) throw SynthError("expected key=value, got '" + w[i] + "'");
                 const std::string key = w[i].substr(0, eq);
                 const std::string value = w[i].substr(eq + 1);
                 Voice probe;
