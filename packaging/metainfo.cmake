@@ -6,9 +6,9 @@
 # them, the first as the default; without one it lists none.
 set(screenshots
   "level.png|A level in play: the lit letters already stand where they belong"
-  "level-select.png|The level select: fifteen levels a page, the solved ones checked"
+  "level-select.png|The level select: fifteen levels a page, solved, started and new ones told apart"
   "title.png|The title screen"
-  "help.png|The help pages explain the rules"
+  "help-1.png|The help pages explain the rules"
   "victory.png|A level solved")
 
 set(VARNOK_METAINFO_SCREENSHOTS "")
