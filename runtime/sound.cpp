@@ -17,22 +17,22 @@ bool audioOpen = false;
 
 // Loads a WAV with SDL's loader, converting anything OpenAL cannot take to 16-bit.
 bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsizei& frequency) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &spec, &data, &length)) return false;
-    bool stereo = spec.channels == 2;
-    if (spec.channels > 2 || spec.channels < 1) {
+    if (!SDL_LoadWAV(path, &wave, &data, &length)) return false;
+    bool stereo = wave.channels == 2;
+    if (wave.channels > 2 || wave.channels < 1) {
         SDL_FreeWAV(data);
         return false;
     }
-    if (spec.format == AUDIO_U8 || spec.format == AUDIO_S16SYS) {
+    if (wave.format == AUDIO_U8 || wave.format == AUDIO_S16SYS) {
         samples.assign(data, data + length);
-        format = spec.format == AUDIO_U8 ? (stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
+        format = wave.format == AUDIO_U8 ? (stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
                                          : (stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
     } else {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) <
+        if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, wave.channels, wave.freq) <
             0) {
             SDL_FreeWAV(data);
             return false;
@@ -46,7 +46,7 @@ bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsi
         samples = std::move(work);
         format = stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     }
-    frequency = spec.freq;
+    frequency = wave.freq;
     SDL_FreeWAV(data);
     return true;
 }

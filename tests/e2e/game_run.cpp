@@ -355,35 +355,37 @@ void Game::moveTo(int x, int y) {
 void Game::press() { runProgram({"xdotool", "mousedown", "1"}); }
 void Game::release() { runProgram({"xdotool", "mouseup", "1"}); }
 
-void Game::click(int x, int y) {
+std::vector<std::string> Game::pressAt(int x, int y) const {
     // One xdotool run, so that the pauses between the events are its own and do not
     // stretch with the cost of starting a process. The game samples the pointer
     // only when it moves, so arrive from a neighbour.
-    Point to = windowPoint(x, y), near = windowPoint(x + 1, y + 1);
-    std::string w = std::to_string(windowId), sx = std::to_string(to.x), sy = std::to_string(to.y);
-    runProgram({"xdotool",
-                "mousemove",
-                "--window",
-                w,
-                std::to_string(near.x),
-                std::to_string(near.y),
-                "sleep",
-                "0.03",
-                "mousemove",
-                "--window",
-                w,
-                sx,
-                sy,
-                "sleep",
-                "0.06",
-                "mousedown",
-                "1",
-                "sleep",
-                "0.08",
-                "mouseup",
-                "1",
-                "sleep",
-                "0.06"});
+    const std::string w = std::to_string(windowId);
+    const Point near = windowPoint(x + 1, y + 1), to = windowPoint(x, y);
+    return {"xdotool",
+            "mousemove",
+            "--window",
+            w,
+            std::to_string(near.x),
+            std::to_string(near.y),
+            "sleep",
+            "0.03",
+            "mousemove",
+            "--window",
+            w,
+            std::to_string(to.x),
+            std::to_string(to.y),
+            "sleep",
+            "0.06",
+            "mousedown",
+            "1",
+            "sleep",
+            "0.08"};
+}
+
+void Game::click(int x, int y) {
+    std::vector<std::string> argv = pressAt(x, y);
+    for (const char* a : {"mouseup", "1", "sleep", "0.06"}) argv.push_back(a);
+    runProgram(argv);
     cursor = {x, y};
 }
 
@@ -397,27 +399,8 @@ void Game::keys(const std::vector<std::string>& names) {
 void Game::drag(int fromX, int fromY, int toX, int toY) {
     // The slide starts as soon as the pointer is 11 pixels away; the button goes up
     // soon after, because a button still held 0.6 s into a victory ends it.
-    std::string w = std::to_string(windowId);
-    Point near = windowPoint(fromX + 1, fromY + 1), from = windowPoint(fromX, fromY);
-    std::vector<std::string> argv = {"xdotool",
-                                     "mousemove",
-                                     "--window",
-                                     w,
-                                     std::to_string(near.x),
-                                     std::to_string(near.y),
-                                     "sleep",
-                                     "0.03",
-                                     "mousemove",
-                                     "--window",
-                                     w,
-                                     std::to_string(from.x),
-                                     std::to_string(from.y),
-                                     "sleep",
-                                     "0.06",
-                                     "mousedown",
-                                     "1",
-                                     "sleep",
-                                     "0.08"};
+    const std::string w = std::to_string(windowId);
+    std::vector<std::string> argv = pressAt(fromX, fromY);
     const int steps = 4;
     for (int k = 1; k <= steps; ++k) {
         Point at = windowPoint(fromX + (toX - fromX) * k / steps, fromY + (toY - fromY) * k / steps);

@@ -113,6 +113,8 @@ public:
     // logical pixels, sent to the window pixel in their middle.
     void setView(const Letterbox& box) { view = box; }
     Point windowPoint(int x, int y) const;
+    // xdotool's words for arriving at (x, y) and pressing the left button there.
+    std::vector<std::string> pressAt(int x, int y) const;
 
     // Pointer and button.
     void moveTo(int x, int y);
