@@ -70,10 +70,6 @@ void releaseAssets() {
     release(imgLevClear);
     release(imgLevStarted);
     release(imgDigit);
-    release(imgVictoryLetter);
-    release(imgHelp);
-    release(imgLevelSelect);
-    release(imgDimmer);
     for (auto& [key, image] : ImageCache) delete image;
     ImageCache.clear();
 }

@@ -135,6 +135,12 @@ public:
         }
         ScriptedPlatform::swapBuffers(frameChanged);
     }
+    // A resting screen waits for input: each of its measured frames is then one pass
+    // woken by input that changes nothing, as the pointer moving over it would.
+    bool waitForEvent(uint32_t) override {
+        queue(InputEvent(InputEvent::WindowChanged));
+        return true;
+    }
 };
 
 void screenFrames(benchmark::State& state, void (*enter)(), void (*screen)(), int warmupFrames, bool keepSliding,

@@ -1,7 +1,11 @@
 #include "game/animations.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 #include "game/assets.h"
 #include "game/boardview.h"
@@ -86,6 +90,14 @@ void runLevelIntro() {
 }
 
 void runVictoryAnimation() {
+    // Shown only here, so loaded for the victory and let go after it.
+    const Image dimmer("gfx/dimmer.png");
+    constexpr std::string_view caption = "YOUDIDIT!";
+    std::map<char, std::unique_ptr<Image>> letters;
+    for (char c : caption)
+        if (!letters.count(c))
+            letters[c] =
+                std::make_unique<Image>(c == '!' ? "gfx/vExclaim.png" : ("gfx/v" + std::string(1, c) + ".png").c_str());
     int start = ticks;
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;
@@ -109,13 +121,12 @@ void runVictoryAnimation() {
         drawBoard();
         if (dim < 50) ++dim;
         for (int k = 0; k < dim / 6; ++k)
-            imgDimmer->draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth),
-                            static_cast<float>(layout::screenHeight));
+            dimmer.draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth), static_cast<float>(layout::screenHeight));
         ++phase;
         for (int k = 0; k < 9; ++k) {
             float y = static_cast<float>(waveY[(3 * k + phase) % 36] + layout::victoryLineY);
             float x = (70 - letterWidth) / 2 + layout::victoryLetterX[k];
-            imgVictoryLetter[k]->draw(x, y, letterWidth, letterHeight);
+            letters[caption[k]]->draw(x, y, letterWidth, letterHeight);
         }
         waitTicks(frameStart, 2);
         presentFrame();

@@ -18,10 +18,6 @@ Image* imgLevLock = nullptr;
 Image* imgLevClear = nullptr;
 Image* imgLevStarted = nullptr;
 Image* imgDigit[10] = {};
-Image* imgVictoryLetter[9] = {};
-Image* imgHelp[4] = {};
-Image* imgLevelSelect = nullptr;
-Image* imgDimmer = nullptr;
 Image* imgFocusAcross = nullptr;
 Image* imgFocusDown = nullptr;
 Image* imgTileCursor = nullptr;
@@ -66,10 +62,6 @@ void loadSoundAssets() {
 void loadAssets() {
     static const char* const shutterFiles[4] = {"gfx/shutter1.png", "gfx/shutter2.png", "gfx/shutter3.png",
                                                 "gfx/shutter4.png"};
-    static const char* const victoryFiles[9] = {"gfx/vY.png", "gfx/vO.png", "gfx/vU.png",
-                                                "gfx/vD.png", "gfx/vI.png", "gfx/vD.png",
-                                                "gfx/vI.png", "gfx/vT.png", "gfx/vExclaim.png"};
-    static const char* const helpImageFiles[4] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png", "gfx/help4.png"};
     loadSoundAssets();
     imgGameboard = new Image("gfx/gameboard.png");
     imgButterflyOff = new Image("gfx/butterflyOff.png");
@@ -79,10 +71,6 @@ void loadAssets() {
     imgLevClear = new Image("gfx/icoLevClear.png");
     imgLevStarted = new Image("gfx/icoLevStarted.png");
     for (int d = 0; d < 10; ++d) imgDigit[d] = new Image(("gfx/" + std::to_string(d) + ".png").c_str());
-    for (int k = 0; k < 9; ++k) imgVictoryLetter[k] = new Image(victoryFiles[k]);
-    for (int k = 0; k < 4; ++k) imgHelp[k] = new Image(helpImageFiles[k]);
-    imgLevelSelect = new Image("gfx/levelSelect.png");
-    imgDimmer = new Image("gfx/dimmer.png");
     imgFocusAcross = new Image("gfx/focusAcross.png");
     imgFocusDown = new Image("gfx/focusDown.png");
     imgTileCursor = new Image("gfx/tileCursor.png");

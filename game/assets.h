@@ -7,7 +7,8 @@
 #include "runtime/image.h"
 #include "runtime/sound.h"
 
-// Pictures and sounds shared by every screen, loaded once and kept for the run.
+// Pictures and sounds shared by screens, loaded once and kept for the run. A picture
+// that one screen alone shows is that screen's, loaded while it is shown.
 extern Sound* sndMenuSelect;
 extern Sound* sndMenuBack;
 extern Sound* sndPickup;
@@ -23,10 +24,6 @@ extern Image* imgLevLock;
 extern Image* imgLevClear;
 extern Image* imgLevStarted;
 extern Image* imgDigit[10];
-extern Image* imgVictoryLetter[9];
-extern Image* imgHelp[4];
-extern Image* imgLevelSelect;
-extern Image* imgDimmer;
 extern Image* imgFocusAcross;  // the focus ring's sides
 extern Image* imgFocusDown;
 extern Image* imgTileCursor;

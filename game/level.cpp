@@ -1,6 +1,7 @@
 #include "game/level.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -205,7 +206,9 @@ void runLevelLoop() {
         drawBoard();
         drawTileCursor();
         focus.draw();
-        presentFrame();
+        // At rest only the pointer, a key or a store falling due changes anything.
+        if (boardView.sliding || keys.waitingSlide) presentFrame();
+        else presentRestingFrame(pendingSaveTick());
         clearScreen();
         if (updateMatches()) {
             levelActive = false;
@@ -216,13 +219,22 @@ void runLevelLoop() {
 }
 
 void showHelpPages() {
+    static const char* const pageFiles[layout::helpPageCount] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
+                                                                 "gfx/help4.png"};
     leftDown = 0;
     int page = 0;
+    // Only the page shown is loaded: the pages are the largest pictures, and seldom seen.
+    std::unique_ptr<Image> shown;
+    int shownPage = -1;
     Focus focus({layout::backButton, layout::helpButton});
     for (;;) {
-        imgHelp[page]->draw(0, 0);
+        if (page != shownPage) {
+            shown = std::make_unique<Image>(pageFiles[page]);
+            shownPage = page;
+        }
+        shown->draw(0, 0);
         focus.draw();
-        presentFrame();
+        presentRestingFrame();
         bool back = false, next = false;
         KeyPress key;
         while (!back && !next && takeKey(key)) {
@@ -281,6 +293,8 @@ void flushPendingSave(int now) {
     storeLevelProgress(false);
     lastFlush = now;
 }
+
+int pendingSaveTick() { return changePending ? std::max(lastFlush + 100, 0) : noWakeTick; }
 
 void saveOnQuit() {
     if (levelActive) storeLevelProgress(false);

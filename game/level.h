@@ -20,5 +20,7 @@ void noteBoardChanged();
 // Stores the level if a change waits, no line is moving and the last such store is
 // at least a second (100 ticks) before `now`; called every frame of the level.
 void flushPendingSave(int now);
+// The tick at which flushPendingSave will store a waiting change; noWakeTick when none waits.
+int pendingSaveTick();
 // The quit hook: stores the level being played, if any.
 void saveOnQuit();

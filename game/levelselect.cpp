@@ -139,6 +139,8 @@ struct LevelSelectScreen {
     vec2 levLabels[levelCount];
     int scrollUnits = 0;
     int scrollStep = 0;
+    // This screen's own pictures, loaded while it is shown.
+    std::unique_ptr<Image> background;
     std::unique_ptr<Image> arrowUp;
     std::unique_ptr<Image> arrowDown;
     // Shown instead where there is no page to go to.
@@ -146,7 +148,8 @@ struct LevelSelectScreen {
     std::unique_ptr<Image> arrowDownOff;
 
     LevelSelectScreen()
-        : arrowUp(new Image("gfx/arrowUp.png")),
+        : background(new Image("gfx/levelSelect.png")),
+          arrowUp(new Image("gfx/arrowUp.png")),
           arrowDown(new Image("gfx/arrowDown.png")),
           arrowUpOff(new Image("gfx/arrowUpOff.png")),
           arrowDownOff(new Image("gfx/arrowDownOff.png")) {
@@ -224,7 +227,7 @@ struct LevelSelectScreen {
             bm.draw();
             for (vec2& label : levLabels) label.y -= static_cast<float>(2 * scrollStep);
             drawNumbers();
-            imgLevelSelect->draw(0, 0);
+            background->draw(0, 0);
             drawArrows();
             waitTicks(ticks, 1);
             drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
@@ -237,12 +240,12 @@ struct LevelSelectScreen {
         clearScreen();
         bm.draw();
         drawNumbers();
-        imgLevelSelect->draw(0, 0);
+        background->draw(0, 0);
         drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
         drawArrows();
         updateFocusRects();
         focus.draw();
-        presentFrame();
+        presentRestingFrame();
     }
 };
 

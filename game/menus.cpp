@@ -41,7 +41,7 @@ void runTitleScreen() {
     for (;;) {
         background->draw(0, 0);
         focus.draw();
-        presentFrame();
+        presentRestingFrame();
         int chosen = chooseButton(focus, buttons, quit);
         if (chosen == quit) quitGame();
         if (chosen >= 0) {
@@ -69,7 +69,7 @@ void runOptionsScreen() {
         if (progress.soundOn != 0) sndON.draw(layout::soundOnAt.x, layout::soundOnAt.y);
         if (confirming) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
         (confirming ? answerFocus : focus).draw();
-        presentFrame();
+        presentRestingFrame();
         if (confirming) {
             int answer = -1;
             KeyPress key;

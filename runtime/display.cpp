@@ -149,7 +149,10 @@ public:
                     return true;
                 case SDL_WINDOWEVENT:
                     followWindowSize();  // before any press that follows it is mapped
-                    break;
+                    // The window system may have lost what was shown: show the frame again.
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forgetShownFrame();
+                    event = InputEvent(InputEvent::WindowChanged);
+                    return true;
                 default:
                     break;  // everything else is ignored
             }
@@ -162,6 +165,9 @@ public:
         if (frameChanged) SDL_GL_SwapWindow(window);
     }
     void sleepMilliseconds(uint32_t ms) override { SDL_Delay(ms); }
+    bool waitForEvent(uint32_t ms) override {
+        return stopRequested || SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1;
+    }
 
     void setPointerPicture(const Pixels& picture, int hotX, int hotY) override {
         SDL_Surface* surface =

@@ -369,6 +369,11 @@ bool submitFrame() {
     return changed;
 }
 
+void forgetShownFrame() {
+    shown.clear();
+    canvasHoldsShown = false;
+}
+
 void setDrawingArea(int width, int height, const Letterbox& box, const unsigned char margin[3]) {
     windowWidth = width;
     windowHeight = height;
@@ -379,6 +384,6 @@ void setDrawingArea(int width, int height, const Letterbox& box, const unsigned 
     glEnable(GL_SCISSOR_TEST);
     scissorTo(wholeArea());
     forgetSnapshot();
-    shown.clear();
+    forgetShownFrame();
     marginsPainted = false;
 }

@@ -18,6 +18,9 @@ void setBoundTexture(uint32_t texture, uint64_t serial);
 // differs from the one presented before.
 bool submitFrame();
 
+// The next frame is drawn whole and shown, even if it equals the last one.
+void forgetShownFrame();
+
 // Sends what was recorded so far to OpenGL at once, for reading the back buffer.
 void flushRecordedDrawing();
 

@@ -1,5 +1,6 @@
 #include "runtime/framepump.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <deque>
@@ -97,16 +98,18 @@ void setPointerPicture(const Image* cursor, int hotX, int hotY) {
     followPointerPicture();
 }
 
-void pollInput() {
+bool pollInput() {
     if (releasePending && !pressUnseen) {
         leftDown = 0;
         releasePending = false;
     }
+    bool input = false;
     InputEvent event;
     while (platform().nextEvent(event)) {
+        input = true;
         if (event.type == InputEvent::Quit) quitGame();
         if (event.type == InputEvent::KeyDown) onKey(event.key);
-        else onMouseButton(event);
+        else if (event.type != InputEvent::WindowChanged) onMouseButton(event);
     }
     followWindowSize();
     followPointerPicture();
@@ -115,15 +118,32 @@ void pollInput() {
     if (x != slotX || y != slotY) {
         logicalPixelUnder(currentLetterbox(), x, y, pointerX, pointerY);
         keyboardInUse = false;
+        input = true;
     }
     slotX = x;
     slotY = y;
     updateTicks();
+    return input;
 }
 
-void presentFrame() {
-    platform().swapBuffers(submitFrame());
-    pollInput();
+namespace {
+
+// A rest wakes at least this often (milliseconds), so that a stop signal, which does
+// not interrupt the window system's wait, is seen soon.
+constexpr int32_t restSlice = 250;
+
+void present(bool resting, int wakeTick) {
+    bool changed = submitFrame();
+    platform().swapBuffers(changed);
+    bool input = pollInput();
+    if (resting && !changed) {
+        while (!input && ticks < wakeTick) {
+            int64_t due = static_cast<int64_t>(wakeTick) * 10 - elapsedMilliseconds();
+            int32_t wait = static_cast<int32_t>(std::clamp<int64_t>(due, 1, restSlice));
+            platform().waitForEvent(static_cast<uint32_t>(wait));
+            input = pollInput();
+        }
+    }
     while (ticks <= lastPresentedTick) {
         sleepUntilNextTick();
         pollInput();
@@ -131,6 +151,12 @@ void presentFrame() {
     lastPresentedTick = ticks;
     pressUnseen = false;  // the screen looks at its input now
 }
+
+}  // namespace
+
+void presentFrame() { present(false, 0); }
+
+void presentRestingFrame(int wakeTick) { present(true, wakeTick); }
 
 void waitTicks(int start, int count) {
     while (ticks < start + count) {

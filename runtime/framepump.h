@@ -32,9 +32,16 @@ void setPointerPicture(const Image* cursor, int hotX, int hotY);
 // than the tick after the previous frame's, so idle screens do not spin.
 void presentFrame();
 
-// Drains events, samples the pointer and advances the tick clock. A press stays
-// visible in leftDown until a frame has been presented, however quick the tap.
-void pollInput();
+// For a screen on which nothing moves by itself: as presentFrame, but when the frame
+// is the one already shown and no input came, waits for input (or until the tick
+// `wakeTick`) instead of waking every tick.
+constexpr int noWakeTick = 0x7fffffff;
+void presentRestingFrame(int wakeTick = noWakeTick);
+
+// Drains events, samples the pointer and advances the tick clock; returns whether any
+// input came (an event, the pointer moved). A press stays visible in leftDown until a
+// frame has been presented, however quick the tap.
+bool pollInput();
 
 // Returns once ticks >= start + count, polling input while it sleeps.
 void waitTicks(int start, int count);

@@ -35,7 +35,8 @@ struct KeyPress {
 };
 
 struct InputEvent {
-    enum Type { ButtonDown, ButtonUp, Quit, KeyDown };
+    // WindowChanged: resized, uncovered or the like; what is shown may need drawing again.
+    enum Type { ButtonDown, ButtonUp, Quit, KeyDown, WindowChanged };
     InputEvent(Type type = Quit, int button = 0) : type(type), button(button) {}
     explicit InputEvent(const KeyPress& key) : type(KeyDown), key(key) {}
 
@@ -55,6 +56,8 @@ public:
     // Shows the frame; an unchanged frame need not be shown again.
     virtual void swapBuffers(bool frameChanged) = 0;
     virtual void sleepMilliseconds(uint32_t ms) = 0;
+    // Returns once an event is waiting (true) or after `ms` (false), leaving it queued.
+    virtual bool waitForEvent(uint32_t ms) = 0;
     // The pointer's picture in window pixels, (hotX, hotY) the point that it points with;
     // the window system draws it, so moving the pointer needs no frame.
     virtual void setPointerPicture(const Pixels& picture, int hotX, int hotY) = 0;

@@ -55,7 +55,10 @@ ScriptedPlatform& ScriptedPlatform::quit(uint32_t delay) {
 }
 
 ScriptedPlatform& ScriptedPlatform::resizeWindow(int width, int height, uint32_t delay) {
-    return after(delay, [width, height] { setWindowSize(width, height); });
+    return after(delay, [this, width, height] {
+        setWindowSize(width, height);
+        queue(InputEvent(InputEvent::WindowChanged));
+    });
 }
 
 void ScriptedPlatform::runDueSteps() {
@@ -93,6 +96,24 @@ void ScriptedPlatform::swapBuffers(bool frameChanged) {
 
 void ScriptedPlatform::sleepMilliseconds(uint32_t ms) {
     ++sleeps;
+    advanceClock(ms);
+}
+
+void ScriptedPlatform::advanceClock(uint32_t ms) {
     now += ms;
     if (now > limit) throw ScriptTimeout("scripted run still going after " + std::to_string(limit) + " ms");
+}
+
+bool ScriptedPlatform::waitForEvent(uint32_t ms) {
+    ++waits;
+    mouseMoved = false;
+    for (uint32_t waited = 0;; ++waited) {
+        runDueSteps();
+        if (!pending.empty() || mouseMoved) return true;
+        // A step waiting on a condition may be waiting on the game's clock, which the
+        // game reads only between waits: give it back every tick.
+        bool conditionNext = !steps.empty() && steps.front().condition;
+        if (waited == ms || (conditionNext && waited == 10)) return false;
+        advanceClock(1);
+    }
 }

@@ -39,7 +39,7 @@ public:
     ScriptedPlatform& resizeWindow(int width, int height, uint32_t delay = 20);
 
     // Direct input, for use inside actions.
-    void setMouse(int x, int y) { mouseX = x, mouseY = y; }
+    void setMouse(int x, int y) { mouseX = x, mouseY = y, mouseMoved = true; }
     void queue(InputEvent event) { pending.push_back(event); }
     bool scriptDone() const { return steps.empty(); }
 
@@ -48,6 +48,7 @@ public:
     void mousePosition(int& x, int& y) override;
     void swapBuffers(bool frameChanged) override;
     void sleepMilliseconds(uint32_t ms) override;
+    bool waitForEvent(uint32_t ms) override;
     void setPointerPicture(const Pixels& picture, int hotX, int hotY) override {
         pointerPicture = picture, pointerHotX = hotX, pointerHotY = hotY;
     }
@@ -59,6 +60,7 @@ public:
     int swaps = 0;            // frames presented, changed or not
     int changedFrames = 0;
     int sleeps = 0;
+    int waits = 0;  // waits for input
     std::function<void()> beforeSwap;
     Pixels pointerPicture;                   // the pointer the game asked for last
     int pointerHotX = -1, pointerHotY = -1;  // sees each finished frame before it is shown
@@ -70,11 +72,13 @@ private:
         std::function<void()> action;
     };
     void runDueSteps();
+    void advanceClock(uint32_t ms);
 
     std::deque<Step> steps;
     std::deque<InputEvent> pending;
     uint32_t stepClock = 1000;  // when the previous step ran
     int mouseX = 0, mouseY = 0;
+    bool mouseMoved = false;  // since the last wait for input began
 };
 
 // Why a scripted run ran out of time.

@@ -670,6 +670,51 @@ TEST_F(ScreensTest, SlidesReachTheFileWithinASecond) {
     EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 1, 1, 3}));
 }
 
+// A screen at rest waits for input instead of waking every tick, and still answers
+// input at once; a level at rest wakes for a store falling due (above).
+TEST_F(ScreensTest, RestingScreensWaitForInputAndAnswerItAtOnce) {
+    struct Row {
+        const char* screen;
+        std::function<void(ScriptedPlatform&)> reach, leave;
+    };
+    const std::vector<Row> rows = {
+        {"title", [](ScriptedPlatform&) {}, [](ScriptedPlatform& p) { p.click(titleLevelsX, titleLevelsY); }},
+        {"options", [](ScriptedPlatform& p) { p.click(titleOptionsX, titleOptionsY); },
+         [](ScriptedPlatform& p) { p.click(soundX, soundY); }},
+        {"level select", [](ScriptedPlatform& p) { p.click(titleLevelsX, titleLevelsY); },
+         [](ScriptedPlatform& p) { p.click(backX, backY); }},
+        {"help", [](ScriptedPlatform& p) { p.click(titleLevelsX, titleLevelsY).key(Key::F1); },
+         [](ScriptedPlatform& p) { p.key(Key::Escape); }},
+        {"level 1", [this](ScriptedPlatform&) { enterLevel(0, 0); },
+         [](ScriptedPlatform& p) {
+             p.key(Key::Right, 20).key(KeyPress{Key::Down, 0, true});
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.screen);
+        SetUp();
+        int framesBefore = 0, framesResting = 0, changedBefore = 0;
+        uint32_t inputAt = 0, answeredAfter = 0;
+        row.reach(*sp);
+        sp->after(1000, [&] { framesBefore = sp->swaps; });
+        sp->after(10000, [&] {
+            framesResting = sp->swaps - framesBefore;
+            changedBefore = sp->changedFrames;
+            inputAt = sp->now;
+        });
+        row.leave(*sp);
+        sp->when([&] { return sp->changedFrames > changedBefore; }, [&] { answeredAfter = sp->now - inputAt; });
+        sp->quit();
+        runUntilQuit();
+        // Ticking, ten seconds are a thousand frames; resting, a frame every quarter second.
+        EXPECT_LE(framesResting, 45);
+        EXPECT_GT(sp->waits, 0);
+        // The leaving input comes 20 to 80 ms after the rest (its steps' delays); a frame answers it within a tick.
+        EXPECT_LE(answeredAfter, 90u);
+        EXPECT_GT(answeredAfter, 0u);
+    }
+}
+
 TEST_F(ScreensTest, IntroFramesLevelNumberAndSlidePacing) {
     // 3x3: four shutters of six frames, then the last tile is full size after 21 frames.
     // 5x4: one shutter of eleven frames, then 27. 9x6: no shutter, then 35.
