@@ -18,7 +18,8 @@ struct Command {
     bool clear = false;
     uint32_t texture = 0;
     uint64_t serial = 0;
-    float x = 0, y = 0, w = 0, h = 0, u = 0, v = 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // the texture's part drawn
     bool operator==(const Command&) const = default;
 };
 
@@ -237,13 +238,13 @@ void issue(const Command& c) {
     glPushMatrix();
     glTranslatef(c.x, c.y, 0);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
+    glTexCoord2f(c.u0, c.v0);
     glVertex2f(0, 0);
-    glTexCoord2f(0, c.v);
+    glTexCoord2f(c.u0, c.v1);
     glVertex2f(0, c.h);
-    glTexCoord2f(c.u, c.v);
+    glTexCoord2f(c.u1, c.v1);
     glVertex2f(c.w, c.h);
-    glTexCoord2f(c.u, 0);
+    glTexCoord2f(c.u1, c.v0);
     glVertex2f(c.w, 0);
     glEnd();
     glPopMatrix();
@@ -278,7 +279,7 @@ void drawSnapshot() {
     const float u = static_cast<float>(area.width) / static_cast<float>(snapshotWidth);
     const float v = static_cast<float>(area.height) / static_cast<float>(snapshotHeight);
     glDisable(GL_BLEND);
-    issue(Command{false, snapshotTexture, 0, 0, h, w, -h, u, v});
+    issue(Command{false, snapshotTexture, 0, 0, h, w, -h, 0, 0, u, v});
     glEnable(GL_BLEND);
 }
 
@@ -332,8 +333,8 @@ bool redrawDifferences(const std::vector<Command>& frame, const std::vector<Comm
 
 void recordClear() { pending.push_back(Command{true}); }
 
-void recordQuad(float x, float y, float w, float h, float u, float v) {
-    pending.push_back(Command{false, boundTexture, boundSerial, x, y, w, h, u, v});
+void recordQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
+    pending.push_back(Command{false, boundTexture, boundSerial, x, y, w, h, u0, v0, u1, v1});
 }
 
 void setBoundTexture(uint32_t texture, uint64_t serial) {

@@ -9,8 +9,8 @@
 // at rest) costs neither drawing nor a buffer swap.
 
 void recordClear();
-// A quad of the texture bound last.
-void recordQuad(float x, float y, float w, float h, float u, float v);
+// A quad showing the part (u0, v0)-(u1, v1) of the texture bound last.
+void recordQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1);
 // `serial` tells textures apart even when GL reuses a deleted texture's name.
 void setBoundTexture(uint32_t texture, uint64_t serial);
 

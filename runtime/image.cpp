@@ -36,6 +36,38 @@ void noteSetFallback(const std::string& fine, const std::string& why, const std:
     std::fprintf(stderr, "varnok: cannot use picture \"%s\": %s; such pictures come from \"%s\" and its folder\n",
                  fine.c_str(), why.c_str(), plain.c_str());
 }
+
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // right and bottom edges excluded
+    long area() const { return static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+
+// The largest rectangle of texels with alpha 0: per row, the run of clear texels
+// above each column is a histogram whose largest rectangle a stack finds.
+TexelRect largestClearRect(const Pixels& p) {
+    std::vector<int> height(static_cast<size_t>(p.width) + 1, 0);  // the last column stays 0, closing each row
+    std::vector<int> open;
+    TexelRect best;
+    for (int y = 0; y < p.height; ++y) {
+        const unsigned char* row = &p.rgba[static_cast<size_t>(y) * p.width * 4];
+        for (int x = 0; x < p.width; ++x) height[x] = row[x * 4 + 3] == 0 ? height[x] + 1 : 0;
+        open.clear();
+        for (int x = 0; x <= p.width; ++x) {
+            while (!open.empty() && height[open.back()] >= height[x]) {
+                int h = height[open.back()];
+                open.pop_back();
+                TexelRect r{open.empty() ? 0 : open.back() + 1, y + 1 - h, x, y + 1};
+                if (r.area() > best.area()) best = r;
+            }
+            open.push_back(x);
+        }
+    }
+    return best;
+}
+
+// Texels this far from the clear middle may still be sampled into it: bilinear
+// filtering and the mipmap levels of windows down to a quarter of the screen.
+constexpr int holeMargin = 8;
 }  // namespace
 
 int nextPowerOfTwo(int n) {
@@ -136,6 +168,20 @@ void Image::load() {
     glGetError();
     uMax = static_cast<float>(pixels.width) / static_cast<float>(tw);
     vMax = static_cast<float>(pixels.height) / static_cast<float>(th);
+    findHole(pixels);
+}
+
+void Image::findHole(const Pixels& pixels) {
+    holeLeft = holeTop = holeRight = holeBottom = 0;
+    if (width < 64 || height < 64) return;  // too small to be worth four quads
+    const int scale = pixels.width / width;
+    TexelRect clear = largestClearRect(pixels);
+    // In whole logical pixels, so that the bands meet exactly.
+    int left = (clear.x0 + holeMargin + scale - 1) / scale, right = (clear.x1 - holeMargin) / scale;
+    int top = (clear.y0 + holeMargin + scale - 1) / scale, bottom = (clear.y1 - holeMargin) / scale;
+    if (right <= left || bottom <= top) return;
+    if (static_cast<long>(right - left) * (bottom - top) * 4 < static_cast<long>(width) * height) return;
+    holeLeft = left, holeTop = top, holeRight = right, holeBottom = bottom;
 }
 
 // Binding is recorded with the quads; the texture is bound when the frame is drawn.
@@ -149,7 +195,22 @@ void Image::draw(const vec2& pos, const vec2& size) const { draw(pos.x, pos.y, s
 
 void Image::draw(float x, float y, float w, float h) const {
     bind();
-    drawTexturedQuad(x, y, w, h, uMax, vMax);
+    const bool ownSize = w == static_cast<float>(width) && h == static_cast<float>(height);
+    if (!ownSize || holeRight <= holeLeft) {
+        recordQuad(x, y, w, h, 0, 0, uMax, vMax);
+        return;
+    }
+    // Bands above, left, right and below the clear middle; a texel of alpha 0 blends
+    // to nothing, so skipping the middle changes no pixel.
+    auto band = [&](int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) return;
+        recordQuad(x + static_cast<float>(left), y + static_cast<float>(top), static_cast<float>(right - left),
+                   static_cast<float>(bottom - top), uMax * static_cast<float>(left) / w,
+                   vMax * static_cast<float>(top) / h, uMax * static_cast<float>(right) / w,
+                   vMax * static_cast<float>(bottom) / h);
+    };
+    band(0, 0, width, holeTop);
+    band(0, holeTop, holeLeft, holeBottom);
+    band(holeRight, holeTop, width, holeBottom);
+    band(0, holeBottom, width, height);
 }
-
-void drawTexturedQuad(float x, float y, float w, float h, float u, float v) { recordQuad(x, y, w, h, u, v); }

@@ -5,10 +5,14 @@
 
 #include "math/vec.h"
 
+struct Pixels;
+
 // One picture as one texture, of the picture's own size where the GL allows it,
 // else padded to power-of-two sides; drawn as a quad in
 // logical pixels with its top-left corner at the given point. Its size is that of
-// the file at `path`, whichever picture set the texture comes from.
+// the file at `path`, whichever picture set the texture comes from. A picture with
+// a large see-through middle (a frame) is drawn at its own size as the four bands
+// round that middle, which leaves the same pixels for less work.
 class Image {
 public:
     // Stops the game with a message naming the file if it cannot be decoded.
@@ -31,10 +35,14 @@ public:
     float uMax = 0;
     float vMax = 0;
     uint64_t serial = 0;  // unique for the run, unlike the texture name
+    // The see-through middle skipped when drawn at its own size, in logical pixels
+    // from the picture's top-left corner; empty for none.
+    int holeLeft = 0, holeTop = 0, holeRight = 0, holeBottom = 0;
 
 private:
     friend void usePictureSet(int n);
     void load();
+    void findHole(const Pixels& pixels);
     std::string path;
     std::string loadedFrom;
 };
@@ -46,8 +54,6 @@ private:
 void usePictureSet(int n);
 int pictureSet();
 std::string picturePathInSet(const std::string& path, int n);
-
-void drawTexturedQuad(float x, float y, float w, float h, float u, float v);
 
 // The smallest power of two >= n, for 1 <= n <= 2^30.
 int nextPowerOfTwo(int n);

@@ -1,6 +1,8 @@
 // Pictures, the frame pump and board drawing in a real window, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "game/assets.h"
@@ -134,6 +136,53 @@ TEST_F(DrawingTest, TexturesArePaddedOnlyWhereTheGLNeedsIt) {
     }
     EXPECT_EQ(uploadScratchSize(), 1024 * 512);
     padTextures(false);
+}
+
+TEST_F(DrawingTest, AFrameWithAClearMiddleDrawsTheSamePixelsAsOneWholeQuad) {
+    // A frame whose edges fade out and whose middle is clear, over a pattern that
+    // shows any pixel blended twice or not at all; at scale 1, and at 2.5 from the 3x set.
+    // Opaque to 20 logical pixels in, clear from 49 in (from texel 147 in the 3x picture).
+    auto frameTexel = [](int x, int y, int w, int h, unsigned char* p) {
+        double edge = std::min({x, y, w - 1 - x, h - 1 - y}) * 320.0 / w;
+        p[0] = static_cast<unsigned char>(x * 255 / w), p[1] = static_cast<unsigned char>(y * 255 / h), p[2] = 90;
+        p[3] = static_cast<unsigned char>(std::clamp(static_cast<int>(std::ceil((49 - edge) * 9)), 0, 255));
+    };
+    writePicture("gfx/fading.png", 320, 480, [&](int x, int y, unsigned char* p) { frameTexel(x, y, 320, 480, p); });
+    fs::create_directories("gfx/3x");
+    writePicture("gfx/3x/fading.png", 960, 1440,
+                 [&](int x, int y, unsigned char* p) { frameTexel(x, y, 960, 1440, p); });
+    const unsigned char black[3] = {0, 0, 0};
+    for (int scale2 : {2, 5}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale2 / 2.0);
+        setWindowSize(160 * scale2, 240 * scale2);
+        followWindowSize();
+        Image frame("gfx/fading.png");
+        // The clear middle, less the filter's margin of 8 texels, in whole logical pixels.
+        const int in = scale2 == 2 ? 49 + 8 : (147 + 8 + 2) / 3;
+        EXPECT_EQ(frame.holeLeft, in);
+        EXPECT_EQ(frame.holeTop, in);
+        EXPECT_EQ(frame.holeRight, 320 - in);
+        EXPECT_EQ(frame.holeBottom, 480 - in);
+        Image tile("gfx/tiles/a.png");
+        auto draw = [&](bool whole) {
+            setDrawingArea(160 * scale2, 240 * scale2, currentLetterbox(), black);
+            clearScreen();
+            for (int k = 0; k < 40; ++k) tile.draw(static_cast<float>(k * 37 % 300), static_cast<float>(k * 53 % 460));
+            if (whole) {
+                frame.bind();
+                recordQuad(0, 0, 320, 480, 0, 0, frame.uMax, frame.vMax);
+            } else {
+                frame.draw(0, 0);
+            }
+            flushRecordedDrawing();
+            return readFramebuffer();
+        };
+        Pixels inBands = draw(false), asOne = draw(true);
+        ASSERT_EQ(inBands.rgba.size(), asOne.rgba.size());
+        EXPECT_TRUE(inBands.rgba == asOne.rgba);
+    }
+    setWindowSize(320, 480);
+    followWindowSize();
 }
 
 TEST_F(DrawingTest, ThePointerIsTheCursorPictureAndMovingItDrawsNoFrame) {
