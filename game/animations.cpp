@@ -96,8 +96,8 @@ void runVictoryAnimation() {
     std::map<char, std::unique_ptr<Image>> letters;
     for (char c : caption)
         if (!letters.count(c))
-            letters[c] =
-                std::make_unique<Image>(c == '!' ? "gfx/vExclaim.png" : ("gfx/v" + std::string(1, c) + ".png").c_str());
+            letters[c] = std::make_unique<Image>(
+                c == '!' ? "gfx/vExclaim.png" : ("gfx/v" + std::string(1, c) + ".png").c_str(), true);
     int start = ticks;
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;

@@ -29,15 +29,16 @@ const unsigned char backdropColour[3] = {0x1b, 0x20, 0x4c};
 namespace {
 
 void loadTileImages() {
-    ImageCache["_"] = new Image("gfx/tiles/_.png");
-    ImageCache["__On"] = new Image("gfx/tiles/__On.png");
+    // Tiles are drawn at the board's tile size, smaller than their pictures.
+    ImageCache["_"] = new Image("gfx/tiles/_.png", true);
+    ImageCache["__On"] = new Image("gfx/tiles/__On.png", true);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         std::string lower(1, static_cast<char>(letter - 'A' + 'a'));
         std::string key(1, letter);
         std::string fname = "gfx/tiles/" + lower + ".png";
-        ImageCache[key] = new Image(fname.c_str());
+        ImageCache[key] = new Image(fname.c_str(), true);
         fname = "gfx/tiles/" + lower + "_On.png";
-        ImageCache[key + "_On"] = new Image(fname.c_str());
+        ImageCache[key + "_On"] = new Image(fname.c_str(), true);
     }
 }
 
@@ -73,7 +74,7 @@ void loadAssets() {
     for (int d = 0; d < 10; ++d) imgDigit[d] = new Image(("gfx/" + std::to_string(d) + ".png").c_str());
     imgFocusAcross = new Image("gfx/focusAcross.png");
     imgFocusDown = new Image("gfx/focusDown.png");
-    imgTileCursor = new Image("gfx/tileCursor.png");
+    imgTileCursor = new Image("gfx/tileCursor.png", true);
     loadTileImages();
 }
 

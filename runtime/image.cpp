@@ -20,6 +20,7 @@ std::unique_ptr<unsigned char[]> uploadScratch;
 int uploadScratchPixels = 0;
 uint64_t nextSerial = 1;
 int currentSet = 1;
+bool screenShrunk = false;
 bool setNoted[4] = {};
 
 // Every picture alive, so that a change of picture set reaches them all. Never
@@ -65,6 +66,47 @@ TexelRect largestClearRect(const Pixels& p) {
     return best;
 }
 
+// Half the size (at least 1), each texel the mean of the four it stands for.
+Pixels halved(const Pixels& p) {
+    Pixels h;
+    h.width = std::max(1, p.width / 2);
+    h.height = std::max(1, p.height / 2);
+    h.rgba.resize(static_cast<size_t>(h.width) * h.height * 4);
+    auto at = [&p](int x, int y) {
+        return &p.rgba[(static_cast<size_t>(std::min(y, p.height - 1)) * p.width + std::min(x, p.width - 1)) * 4];
+    };
+    for (int y = 0; y < h.height; ++y)
+        for (int x = 0; x < h.width; ++x)
+            for (int k = 0; k < 4; ++k) {
+                int sum = at(2 * x, 2 * y)[k] + at(2 * x + 1, 2 * y)[k] + at(2 * x, 2 * y + 1)[k] +
+                          at(2 * x + 1, 2 * y + 1)[k];
+                h.rgba[(static_cast<size_t>(y) * h.width + x) * 4 + k] = static_cast<unsigned char>((sum + 2) / 4);
+            }
+    return h;
+}
+
+// Mipmap levels made here rather than by the GL, which on a software renderer
+// compiles code for it at the first picture: a tenth of a second before the title.
+void uploadMipmaps(Pixels level) {
+    for (int k = 1; level.width > 1 || level.height > 1; ++k) {
+        level = halved(level);
+        glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
+}
+
+// The picture in the top-left corner of a clear texture of w x h.
+Pixels padded(const Pixels& p, int w, int h) {
+    Pixels out;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < p.height; ++y)
+        std::copy_n(&p.rgba[static_cast<size_t>(y) * p.width * 4], static_cast<size_t>(p.width) * 4,
+                    &out.rgba[static_cast<size_t>(y) * w * 4]);
+    return out;
+}
+
 // Texels this far from the clear middle may still be sampled into it: bilinear
 // filtering and the mipmap levels of windows down to a quarter of the screen.
 constexpr int holeMargin = 8;
@@ -104,13 +146,14 @@ std::string picturePathInSet(const std::string& path, int n) {
 
 int pictureSet() { return currentSet; }
 
-void usePictureSet(int n) {
-    if (n == currentSet) return;
+void usePictureSet(int n, bool shrunk) {
+    if (n == currentSet && shrunk == screenShrunk) return;
     currentSet = n;
+    screenShrunk = shrunk;
     for (Image* image : liveImages()) image->load();
 }
 
-Image::Image(const char* file) : path(file) {
+Image::Image(const char* file, bool smaller) : path(file), drawnSmaller(smaller) {
     glGenTextures(1, &texture);
     load();
     liveImages().push_back(this);
@@ -143,12 +186,13 @@ void Image::load() {
     serial = nextSerial++;
 
     glBindTexture(GL_TEXTURE_2D, texture);
-    // Tiles and the victory caption are drawn smaller than their pictures: a level
-    // between once and twice the drawn size, filtered, neither shimmers nor blurs.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    // A picture drawn smaller than its texels: a level between once and twice the
+    // drawn size, filtered, neither shimmers nor blurs. Others go without: mipmaps
+    // cost a third more memory, and a software renderer compiles code for them.
+    const bool mipmaps = drawnSmaller || screenShrunk;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     int tw = pixels.width, th = pixels.height;
     if (texturesPadded()) {
         tw = nextPowerOfTwo(pixels.width);
@@ -165,6 +209,7 @@ void Image::load() {
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     }
+    if (mipmaps) uploadMipmaps(tw == pixels.width && th == pixels.height ? pixels : padded(pixels, tw, th));
     glGetError();
     uMax = static_cast<float>(pixels.width) / static_cast<float>(tw);
     vMax = static_cast<float>(pixels.height) / static_cast<float>(th);

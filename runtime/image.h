@@ -16,7 +16,9 @@ struct Pixels;
 class Image {
 public:
     // Stops the game with a message naming the file if it cannot be decoded.
-    explicit Image(const char* path);
+    // `drawnSmaller`: the picture is drawn smaller than its size (tiles), so it gets
+    // mipmaps; others get them only while the whole screen is shown below half size.
+    explicit Image(const char* path, bool drawnSmaller = false);
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -40,18 +42,21 @@ public:
     int holeLeft = 0, holeTop = 0, holeRight = 0, holeBottom = 0;
 
 private:
-    friend void usePictureSet(int n);
+    friend void usePictureSet(int n, bool shrunk);
     void load();
     void findHole(const Pixels& pixels);
     std::string path;
     std::string loadedFrom;
+    bool drawnSmaller = false;
 };
 
 // Picture set `n` (1, 2 or 3) holds each picture drawn n times finer, in the folder
 // "<n>x" inside the picture's top folder ("gfx/tiles/a.png" at 2x is
 // "gfx/2x/tiles/a.png"). Switching sets reloads every live picture from the new set;
 // a picture missing or of the wrong size there comes from set 1, with a note.
-void usePictureSet(int n);
+// `shrunk`: the logical screen is shown at under half its size, so that every
+// picture is drawn smaller than its texels and needs mipmaps.
+void usePictureSet(int n, bool shrunk = false);
 int pictureSet();
 std::string picturePathInSet(const std::string& path, int n);
 
