@@ -15,6 +15,7 @@
 #include "runtime/frame.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
+#include "runtime/present.h"
 #include "runtime/sound.h"
 
 int screenWidth = 0;
@@ -28,6 +29,16 @@ unsigned char marginColour[3] = {0, 0, 0};
 int drawableWidth = 0, drawableHeight = 0;
 Letterbox shownBox;         // where the logical screen lies now; empty before a window
 WindowPlacement placement;  // the full-screen choice and the last windowed size
+bool partsShown = false;    // frames reach the window as their changed parts, not by swaps
+
+// Shows the frame drawn last.
+void showFrame() {
+    if (!partsShown) {
+        SDL_GL_SwapWindow(window);
+        return;
+    }
+    for (const WindowRect& r : changedWindowParts()) presentPart(r.x, r.y, r.width, r.height);
+}
 
 // The smallest picture set at least as fine as the scale.
 int pictureSetFor(const Letterbox& box) {
@@ -162,7 +173,7 @@ public:
 
     void mousePosition(int& x, int& y) override { SDL_GetMouseState(&x, &y); }
     void swapBuffers(bool frameChanged) override {
-        if (frameChanged) SDL_GL_SwapWindow(window);
+        if (frameChanged) showFrame();
     }
     void sleepMilliseconds(uint32_t ms) override { SDL_Delay(ms); }
     bool waitForEvent(uint32_t ms) override {
@@ -318,6 +329,8 @@ void createWindow(const WindowRequest& request) {
     if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
     if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, screenWidth / 4, screenHeight / 4);
+    partsShown = offerPartialPresent(window);
+    keepBackBuffer(partsShown);
     placement = {request.fullscreen, width, height};
     SDL_ShowCursor(SDL_DISABLE);
 }
@@ -344,16 +357,21 @@ void followWindowSize() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     if (width == drawableWidth && height == drawableHeight) return;
+    // The GL driver learns a window's new size at a swap; frames shown by parts
+    // must not be copied out of a buffer of the old size.
+    if (partsShown && drawableWidth > 0) SDL_GL_SwapWindow(window);
     drawableWidth = width;
     drawableHeight = height;
     if (!placement.fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
         SDL_GetWindowSize(window, &placement.width, &placement.height);
     shownBox = fitLogicalScreen(width, height);
     setDrawingArea(width, height, shownBox, marginColour);
-    usePictureSet(pictureSetFor(shownBox));
+    usePictureSet(pictureSetFor(shownBox), shownBox.width * 2 < screenWidth);
 }
 
 Letterbox currentLetterbox() { return shownBox; }
+
+bool framesShownInParts() { return partsShown; }
 
 bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& logicalY) {
     if (box.width <= 0 || box.height <= 0) {
@@ -397,7 +415,7 @@ void clearColourBuffer() { recordClear(); }
 
 void finishDrawing(bool show) {
     glFinish();
-    if (show) SDL_GL_SwapWindow(window);
+    if (show) showFrame();
 }
 
 Pixels readFramebuffer() {

@@ -55,6 +55,10 @@ void setWindowSize(int width, int height);
 // the window's size; cheap when nothing changed.
 void followWindowSize();
 
+// Whether frames reach the window as the parts that changed (a software renderer
+// under X) rather than by swapping whole buffers.
+bool framesShownInParts();
+
 // Where the logical screen lies in the window now; empty before there is a window.
 Letterbox currentLetterbox();
 

@@ -56,6 +56,10 @@ bool drawing = false;         // commands of this frame went to the target since
 GLuint canvasFramebuffer = 0, canvasTexture = 0;
 bool canvasHoldsShown = false;
 
+bool backBufferKept = false;
+bool redrawnInParts = false;  // the frame being drawn: only where `dirty` says
+std::vector<WindowRect> changedParts;
+
 int areaBottom() { return windowHeight - area.y - area.height; }
 
 // Where the target's logical screen starts, in GL's pixels.
@@ -212,18 +216,33 @@ void beginDrawing() {
     scissorTo(wholeArea());
 }
 
-// After a frame's commands: the canvas goes to the window, margins round it.
+// A rectangle of the logical screen (rows from the top) in the window's pixels.
+WindowRect inWindow(const PixelRect& r) {
+    return {area.x + r.x0, areaBottom() + area.height - r.y1, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+// After a frame's commands: the canvas goes to the window, margins round it; only
+// the redrawn parts where the window keeps what it was given.
 void endDrawing() {
     if (!drawing) return;
     drawing = false;
     if (!canvasFramebuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    marginsPainted = false;
-    paintMargins();
+    std::vector<WindowRect> parts;
+    if (redrawnInParts && backBufferKept) {
+        for (const PixelRect& d : dirty) parts.push_back(inWindow(d));
+    } else {
+        marginsPainted = false;
+        paintMargins();
+        parts.push_back(inWindow(wholeArea()));
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, canvasFramebuffer);
-    glBlitFramebuffer(0, 0, area.width, area.height, area.x, areaBottom(), area.x + area.width,
-                      areaBottom() + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (const WindowRect& w : parts) {
+        const int x = w.x - area.x, y = w.y - areaBottom();
+        glBlitFramebuffer(x, y, x + w.width, y + w.height, w.x, w.y, w.x + w.width, w.y + w.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glEnable(GL_SCISSOR_TEST);
 }
@@ -316,6 +335,7 @@ bool redrawDifferences(const std::vector<Command>& frame, const std::vector<Comm
     long changed = 0;
     for (const PixelRect& d : dirty) changed += d.pixels();
     if (changed * 2 > wholeArea().pixels()) return false;
+    redrawnInParts = true;
     // Where the frame starts with the kept copy's run, the copy stands in for it.
     bool fromSnapshot = startsWithSnapshotRun(frame);
     size_t start = fromSnapshot ? snapshotRun.size() : 0;
@@ -359,16 +379,28 @@ bool submitFrame() {
         issued.clear();
     }
     bool changed = pending != shown;
+    redrawnInParts = false;
     if (changed && alreadyIssued)
         for (size_t k = alreadyIssued; k < pending.size(); ++k) issue(pending[k]);
     else if (changed && !redrawDifferences(pending, shown)) issueFrame(pending, shown);
     if (drawing) endDrawing();
+    changedParts.clear();
+    if (changed && redrawnInParts) {
+        for (const PixelRect& d : dirty) changedParts.push_back(inWindow(d));
+    } else if (changed) {
+        changedParts.push_back({0, 0, windowWidth, windowHeight});
+    }
+    redrawnInParts = false;
     canvasHoldsShown = true;
     shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing
     pending.clear();
     marginsPainted = false;
     return changed;
 }
+
+const std::vector<WindowRect>& changedWindowParts() { return changedParts; }
+
+void keepBackBuffer(bool kept) { backBufferKept = kept; }
 
 void forgetShownFrame() {
     shown.clear();

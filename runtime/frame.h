@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/display.h"
 
@@ -17,6 +18,18 @@ void setBoundTexture(uint32_t texture, uint64_t serial);
 // Sends what was recorded since the last frame to OpenGL; returns whether the frame
 // differs from the one presented before.
 bool submitFrame();
+
+// Where the frame submitted last changed the window: window pixels, GL's rows from
+// the bottom; the whole window when it was drawn whole.
+struct WindowRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+const std::vector<WindowRect>& changedWindowParts();
+
+// Whether the window's back buffer keeps what is drawn into it, because frames are
+// shown by copying parts of it rather than by swapping: then a frame redrawn in
+// parts reaches it only in those parts.
+void keepBackBuffer(bool kept);
 
 // The next frame is drawn whole and shown, even if it equals the last one.
 void forgetShownFrame();

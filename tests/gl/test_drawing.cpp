@@ -339,6 +339,34 @@ TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
     }
 }
 
+// Under X with a software renderer, a frame in which a row moves reaches the window
+// as that row's strip alone (in GL's rows, from the bottom).
+TEST_F(DrawingTest, AMovingRowReachesTheWindowAsItsStrip) {
+    EXPECT_TRUE(framesShownInParts());
+    ScriptedPlatform sp;
+    presentFrame();  // settles what earlier tests drew without presenting
+    ASSERT_NO_FATAL_FAILURE(startSliding(0, {96, 224}, {30, 0}));
+    clearScreen();
+    drawBoard();
+    presentFrame();
+    for (int step = 0; step < 3; ++step) {
+        stepSlide();
+        clearScreen();
+        drawBoard();
+        presentFrame();
+        const std::vector<WindowRect>& parts = changedWindowParts();
+        ASSERT_EQ(parts.size(), 1u);
+        const WindowRect& strip = parts[0];
+        const int rowTop = boardTop() + boardView.tileSize, rowBottom = rowTop + boardView.tileSize;
+        EXPECT_LE(strip.y, 480 - rowBottom);
+        EXPECT_GE(strip.y + strip.height, 480 - rowTop);
+        EXPECT_LE(strip.height, boardView.tileSize + 4) << "one row and a pixel's rounding each side";
+    }
+    leftDown = 0;
+    trackGesture();
+    finishSlide();
+}
+
 TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
     startLevel(0);  // _FM / MO_ / _R_ against _F_ / MOM / _R_
     drawBoard();

@@ -1,0 +1,13 @@
+#pragma once
+
+struct SDL_Window;
+
+// Shows parts of the window's back buffer without a swap, where GLX offers it
+// (GLX_MESA_copy_sub_buffer) and the renderer is a software one, whose every swap
+// is a copy of the whole window anyway: a frame that changed in a strip then costs
+// the strip, for the game and for the X server. Returns false where it is not
+// offered; frames are then swapped whole.
+bool offerPartialPresent(SDL_Window* window);
+
+// Copies a rectangle of the back buffer to the window; window pixels, GL's rows from the bottom.
+void presentPart(int x, int y, int width, int height);
