@@ -175,6 +175,10 @@ void screenFrames(benchmark::State& state, void (*enter)(), void (*screen)(), in
 }
 
 void enterNothing() {}
+// The intro returns when its tiles are in; measured frames keep coming from new intros.
+void introsForEver() {
+    for (;;) runLevelIntro();
+}
 void enterLevel61() { enterLevel(60); }
 void enterLevel1() { enterLevel(0); }
 
@@ -241,7 +245,9 @@ int main(int argc, char** argv) {
         {"help", enterNothing, showHelpPages, 5, false},
         {"level/3x3/level1", enterLevel1, runLevelLoop, 5, false},
         {"level/9x6/level61", enterLevel61, runLevelLoop, 5, false},
+        {"level/3x3/level1/sliding", enterLevel1, runLevelLoop, 5, true},
         {"level/9x6/level61/sliding", enterLevel61, runLevelLoop, 5, true},
+        {"intro/3x3/level1", enterLevel1, introsForEver, 0, false},
         // dim reaches 48 after 48 frames: from then on eight dimmer layers are drawn.
         {"victory/8dimmers", enterLevel1, runVictoryAnimation, 50, false},
     };
