@@ -240,19 +240,23 @@ void Image::draw(const vec2& pos, const vec2& size) const { draw(pos.x, pos.y, s
 
 void Image::draw(float x, float y, float w, float h) const {
     bind();
-    const bool ownSize = w == static_cast<float>(width) && h == static_cast<float>(height);
-    if (!ownSize || holeRight <= holeLeft) {
+    // Drawn smaller, filtering may reach further into the middle than the margin.
+    const bool notSmaller = w >= static_cast<float>(width) && h >= static_cast<float>(height);
+    if (!notSmaller || holeRight <= holeLeft) {
         recordQuad(x, y, w, h, 0, 0, uMax, vMax);
         return;
     }
     // Bands above, left, right and below the clear middle; a texel of alpha 0 blends
     // to nothing, so skipping the middle changes no pixel.
+    const float sx = w / static_cast<float>(width), sy = h / static_cast<float>(height);
     auto band = [&](int left, int top, int right, int bottom) {
         if (right <= left || bottom <= top) return;
-        recordQuad(x + static_cast<float>(left), y + static_cast<float>(top), static_cast<float>(right - left),
-                   static_cast<float>(bottom - top), uMax * static_cast<float>(left) / w,
-                   vMax * static_cast<float>(top) / h, uMax * static_cast<float>(right) / w,
-                   vMax * static_cast<float>(bottom) / h);
+        const float x0 = x + static_cast<float>(left) * sx, y0 = y + static_cast<float>(top) * sy;
+        recordQuad(x0, y0, x + static_cast<float>(right) * sx - x0, y + static_cast<float>(bottom) * sy - y0,
+                   uMax * static_cast<float>(left) / static_cast<float>(width),
+                   vMax * static_cast<float>(top) / static_cast<float>(height),
+                   uMax * static_cast<float>(right) / static_cast<float>(width),
+                   vMax * static_cast<float>(bottom) / static_cast<float>(height));
     };
     band(0, 0, width, holeTop);
     band(0, holeTop, holeLeft, holeBottom);

@@ -164,22 +164,27 @@ TEST_F(DrawingTest, AFrameWithAClearMiddleDrawsTheSamePixelsAsOneWholeQuad) {
         EXPECT_EQ(frame.holeRight, 320 - in);
         EXPECT_EQ(frame.holeBottom, 480 - in);
         Image tile("gfx/tiles/a.png");
-        auto draw = [&](bool whole) {
-            setDrawingArea(160 * scale2, 240 * scale2, currentLetterbox(), black);
-            clearScreen();
-            for (int k = 0; k < 40; ++k) tile.draw(static_cast<float>(k * 37 % 300), static_cast<float>(k * 53 % 460));
-            if (whole) {
-                frame.bind();
-                recordQuad(0, 0, 320, 480, 0, 0, frame.uMax, frame.vMax);
-            } else {
-                frame.draw(0, 0);
-            }
-            flushRecordedDrawing();
-            return readFramebuffer();
-        };
-        Pixels inBands = draw(false), asOne = draw(true);
-        ASSERT_EQ(inBands.rgba.size(), asOne.rgba.size());
-        EXPECT_TRUE(inBands.rgba == asOne.rgba);
+        // At its own size, and enlarged as the intro's shutters are.
+        for (const float grow : {0.0f, 130.0f}) {
+            const float x = -grow / 2, y = -grow * 0.75f, w = 320 + grow, h = 480 + grow * 1.5f;
+            auto draw = [&](bool whole) {
+                setDrawingArea(160 * scale2, 240 * scale2, currentLetterbox(), black);
+                clearScreen();
+                for (int k = 0; k < 40; ++k)
+                    tile.draw(static_cast<float>(k * 37 % 300), static_cast<float>(k * 53 % 460));
+                if (whole) {
+                    frame.bind();
+                    recordQuad(x, y, w, h, 0, 0, frame.uMax, frame.vMax);
+                } else {
+                    frame.draw(x, y, w, h);
+                }
+                flushRecordedDrawing();
+                return readFramebuffer();
+            };
+            Pixels inBands = draw(false), asOne = draw(true);
+            ASSERT_EQ(inBands.rgba.size(), asOne.rgba.size());
+            EXPECT_TRUE(inBands.rgba == asOne.rgba) << "enlarged by " << grow;
+        }
     }
     setWindowSize(320, 480);
     followWindowSize();
