@@ -51,10 +51,11 @@ bool drawing = false;         // commands of this frame went to the target since
 
 // The canvas: the logical screen at the window's scale, off screen, keeping the
 // last frame, so that a frame is drawn again only where it differs from the last
-// one (a moving line, a letter) and then copied to the window whole. Without
-// framebuffer objects, frames go to the window and are drawn whole.
+// one (a moving line, a letter) and then copied to the window whole. Where the
+// window's back buffer keeps what is drawn in it, it serves instead. Without
+// either, frames go to the window and are drawn whole.
 GLuint canvasFramebuffer = 0, canvasTexture = 0;
-bool canvasHoldsShown = false;
+bool targetHoldsShown = false;  // the canvas or kept back buffer holds the frame shown
 
 bool backBufferKept = false;
 bool redrawnInParts = false;  // the frame being drawn: only where `dirty` says
@@ -187,12 +188,12 @@ void forgetCanvas() {
     if (canvasFramebuffer) glDeleteFramebuffers(1, &canvasFramebuffer);
     if (canvasTexture) glDeleteTextures(1, &canvasTexture);
     canvasFramebuffer = canvasTexture = 0;
-    canvasHoldsShown = false;
+    targetHoldsShown = false;
 }
 
 void makeCanvas() {
     forgetCanvas();
-    if (!glOffers(3, "GL_ARB_framebuffer_object")) return;
+    if (backBufferKept || !glOffers(3, "GL_ARB_framebuffer_object")) return;
     glGenTextures(1, &canvasTexture);
     glBindTexture(GL_TEXTURE_2D, canvasTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -212,7 +213,7 @@ void beginDrawing() {
     if (drawing) return;
     drawing = true;
     if (canvasFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer);
-    else paintMargins();
+    else if (!redrawnInParts) paintMargins();
     scissorTo(wholeArea());
 }
 
@@ -221,28 +222,18 @@ WindowRect inWindow(const PixelRect& r) {
     return {area.x + r.x0, areaBottom() + area.height - r.y1, r.x1 - r.x0, r.y1 - r.y0};
 }
 
-// After a frame's commands: the canvas goes to the window, margins round it; only
-// the redrawn parts where the window keeps what it was given.
+// After a frame's commands: the canvas goes to the window, margins round it.
 void endDrawing() {
     if (!drawing) return;
     drawing = false;
     if (!canvasFramebuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::vector<WindowRect> parts;
-    if (redrawnInParts && backBufferKept) {
-        for (const PixelRect& d : dirty) parts.push_back(inWindow(d));
-    } else {
-        marginsPainted = false;
-        paintMargins();
-        parts.push_back(inWindow(wholeArea()));
-    }
+    marginsPainted = false;
+    paintMargins();
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, canvasFramebuffer);
-    for (const WindowRect& w : parts) {
-        const int x = w.x - area.x, y = w.y - areaBottom();
-        glBlitFramebuffer(x, y, x + w.width, y + w.height, w.x, w.y, w.x + w.width, w.y + w.height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
+    glBlitFramebuffer(0, 0, area.width, area.height, area.x, areaBottom(), area.x + area.width,
+                      areaBottom() + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glEnable(GL_SCISSOR_TEST);
 }
@@ -330,7 +321,7 @@ void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& p
 // Redraws only where the frame differs from the one the canvas holds, when that is
 // under half the screen; returns false when the frame is better drawn whole.
 bool redrawDifferences(const std::vector<Command>& frame, const std::vector<Command>& previous) {
-    if (!canvasFramebuffer || !canvasHoldsShown) return false;
+    if ((!canvasFramebuffer && !backBufferKept) || !targetHoldsShown) return false;
     findDifferences(frame, previous);
     long changed = 0;
     for (const PixelRect& d : dirty) changed += d.pixels();
@@ -391,7 +382,7 @@ bool submitFrame() {
         changedParts.push_back({0, 0, windowWidth, windowHeight});
     }
     redrawnInParts = false;
-    canvasHoldsShown = true;
+    targetHoldsShown = true;
     shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing
     pending.clear();
     marginsPainted = false;
@@ -400,11 +391,14 @@ bool submitFrame() {
 
 const std::vector<WindowRect>& changedWindowParts() { return changedParts; }
 
-void keepBackBuffer(bool kept) { backBufferKept = kept; }
+void keepBackBuffer(bool kept) {
+    backBufferKept = kept;
+    if (kept) forgetCanvas();
+}
 
 void forgetShownFrame() {
     shown.clear();
-    canvasHoldsShown = false;
+    targetHoldsShown = false;
 }
 
 void setDrawingArea(int width, int height, const Letterbox& box, const unsigned char margin[3]) {

@@ -27,8 +27,8 @@ struct WindowRect {
 const std::vector<WindowRect>& changedWindowParts();
 
 // Whether the window's back buffer keeps what is drawn into it, because frames are
-// shown by copying parts of it rather than by swapping: then a frame redrawn in
-// parts reaches it only in those parts.
+// shown by copying parts of it rather than by swapping: then it is drawn into
+// directly, a frame only where it changed, with no canvas in between.
 void keepBackBuffer(bool kept);
 
 // The next frame is drawn whole and shown, even if it equals the last one.
