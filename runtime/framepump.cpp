@@ -135,7 +135,8 @@ constexpr int32_t restSlice = 250;
 void present(bool resting, int wakeTick) {
     bool changed = submitFrame();
     platform().swapBuffers(changed);
-    bool input = pollInput();
+    // Keys a screen has not read yet are input too.
+    bool input = pollInput() || !unreadKeys.empty();
     if (resting && !changed) {
         while (!input && ticks < wakeTick) {
             int64_t due = static_cast<int64_t>(wakeTick) * 10 - elapsedMilliseconds();

@@ -216,6 +216,35 @@ TEST_F(DrawingTest, ThePointerIsTheCursorPictureAndMovingItDrawsNoFrame) {
     EXPECT_EQ(sp.changedFrames, changed) << "moving the pointer over a screen at rest draws nothing";
 }
 
+TEST_F(DrawingTest, ARestingFrameWaitsOnlyWhileNoInputIsLeftForTheScreen) {
+    ScriptedPlatform sp;
+    presentFrame();  // settles what earlier tests drew without presenting
+    KeyPress tab;
+    tab.key = Key::Tab;
+    sp.queue(InputEvent(tab));
+    sp.queue(InputEvent(tab));
+    clearScreen();
+    presentRestingFrame();
+    KeyPress key;
+    ASSERT_TRUE(takeKey(key));  // the screen reads one key and leaves the other
+    clearScreen();
+    presentRestingFrame();
+    EXPECT_EQ(sp.waits, 0) << "an unread key is input the screen has yet to see";
+    ASSERT_TRUE(takeKey(key));
+    const uint32_t restStart = sp.now;
+    uint32_t keyAt = 0;
+    sp.after(1000, [&] {
+        keyAt = sp.now;
+        sp.queue(InputEvent(tab));
+    });
+    clearScreen();
+    presentRestingFrame();
+    EXPECT_GT(sp.waits, 0);
+    EXPECT_GE(keyAt - restStart, 900u) << "rested until the key came";
+    EXPECT_LE(sp.now - keyAt, 10u) << "and answered it within a tick";
+    EXPECT_TRUE(takeKey(key));
+}
+
 TEST_F(DrawingTest, AQuickTapIsSeenByTheNextFrameAndThenReleased) {
     ScriptedPlatform sp;
     presentFrame();
