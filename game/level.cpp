@@ -287,9 +287,9 @@ void storeLevelProgress(bool solved) {
 void noteBoardChanged() { changePending = true; }
 
 void flushPendingSave(int now) {
+    if (!changePending || boardView.sliding) return;
     // A clock that went back (a new run of the pump) does not hold a save up.
-    bool due = now - lastFlush >= 100 || now < lastFlush;
-    if (!changePending || boardView.sliding || !due) return;
+    if (now < pendingSaveTick() && now >= lastFlush) return;
     storeLevelProgress(false);
     lastFlush = now;
 }

@@ -346,9 +346,6 @@ WindowPlacement windowPlacement() { return placement; }
 
 void setWindowSize(int width, int height) {
     SDL_SetWindowSize(window, width, height);
-    // The GL driver takes the new size at a swap; the game's own frames swap, a
-    // scripted platform's do not.
-    SDL_GL_SwapWindow(window);
     followWindowSize();
 }
 
@@ -357,9 +354,9 @@ void followWindowSize() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     if (width == drawableWidth && height == drawableHeight) return;
-    // The GL driver learns a window's new size at a swap; frames shown by parts
-    // must not be copied out of a buffer of the old size.
-    if (partsShown && drawableWidth > 0) SDL_GL_SwapWindow(window);
+    // The GL driver learns a window's new size at a swap: frames must not be drawn
+    // into, or copied out of, a buffer of the old size.
+    if (drawableWidth > 0) SDL_GL_SwapWindow(window);
     drawableWidth = width;
     drawableHeight = height;
     if (!placement.fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))

@@ -370,7 +370,6 @@ bool submitFrame() {
         issued.clear();
     }
     bool changed = pending != shown;
-    redrawnInParts = false;
     if (changed && alreadyIssued)
         for (size_t k = alreadyIssued; k < pending.size(); ++k) issue(pending[k]);
     else if (changed && !redrawDifferences(pending, shown)) issueFrame(pending, shown);
@@ -381,7 +380,7 @@ bool submitFrame() {
     } else if (changed) {
         changedParts.push_back({0, 0, windowWidth, windowHeight});
     }
-    redrawnInParts = false;
+    redrawnInParts = false;  // false between frames: what tests flush early is drawn whole
     targetHoldsShown = true;
     shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing
     pending.clear();

@@ -355,31 +355,22 @@ void Game::moveTo(int x, int y) {
 void Game::press() { runProgram({"xdotool", "mousedown", "1"}); }
 void Game::release() { runProgram({"xdotool", "mouseup", "1"}); }
 
+void Game::addMove(std::vector<std::string>& argv, int x, int y, const char* pause) const {
+    const Point at = windowPoint(x, y);
+    for (const std::string& a : {std::string("mousemove"), std::string("--window"), std::to_string(windowId),
+                                 std::to_string(at.x), std::to_string(at.y), std::string("sleep"), std::string(pause)})
+        argv.push_back(a);
+}
+
 std::vector<std::string> Game::pressAt(int x, int y) const {
     // One xdotool run, so that the pauses between the events are its own and do not
     // stretch with the cost of starting a process. The game samples the pointer
     // only when it moves, so arrive from a neighbour.
-    const std::string w = std::to_string(windowId);
-    const Point near = windowPoint(x + 1, y + 1), to = windowPoint(x, y);
-    return {"xdotool",
-            "mousemove",
-            "--window",
-            w,
-            std::to_string(near.x),
-            std::to_string(near.y),
-            "sleep",
-            "0.03",
-            "mousemove",
-            "--window",
-            w,
-            std::to_string(to.x),
-            std::to_string(to.y),
-            "sleep",
-            "0.06",
-            "mousedown",
-            "1",
-            "sleep",
-            "0.08"};
+    std::vector<std::string> argv = {"xdotool"};
+    addMove(argv, x + 1, y + 1, "0.03");
+    addMove(argv, x, y, "0.06");
+    for (const char* a : {"mousedown", "1", "sleep", "0.08"}) argv.push_back(a);
+    return argv;
 }
 
 void Game::click(int x, int y) {
@@ -399,15 +390,10 @@ void Game::keys(const std::vector<std::string>& names) {
 void Game::drag(int fromX, int fromY, int toX, int toY) {
     // The slide starts as soon as the pointer is 11 pixels away; the button goes up
     // soon after, because a button still held 0.6 s into a victory ends it.
-    const std::string w = std::to_string(windowId);
     std::vector<std::string> argv = pressAt(fromX, fromY);
     const int steps = 4;
-    for (int k = 1; k <= steps; ++k) {
-        Point at = windowPoint(fromX + (toX - fromX) * k / steps, fromY + (toY - fromY) * k / steps);
-        for (const std::string& a : {std::string("mousemove"), std::string("--window"), w, std::to_string(at.x),
-                                     std::to_string(at.y), std::string("sleep"), std::string("0.03")})
-            argv.push_back(a);
-    }
+    for (int k = 1; k <= steps; ++k)
+        addMove(argv, fromX + (toX - fromX) * k / steps, fromY + (toY - fromY) * k / steps, "0.03");
     for (const char* a : {"sleep", "0.03", "mouseup", "1", "sleep", "0.06"}) argv.push_back(a);
     runProgram(argv);
     cursor = {toX, toY};

@@ -115,6 +115,8 @@ public:
     Point windowPoint(int x, int y) const;
     // xdotool's words for arriving at (x, y) and pressing the left button there.
     std::vector<std::string> pressAt(int x, int y) const;
+    // Adds xdotool's words for moving the pointer to (x, y), then pausing `pause` seconds.
+    void addMove(std::vector<std::string>& argv, int x, int y, const char* pause) const;
 
     // Pointer and button.
     void moveTo(int x, int y);
