@@ -44,6 +44,39 @@ struct Rect {
     int left, top, right, bottom;
 };
 
+// Every screen once, a victory included, before the run and its memory readings:
+// a screen loads its own pictures when it opens, and the renderer compiles each kind
+// of drawing the first time it is drawn, so a screen first reached late in the run
+// would read as growth. Returns what it did not reach, or "".
+std::string visitEveryScreen(Game& game) {
+    struct Step {
+        Point press;  // for the victory, where the slide that solves level 1 starts
+        Screen reached;
+        int helpPage = 0;
+    };
+    const Step steps[] = {
+        {at::titleOptions, Options}, {at::optionsReset, Confirm},  {at::confirmNo, Options},
+        {at::optionsBack, Title},    {at::titlePlay, LevelSelect}, {at::selectHelp, Help, 1},
+        {at::helpNext, Help, 2},     {at::helpNext, Help, 3},      {at::helpNext, Help, 4},
+        {at::helpBack, Help, 3},     {at::helpBack, Help, 2},      {at::helpBack, Help, 1},
+        {at::helpBack, LevelSelect}, {at::levelIcon(0), Level},    {at::level1Cell(2, 0), Victory},
+        {{160, 330}, LevelSelect},
+    };
+    for (const Step& step : steps) {
+        if (step.reached == Victory) game.drag(step.press.x, step.press.y, step.press.x, step.press.y + 70);
+        else game.click(step.press.x, step.press.y);
+        auto there = [&](const Pixels& s) {
+            Screen now = classify(s, game.pointer());
+            if (step.reached == Level) return now == Level && level1Shows(s, game.pointer(), {"_FM", "MO_", "_R_"});
+            return now == step.reached && (step.helpPage == 0 || onHelpPage(s, game.pointer(), step.helpPage));
+        };
+        std::string what = std::string("tour-") + screenNames[step.reached];
+        if (!game.waitForScreen(there, 30, what)) return what;
+        if (step.reached == Level) sleepSeconds(0.3);  // the intro's last frame is shown before input is read
+    }
+    return "";
+}
+
 double envNumber(const char* name, double fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atof(v) : fallback;
@@ -76,6 +109,8 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
     const Rect yes{55, 244, 139, 282}, no{180, 244, 266, 282};
     const Rect up{128, 45, 192, 95}, down{128, 354, 192, 405}, list{18, 120, 300, 335};
 
+    ASSERT_EQ(visitEveryScreen(game), "") << "not reached on the first visit to every screen";
+
     int seen[ScreenKinds] = {};
     int saves = 0, actions = 0;
     std::vector<std::pair<double, long>> memory;  // (seconds into the run, VmRSS kB)
@@ -105,6 +140,7 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
         if (now - lastCheck >= 1) {
             lastCheck = now;
             memory.push_back({now, game.residentKilobytes()});
+            log << now << " VmRSS " << memory.back().second << " kB\n";
             checkSave();
         }
         Pixels shot = game.screenshot();
@@ -216,9 +252,9 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
     for (Screen s : {Title, Options, LevelSelect, Help, Level})
         EXPECT_GT(seen[s], 0) << screenNames[s] << " never seen";
 
-    // Memory: after the first fifth (every screen has loaded its pictures), the
-    // resident size at the end may not stand above the highest early reading by
-    // more than a small margin.
+    // Memory: every screen has been drawn before the run, so once the first fifth is
+    // over the resident size at the end may not stand above the highest early
+    // reading by more than a small margin.
     ASSERT_GE(memory.size(), 5u);
     long early = 0, late = std::numeric_limits<long>::max();
     for (const auto& [t, kb] : memory) {
