@@ -70,17 +70,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 int answerCommandLine(const CommandLine& command) {
     switch (command.action) {
-        case CommandLine::Help:
-            std::fputs(usage, stdout);
-            return 0;
-        case CommandLine::Version:
-            std::printf("varnok %s\n", VARNOK_VERSION);
-            return 0;
-        case CommandLine::Wrong:
-            std::fprintf(stderr, "varnok: %s\n%s", command.error.c_str(), usage);
-            return 2;
-        case CommandLine::Play:
-            break;
+        case CommandLine::Help: std::fputs(usage, stdout); return 0;
+        case CommandLine::Version: std::printf("varnok %s\n", VARNOK_VERSION); return 0;
+        case CommandLine::Wrong: std::fprintf(stderr, "varnok: %s\n%s", command.error.c_str(), usage); return 2;
+        case CommandLine::Play: break;
     }
     return 0;
 }

@@ -48,16 +48,11 @@ LevelKeys keys;
 
 std::optional<Direction> arrowDirection(Key key) {
     switch (key) {
-        case Key::Left:
-            return Left;
-        case Key::Right:
-            return Right;
-        case Key::Up:
-            return Up;
-        case Key::Down:
-            return Down;
-        default:
-            return std::nullopt;
+        case Key::Left: return Left;
+        case Key::Right: return Right;
+        case Key::Up: return Up;
+        case Key::Down: return Down;
+        default: return std::nullopt;
     }
 }
 

@@ -258,22 +258,12 @@ Choice readKeys(LevelSelectScreen& screen, int& chosen) {
     while (screen.scrollStep == 0 && takeKey(key)) {
         const int level = screen.focusedLevel();
         switch (key.key) {
-            case Key::Escape:
-                return Choice::Back;
-            case Key::F1:
-                return Choice::Help;
-            case Key::PageUp:
-                screen.turnPages(-1);
-                break;
-            case Key::PageDown:
-                screen.turnPages(1);
-                break;
-            case Key::Home:
-                screen.focusLevel(0);
-                break;
-            case Key::End:
-                screen.focusLevel(levelCount - 1);
-                break;
+            case Key::Escape: return Choice::Back;
+            case Key::F1: return Choice::Help;
+            case Key::PageUp: screen.turnPages(-1); break;
+            case Key::PageDown: screen.turnPages(1); break;
+            case Key::Home: screen.focusLevel(0); break;
+            case Key::End: screen.focusLevel(levelCount - 1); break;
             case Key::Left:
             case Key::Right:
             case Key::Up:
@@ -296,19 +286,11 @@ Choice readKeys(LevelSelectScreen& screen, int& chosen) {
                     break;
                 }
                 switch (screen.focus.index()) {
-                    case focusPageUp:
-                        screen.turnPages(-1);
-                        break;
-                    case focusPageDown:
-                        screen.turnPages(1);
-                        break;
-                    case focusBack:
-                        return Choice::Back;
-                    case focusHelp:
-                        return Choice::Help;
-                    default:
-                        chosen = level;
-                        return Choice::Level;
+                    case focusPageUp: screen.turnPages(-1); break;
+                    case focusPageDown: screen.turnPages(1); break;
+                    case focusBack: return Choice::Back;
+                    case focusHelp: return Choice::Help;
+                    default: chosen = level; return Choice::Level;
                 }
         }
     }

@@ -97,9 +97,7 @@ void runOptionsScreen() {
             continue;
         }
         switch (chooseButton(focus, buttons, Back)) {
-            case Back:
-                sndMenuBack->play();
-                return;
+            case Back: sndMenuBack->play(); return;
             case Sound:
                 progress.soundOn = progress.soundOn == 0 ? 1 : 0;
                 saveProgress();
@@ -113,8 +111,7 @@ void runOptionsScreen() {
                 answerFocus = Focus(answers, No);
                 if (keyboardInUse) answerFocus.moveTo(No);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -57,49 +57,21 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
     const SDL_Keycode code = e.keysym.sym;
     key = KeyPress();
     switch (code) {
-        case SDLK_ESCAPE:
-            key.key = Key::Escape;
-            break;
+        case SDLK_ESCAPE: key.key = Key::Escape; break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            key.key = Key::Enter;
-            break;
-        case SDLK_SPACE:
-            key.key = Key::Space;
-            break;
-        case SDLK_TAB:
-            key.key = Key::Tab;
-            break;
-        case SDLK_BACKSPACE:
-            key.key = Key::Backspace;
-            break;
-        case SDLK_LEFT:
-            key.key = Key::Left;
-            break;
-        case SDLK_RIGHT:
-            key.key = Key::Right;
-            break;
-        case SDLK_UP:
-            key.key = Key::Up;
-            break;
-        case SDLK_DOWN:
-            key.key = Key::Down;
-            break;
-        case SDLK_PAGEUP:
-            key.key = Key::PageUp;
-            break;
-        case SDLK_PAGEDOWN:
-            key.key = Key::PageDown;
-            break;
-        case SDLK_HOME:
-            key.key = Key::Home;
-            break;
-        case SDLK_END:
-            key.key = Key::End;
-            break;
-        case SDLK_F1:
-            key.key = Key::F1;
-            break;
+        case SDLK_KP_ENTER: key.key = Key::Enter; break;
+        case SDLK_SPACE: key.key = Key::Space; break;
+        case SDLK_TAB: key.key = Key::Tab; break;
+        case SDLK_BACKSPACE: key.key = Key::Backspace; break;
+        case SDLK_LEFT: key.key = Key::Left; break;
+        case SDLK_RIGHT: key.key = Key::Right; break;
+        case SDLK_UP: key.key = Key::Up; break;
+        case SDLK_DOWN: key.key = Key::Down; break;
+        case SDLK_PAGEUP: key.key = Key::PageUp; break;
+        case SDLK_PAGEDOWN: key.key = Key::PageDown; break;
+        case SDLK_HOME: key.key = Key::Home; break;
+        case SDLK_END: key.key = Key::End; break;
+        case SDLK_F1: key.key = Key::F1; break;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT:
         case SDLK_LCTRL:
@@ -109,8 +81,7 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
         case SDLK_LGUI:
         case SDLK_RGUI:
         case SDLK_MODE:
-        case SDLK_F11:
-            return false;
+        case SDLK_F11: return false;
         default:
             if (code >= SDLK_a && code <= SDLK_z) {
                 key.key = Key::Letter;
@@ -139,9 +110,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT:
-                    event = InputEvent();
-                    return true;
+                case SDL_QUIT: event = InputEvent(); return true;
                 case SDL_KEYDOWN:
                     // F11 and Alt+Enter belong to the window; the screens never see them.
                     if (isToggleKey(e.key)) {
@@ -164,8 +133,7 @@ public:
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forgetShownFrame();
                     event = InputEvent(InputEvent::WindowChanged);
                     return true;
-                default:
-                    break;  // everything else is ignored
+                default: break;  // everything else is ignored
             }
         }
         return false;

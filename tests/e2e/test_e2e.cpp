@@ -512,9 +512,7 @@ TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
     struct stat after {};
     bool exists = stat(box.saveFile().c_str(), &after) == 0;
     switch (c.expect) {
-        case Expect::NoFile:
-            EXPECT_FALSE(exists);
-            break;
+        case Expect::NoFile: EXPECT_FALSE(exists); break;
         case Expect::Unchanged:
             ASSERT_TRUE(exists);
             EXPECT_EQ(box.save(), encodeSave(fixture));
