@@ -147,8 +147,9 @@ std::string largerThan(long maxBytes) {
                                                               : std::to_string(maxBytes >> 10) + " KiB");
 }
 
-// The whole of an open file, if it is a regular one of at most maxBytes.
-std::string readOpenFile(int fd, long maxBytes, std::vector<unsigned char>& bytes) {
+// The whole of an open file, if it is a regular one of at most maxBytes; running out
+// of memory is one more reason why not, so it throws nothing.
+std::string readOpenFile(int fd, long maxBytes, std::vector<unsigned char>& bytes) try {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return std::strerror(errno);
     if (S_ISDIR(st.st_mode)) return "it is a folder";
@@ -166,6 +167,8 @@ std::string readOpenFile(int fd, long maxBytes, std::vector<unsigned char>& byte
         // It may grow while it is read.
         if (bytes.size() > static_cast<size_t>(maxBytes)) return largerThan(maxBytes);
     }
+} catch (const std::exception& e) {
+    return e.what();
 }
 
 // Takes the bytes read into `record`, unless the reading failed; the record stays
@@ -185,11 +188,7 @@ void takeRecord(SaveFileRead& read, ProgressRecord& record) {
 
 SaveFileRead readSaveFile(int fd, ProgressRecord& record) {
     SaveFileRead out;
-    try {
-        out.failure = readOpenFile(fd, maxSaveFileBytes, out.bytes);
-    } catch (const std::exception& e) {
-        out.failure = e.what();
-    }
+    out.failure = readOpenFile(fd, maxSaveFileBytes, out.bytes);
     takeRecord(out, record);
     return out;
 }
@@ -199,12 +198,7 @@ std::string readWholeFile(const std::string& name, long maxBytes, std::vector<un
     int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     missing = fd < 0 && errno == ENOENT;
     if (fd < 0) return missing ? "" : std::strerror(errno);
-    std::string failure;
-    try {
-        failure = readOpenFile(fd, maxBytes, bytes);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
+    std::string failure = readOpenFile(fd, maxBytes, bytes);
     ::close(fd);
     return failure;
 }

@@ -94,6 +94,7 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
     key.repeat = e.repeat != 0;
     return true;
 }
+
 volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void onStopSignal(int) { stopRequested = 1; }
@@ -163,14 +164,14 @@ public:
         cursor = made;
     }
 
-private:
-    SDL_Cursor* cursor = nullptr;
-
     [[noreturn]] void exitProcess(int status) override {
         // Closing the device lets the audio backend finish what it was writing.
         shutdownAudio();
         std::exit(status);
     }
+
+private:
+    SDL_Cursor* cursor = nullptr;
 };
 
 SdlPlatform sdlPlatform;

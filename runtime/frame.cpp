@@ -87,6 +87,10 @@ struct PixelRect {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
     bool meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     long pixels() const { return static_cast<long>(x1 - x0) * (y1 - y0); }
+    // The bounding box of both.
+    PixelRect joined(const PixelRect& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
 };
 
 PixelRect wholeArea() { return {0, 0, area.width, area.height}; }
@@ -121,8 +125,7 @@ void markDirty(PixelRect r) {
     if (r.empty()) return;
     for (size_t k = 0; k < dirty.size();) {
         if (dirty[k].meets(r)) {
-            r = {std::min(r.x0, dirty[k].x0), std::min(r.y0, dirty[k].y0), std::max(r.x1, dirty[k].x1),
-                 std::max(r.y1, dirty[k].y1)};
+            r = r.joined(dirty[k]);
             dirty.erase(dirty.begin() + static_cast<long>(k));
             k = 0;
         } else {
@@ -132,8 +135,7 @@ void markDirty(PixelRect r) {
     dirty.push_back(r);
     if (dirty.size() <= dirtyRectLimit) return;
     PixelRect all = dirty[0];
-    for (const PixelRect& d : dirty)
-        all = {std::min(all.x0, d.x0), std::min(all.y0, d.y0), std::max(all.x1, d.x1), std::max(all.y1, d.y1)};
+    for (const PixelRect& d : dirty) all = all.joined(d);
     dirty.assign(1, all);
 }
 

@@ -494,8 +494,8 @@ bool dismissMessageBox(double seconds) {
     return messageBoxes().empty();
 }
 
-long Game::residentKilobytes() const {
-    std::ifstream in("/proc/" + std::to_string(wrapped) + "/status");
+long Game::residentKilobytes() {
+    std::ifstream in("/proc/" + std::to_string(pid()) + "/status");
     std::string line;
     while (std::getline(in, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);

@@ -143,7 +143,7 @@ public:
 
     std::string out() const { return readText(outPath); }
     std::string err() const { return readText(errPath); }
-    long residentKilobytes() const;  // VmRSS
+    long residentKilobytes();  // VmRSS of the game's own process
 
 private:
     const Sandbox& box;
@@ -188,6 +188,8 @@ bool levelIconShows(const Pixels& shot, Point cursor, int level, LevelShown show
 // The board of level 1 (3x3, 64-pixel tiles at (64, 128)) shows `rows`, lit where
 // a cell holds its goal letter.
 bool level1Shows(const Pixels& shot, Point cursor, const std::vector<std::string>& rows);
+// Level 1 as it starts; column 2 slid down solves it.
+inline const std::vector<std::string> level1Start = {"_FM", "MO_", "_R_"};
 // The victory: the board under the fully dimmed layers, with the caption over it.
 bool onVictory(const Pixels& shot, Point cursor);
 

@@ -21,7 +21,6 @@ using namespace e2e;
 namespace {
 
 using Rows = std::vector<std::string>;
-const Rows level1Start = {"_FM", "MO_", "_R_"};
 const Rows level1Solved = {"_F_", "MOM", "_R_"};
 const Rows afterRow1Right = {"_FM", "_MO", "_R_"};
 const Rows afterColumn1Down = {"_RM", "_FO", "_M_"};

@@ -67,7 +67,7 @@ std::string visitEveryScreen(Game& game) {
         else game.click(step.press.x, step.press.y);
         auto there = [&](const Pixels& s) {
             Screen now = classify(s, game.pointer());
-            if (step.reached == Level) return now == Level && level1Shows(s, game.pointer(), {"_FM", "MO_", "_R_"});
+            if (step.reached == Level) return now == Level && level1Shows(s, game.pointer(), level1Start);
             return now == step.reached && (step.helpPage == 0 || onHelpPage(s, game.pointer(), step.helpPage));
         };
         std::string what = std::string("tour-") + screenNames[step.reached];
@@ -186,7 +186,7 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
                 else if (u < 0.9) p = inside(bottomRight);
                 break;
             case Level:
-                if (level1Shows(shot, game.pointer(), {"_FM", "MO_", "_R_"}) && u < 0.6) {
+                if (level1Shows(shot, game.pointer(), level1Start) && u < 0.6) {
                     p = at::level1Cell(2, 0);  // the slide that solves level 1, for the victory
                     to = {p.x, p.y + 70};
                     dragIt = true;

@@ -60,10 +60,10 @@ public:
     int swaps = 0;            // frames presented, changed or not
     int changedFrames = 0;
     int sleeps = 0;
-    int waits = 0;  // waits for input
-    std::function<void()> beforeSwap;
-    Pixels pointerPicture;                   // the pointer the game asked for last
-    int pointerHotX = -1, pointerHotY = -1;  // sees each finished frame before it is shown
+    int waits = 0;                     // waits for input
+    std::function<void()> beforeSwap;  // sees each finished frame before it is shown
+    Pixels pointerPicture;             // the pointer the game asked for last
+    int pointerHotX = -1, pointerHotY = -1;
 
 private:
     struct Step {
