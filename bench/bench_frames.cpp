@@ -212,7 +212,7 @@ int takeWindowScale(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     silenceGameOutput();
-    initAudio(&argc, argv);
+    initAudio();
     setSoundEnabled(true);
     int scale = takeWindowScale(argc, argv);
     {

@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
     Pixels icon;
     if (decodePng("gfx/icon.png", icon).empty()) setWindowIcon(icon);
     setup2D();
-    initAudio(&argc, argv);
+    initAudio();
     gameMain();
 }

@@ -1,7 +1,7 @@
 #include "runtime/sound.h"
 
 #include <AL/al.h>
-#include <AL/alut.h>
+#include <AL/alc.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +14,8 @@ bool soundEnabled = true;
 namespace {
 
 bool audioOpen = false;
+ALCdevice* device = nullptr;
+ALCcontext* context = nullptr;
 
 // Loads a WAV with SDL's loader, converting anything OpenAL cannot take to 16-bit.
 bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsizei& frequency) {
@@ -53,19 +55,35 @@ bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsi
 
 }  // namespace
 
-void initAudio(int* argc, char** argv) {
+void initAudio() {
     // OpenAL Soft's own account of each backend that failed is noise to a player;
     // one line below says what it means. A level set by the player is kept.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    audioOpen = alutInit(argc, argv) == AL_TRUE;
-    if (!audioOpen)
-        std::fprintf(stderr, "varnok: no sound device could be opened (%s); the game plays silently\n",
-                     alutGetErrorString(alutGetError()));
+    const char* problem = nullptr;
+    device = alcOpenDevice(nullptr);
+    if (!device) {
+        problem = "There was an error opening the ALC device";
+    } else if (context = alcCreateContext(device, nullptr); !context) {
+        problem = "There was an error creating an ALC context";
+    } else if (!alcMakeContextCurrent(context)) {
+        problem = "Could not change the current ALC context";
+    }
+    audioOpen = problem == nullptr;
+    if (!audioOpen) {
+        shutdownAudio();
+        std::fprintf(stderr, "varnok: no sound device could be opened (%s); the game plays silently\n", problem);
+    }
 }
 
 void shutdownAudio() {
-    if (audioOpen) alutExit();
     audioOpen = false;
+    if (context) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+    }
+    if (device) alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
 }
 
 void setSoundEnabled(bool on) { soundEnabled = on; }

@@ -6,7 +6,7 @@
 extern bool soundEnabled;
 
 // Opens the default audio device; without one a line says so and the game runs silent.
-void initAudio(int* argc, char** argv);
+void initAudio();
 void shutdownAudio();
 void setSoundEnabled(bool on);
 

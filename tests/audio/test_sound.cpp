@@ -33,10 +33,7 @@ protected:
 
     // Opens the device, lets `play` start sounds, lets them run, closes the device.
     int loudestWhile(const std::function<void()>& play) {
-        int argc = 1;
-        char name[] = "test";
-        char* argv[] = {name, nullptr};
-        initAudio(&argc, argv);
+        initAudio();
         play();
         usleep(400000);
         shutdownAudio();

@@ -323,9 +323,10 @@ deb() {
     check "package section" test "$(dpkg-deb -f "$pkg" Section)" = games
     local depends
     depends=$(dpkg-deb -f "$pkg" Depends)
-    for lib in libsdl2-2.0-0 libopenal1 libalut0 libpng16-16 libgl1; do
+    for lib in libsdl2-2.0-0 libopenal1 libpng16-16 libgl1; do
         check "Depends names $lib ($depends)" grep -qE "(^|, )$lib( |,|$)" <<<"$depends"
     done
+    check "Depends names no libalut0 ($depends)" bash -c '! grep -q libalut <<<"$1"' _ "$depends"
 
     # Every tag lintian knows, experimental ones included: none may show.
     local unhardened=()
