@@ -11,7 +11,6 @@
 // A click area, edges included: (left, top)-(right, bottom).
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    constexpr bool contains(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
 };
 
 namespace layout {

@@ -89,7 +89,8 @@ void drawDigit(int digit, int x, float dx, int y) {
     imgDigit[digit]->draw(static_cast<float>(x) + dx, static_cast<float>(y));
 }
 
-void drawTwoOrOneDigits(int n, int x, int y) {
+// One or two digits, centred in a 32-pixel field starting at x.
+void drawNumber(int n, int x, int y) {
     if (n < 10) {
         drawDigit(n, x, 12, y);
     } else {
@@ -97,22 +98,12 @@ void drawTwoOrOneDigits(int n, int x, int y) {
         drawDigit(n % 10, x, 19, y);
     }
 }
-
-// Up to three digits, centred in a 32-pixel field starting at x.
-void drawNumber(int n, int x, int y) {
-    if (n < 100) {
-        drawTwoOrOneDigits(n, x, y);
-    } else if (n < 1000) {
-        drawDigit(n / 100, x, 0, y);
-        drawDigit((n % 100) / 10, x, 10, y);
-        drawDigit(n % 10, x, 20, y);
-    }
-}
+static_assert(levelCount < 100, "a level's number is drawn in at most two digits");
 
 // Like drawNumber, but 100 and above always read 100.
 void drawPercent(int n, int x, int y) {
     if (n < 100) {
-        drawTwoOrOneDigits(n, x, y);
+        drawNumber(n, x, y);
     } else {
         drawDigit(1, x, 0, y);
         drawDigit(0, x, 10, y);

@@ -13,6 +13,6 @@ int completionPercent() {
     for (const LevelSlot& slot : progress.slots)
         if (slot.cleared != 0) ++cleared;
     // The single-precision step is part of the shown figure: 3 levels show 3, not 4.
-    float fraction = static_cast<float>(static_cast<double>(cleared) / 75.0);
+    float fraction = static_cast<float>(static_cast<double>(cleared) / levelCount);
     return static_cast<int>(static_cast<double>(fraction) * 100.0);
 }

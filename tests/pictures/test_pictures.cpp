@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/layout.h"
+#include "runtime/framepump.h"
 #include "runtime/png_io.h"
 
 namespace {
@@ -28,9 +29,11 @@ const BoardShape kBoards[] = {
     {"9x6", {34, 35, 34 + 252 - 1, 35 + 378 - 1}},
 };
 
+bool inside(const Rect& r, int x, int y) { return pointInRect(x, y, r.left, r.top, r.right, r.bottom); }
+
 bool inBoardWindow(int x, int y) {
     return std::any_of(std::begin(kBoards), std::end(kBoards),
-                       [&](const BoardShape& b) { return b.rect.contains(x, y); });
+                       [&](const BoardShape& b) { return inside(b.rect, x, y); });
 }
 
 Pixels load(const std::string& path) {
@@ -244,11 +247,11 @@ TEST_P(EverySet, ShuttersAreClearOverTheirBoardAndCoverTheRestOfTheWindow) {
                            })->rect;
         std::string first;
         EXPECT_EQ(countWhere(
-                      p, [&](int x, int y, int a) { return board.contains(x, y) && a != 0; }, first, set()),
+                      p, [&](int x, int y, int a) { return inside(board, x, y) && a != 0; }, first, set()),
                   0)
             << "covers its own board at " << first;
         EXPECT_EQ(countWhere(
-                      p, [&](int x, int y, int a) { return inBoardWindow(x, y) && !board.contains(x, y) && a != 255; },
+                      p, [&](int x, int y, int a) { return inBoardWindow(x, y) && !inside(board, x, y) && a != 255; },
                       first, set()),
                   0)
             << "leaves part of the window uncovered at " << first;
@@ -260,11 +263,11 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
     const Pixels frame = loadInSet("gfx/levelSelect.png");
     std::string first;
     EXPECT_EQ(countWhere(
-                  frame, [&](int x, int y, int a) { return list.contains(x, y) && a != 0; }, first, set()),
+                  frame, [&](int x, int y, int a) { return inside(list, x, y) && a != 0; }, first, set()),
               0)
         << first;
     EXPECT_EQ(countWhere(
-                  frame, [&](int x, int y, int a) { return !list.contains(x, y) && a != 255; }, first, set()),
+                  frame, [&](int x, int y, int a) { return !inside(list, x, y) && a != 255; }, first, set()),
               0)
         << first;
 
