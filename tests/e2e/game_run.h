@@ -17,6 +17,7 @@
 
 #include "runtime/png_io.h"
 #include "tests/harness/files.h"
+#include "tests/harness/save_codec.h"
 
 namespace e2e {
 
@@ -206,27 +207,6 @@ inline Point levelIcon(int i) { return {30 + 55 * (i % 5) + 25, 140 + 80 * ((i %
 // The centre of cell (column c, row r) of level 1.
 inline Point level1Cell(int c, int r) { return {64 + 64 * c + 32, 128 + 64 * r + 32}; }
 }  // namespace at
-
-// The save file, read without the game's own code.
-struct SavedMove {
-    int32_t column, row, direction;
-    bool operator==(const SavedMove&) const = default;
-};
-struct SavedSlot {
-    int32_t reserved, cleared, startFresh;
-    std::string letters;  // 400 bytes, 20 rows of 20
-    std::string row(int r, int columns) const { return letters.substr(static_cast<size_t>(20 * r), columns); }
-};
-struct SavedRecord {
-    int32_t reservedHeader = 0, soundOn = 1;
-    std::vector<SavedSlot> slots;
-    std::vector<std::vector<SavedMove>> histories;
-};
-// Decodes a save file; returns "" when its layout holds, else what is wrong.
-std::string decodeSave(const Bytes& bytes, SavedRecord& record);
-// Builds a save file: every level new except those given.
-Bytes encodeSave(const SavedRecord& record);
-SavedRecord newRecord();
 
 // Stretches of sound louder than `threshold`, joined across gaps under `gap` seconds:
 // (start, end) in seconds from the start of the recording.

@@ -188,7 +188,7 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
     EXPECT_EQ(game.err(), "");
 
     Bytes bytes = box.save();
-    EXPECT_EQ(bytes.size(), 31208u + 12u);
+    EXPECT_EQ(bytes.size(), saveLayout::emptyBytes + saveLayout::moveBytes);
     SavedRecord r = decoded(bytes);
     EXPECT_EQ(r.reservedHeader, 0);
     EXPECT_EQ(r.soundOn, 1);
@@ -237,7 +237,7 @@ TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
         expectCleanExit(game);
     }
     Bytes bytes = box.save();
-    EXPECT_EQ(bytes.size(), 31208u + 24u);
+    EXPECT_EQ(bytes.size(), saveLayout::emptyBytes + 2 * saveLayout::moveBytes);
     SavedRecord left = decoded(bytes);
     EXPECT_EQ(left.slots[0].cleared, 0);
     EXPECT_EQ(left.slots[0].startFresh, 0);
@@ -267,7 +267,7 @@ TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
 
     expectCleanExit(game);
     SavedRecord undone = decoded(box.save());
-    EXPECT_EQ(box.save().size(), 31208u);
+    EXPECT_EQ(box.save().size(), saveLayout::emptyBytes);
     EXPECT_EQ(undone.slots[0].startFresh, 0);
     EXPECT_EQ(slotRows(undone, 0), level1Start);
     EXPECT_TRUE(undone.histories[0].empty());
@@ -397,18 +397,15 @@ TEST_P(DamagedSave, StartsTheDamagedPartFreshAndGoesOn) {
     EXPECT_EQ(r.slots[1].cleared, c.level2StaysCleared ? 1 : 0);
 }
 
-void setWord(Bytes& b, size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSave,
-    testing::Values(DamageCase{"Intact", [](Bytes&) {}, false, true, true},
-                    DamageCase{"Short", [](Bytes& b) { b.resize(20000); }, true, false, false},
-                    DamageCase{"HugeMoveCount", [](Bytes& b) { setWord(b, 30908, 0x7fffffffu); }, true, true, false},
-                    DamageCase{"BadDirection", [](Bytes& b) { setWord(b, 30908 + 4 + 8, 9); }, true, true, false},
-                    DamageCase{"NegativeMoveCount", [](Bytes& b) { setWord(b, 30908, 0xffffffffu); }, true, true,
-                               false}),
+    testing::Values(
+        DamageCase{"Intact", [](Bytes&) {}, false, true, true},
+        DamageCase{"Short", [](Bytes& b) { b.resize(20000); }, true, false, false},
+        DamageCase{"HugeMoveCount", [](Bytes& b) { setWord(b, saveLayout::historiesAt, 0x7fffffff); }, true, true,
+                   false},
+        DamageCase{"BadDirection", [](Bytes& b) { setWord(b, saveLayout::historiesAt + 4 + 8, 9); }, true, true, false},
+        DamageCase{"NegativeMoveCount", [](Bytes& b) { setWord(b, saveLayout::historiesAt, -1); }, true, true, false}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A folder where the save file cannot be replaced: the game says so, in a box the
@@ -534,7 +531,7 @@ TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
             EXPECT_EQ(slotRows(r, 0), c.rows);
             EXPECT_EQ(r.histories[0], c.history);
             EXPECT_EQ(r.slots[1].cleared, 1) << "other levels are kept";
-            EXPECT_EQ(box.save().size(), 31208u + 12u * c.history.size());
+            EXPECT_EQ(box.save().size(), saveLayout::emptyBytes + saveLayout::moveBytes * c.history.size());
             break;
         }
     }

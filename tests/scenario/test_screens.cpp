@@ -19,6 +19,7 @@
 #include "runtime/framepump.h"
 #include "tests/harness/files.h"
 #include "tests/harness/game_folder.h"
+#include "tests/harness/save_codec.h"
 #include "tests/harness/scripted_platform.h"
 
 namespace fs = std::filesystem;
@@ -210,7 +211,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     check(look);
     sp->click(soundX, soundY);
     check([&] {
-        fileSound.push_back(wordAt(readFile(saveFileName), 4));
+        fileSound.push_back(wordAt(readFile(saveFileName), saveLayout::soundOnAt));
         EXPECT_FALSE(soundEnabled);
     });
     sp->moveTo(0, 0);  // a frame later the switch shows off
@@ -229,14 +230,14 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         look();
         EXPECT_EQ(completionPercent(), 0);
         EXPECT_EQ(progress.soundOn, 0) << "a reset keeps the sound setting";
-        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 0) << "the reset is saved at once";
-        EXPECT_EQ(wordAt(readFile(saveFileName), 4), 0);
+        EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::clearedAt(5)), 0) << "the reset is saved at once";
+        EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::soundOnAt), 0);
     });
     sp->click(soundX, soundY);
     check([&] {
-        fileSound.push_back(wordAt(readFile(saveFileName), 4));
+        fileSound.push_back(wordAt(readFile(saveFileName), saveLayout::soundOnAt));
         EXPECT_TRUE(soundEnabled);
-        EXPECT_EQ(wordAt(readFile(saveFileName), 8 + 412 * 5 + 4), 0);
+        EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::clearedAt(5)), 0);
     });
     sp->quit();
     runUntilQuit();
@@ -318,10 +319,10 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     EXPECT_TRUE(clearShown);
     EXPECT_EQ(completionPercent(), 1);
     std::vector<unsigned char> file = readFile(saveFileName);
-    ASSERT_EQ(file.size(), 31208u + 12);
-    EXPECT_EQ(wordAt(file, 8 + 4), 1) << "cleared";
-    EXPECT_EQ(wordAt(file, 8 + 8), 1) << "starts fresh next time";
-    EXPECT_EQ(wordAt(file, 30908), 1) << "one move in level 1's history";
+    ASSERT_EQ(file.size(), saveLayout::emptyBytes + saveLayout::moveBytes);
+    EXPECT_EQ(wordAt(file, saveLayout::clearedAt(0)), 1) << "cleared";
+    EXPECT_EQ(wordAt(file, saveLayout::startFreshAt(0)), 1) << "starts fresh next time";
+    EXPECT_EQ(wordAt(file, saveLayout::historiesAt), 1) << "one move in level 1's history";
     // Dimmer layers: none on the first five frames, then one more every six frames, at most eight.
     ASSERT_GE(victoryLayers.size(), 50u);
     for (size_t k = 1; k < 50; ++k) {
@@ -432,8 +433,8 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     sp->click(backX, backY).after(100, [] {}).quit();
     runUntilQuit();
     std::vector<unsigned char> file = readFile(saveFileName);
-    ASSERT_EQ(file.size(), 31208u + 24);
-    EXPECT_EQ(wordAt(file, 8 + 412 * 2 + 8), 0) << "level 3 resumes";
+    ASSERT_EQ(file.size(), saveLayout::emptyBytes + 2 * saveLayout::moveBytes);
+    EXPECT_EQ(wordAt(file, saveLayout::startFreshAt(2)), 0) << "level 3 resumes";
 
     // A new start of the program: the record comes back from the file.
     SetUp();
@@ -452,7 +453,7 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     EXPECT_EQ(resumed, left);
     EXPECT_EQ(undone, fresh);
     file = readFile(saveFileName);
-    EXPECT_EQ(file.size(), 31208u) << "the quit inside the level stored its empty history";
+    EXPECT_EQ(file.size(), saveLayout::emptyBytes) << "the quit inside the level stored its empty history";
 }
 
 TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
@@ -641,8 +642,8 @@ TEST_F(ScreensTest, QuitStoresTheLevelOnlyWhilePlayingIt) {
         EXPECT_EQ(fs::exists(saveFileName), c.stored);
         if (c.stored) {
             std::vector<unsigned char> file = readFile(saveFileName);
-            EXPECT_EQ(wordAt(file, 8 + 412 * 5 + 8), 0) << "level 6 resumes";
-            EXPECT_EQ(file.size(), 31208u + 12);
+            EXPECT_EQ(wordAt(file, saveLayout::startFreshAt(5)), 0) << "level 6 resumes";
+            EXPECT_EQ(file.size(), saveLayout::emptyBytes + saveLayout::moveBytes);
         }
     }
 }
@@ -650,7 +651,11 @@ TEST_F(ScreensTest, QuitStoresTheLevelOnlyWhilePlayingIt) {
 // Slides are stored while the level is played, at most once a second, and the last
 // one always: a crash or a kill loses at most about a second of play.
 TEST_F(ScreensTest, SlidesReachTheFileWithinASecond) {
-    auto storedMoves = [] { return fs::exists(saveFileName) ? (readFile(saveFileName).size() - 31208) / 12 : 0; };
+    auto storedMoves = [] {
+        return fs::exists(saveFileName)
+                   ? (readFile(saveFileName).size() - saveLayout::emptyBytes) / saveLayout::moveBytes
+                   : 0;
+    };
     std::vector<size_t> seen;
     auto note = [&] { sp->when([] { return true; }, [&] { seen.push_back(storedMoves()); }); };
     int firstStored = 0;
@@ -940,7 +945,7 @@ TEST_F(ScreensTest, ALevelPlayedByKeysPrintsAndSavesWhatTheSameDragsDo) {
     EXPECT_EQ(std::count(dragPrinted.begin(), dragPrinted.end(), ':'), 6) << dragPrinted;
     EXPECT_EQ(keyPrinted, dragPrinted);
     EXPECT_EQ(keyFile, dragFile);
-    EXPECT_EQ(keyFile.size(), 31208u + 36);
+    EXPECT_EQ(keyFile.size(), saveLayout::emptyBytes + 3 * saveLayout::moveBytes);
 }
 
 TEST_F(ScreensTest, SlideKeysFollowTheirTileWaitForTheMovingLineAndRedoWhatUndoTookBack) {

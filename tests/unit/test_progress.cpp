@@ -11,41 +11,12 @@
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "tests/harness/files.h"
+#include "tests/harness/save_codec.h"
 
 namespace fs = std::filesystem;
+using namespace saveLayout;
 
 namespace {
-
-void putWord(std::vector<unsigned char>& bytes, size_t at, int32_t value) {
-    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<unsigned char>(static_cast<uint32_t>(value) >> (8 * k));
-}
-
-// A save file built by hand: header, 75 slots, then one history block per level.
-struct FileBytes {
-    std::vector<unsigned char> bytes = std::vector<unsigned char>(30908, 0);
-    std::vector<std::vector<Move>> histories = std::vector<std::vector<Move>>(75);
-
-    FileBytes() {
-        putWord(bytes, 4, 1);
-        for (int i = 0; i < 75; ++i) putWord(bytes, slot(i) + 8, 1);
-    }
-    static size_t slot(int i) { return 8 + 412 * static_cast<size_t>(i); }
-    std::vector<unsigned char> build() const {
-        std::vector<unsigned char> out = bytes;
-        for (const auto& history : histories) {
-            size_t at = out.size();
-            out.resize(at + 4 + 12 * history.size());
-            putWord(out, at, static_cast<int32_t>(history.size()));
-            for (const Move& m : history) {
-                at += 12;
-                putWord(out, at - 8, m.cell.x);
-                putWord(out, at - 4, m.cell.y);
-                putWord(out, at, m.direction);
-            }
-        }
-        return out;
-    }
-};
 
 // Each test works in a folder of its own, where the save file lives.
 class SaveFileTest : public testing::Test {
@@ -97,7 +68,7 @@ TEST(ProgressRecord, NewResetAndPercentages) {
 
 TEST(SaveFormat, ByteForByte) {
     ProgressRecord record;
-    EXPECT_EQ(serializeProgress(record), FileBytes().build()) << "an empty record is 31208 bytes";
+    EXPECT_EQ(serializeProgress(record), encodeSave(newRecord())) << "an empty record is 31208 bytes";
     EXPECT_EQ(serializeProgress(record).size(), 31208u);
 
     record.reservedHeader = -2;
@@ -108,17 +79,17 @@ TEST(SaveFormat, ByteForByte) {
     record.slots[74].letters[19][19] = 'Q';
     record.histories[0] = {Move{ivec2(2, 1), Right}, Move{ivec2(0, 2), Up}};
     record.histories[74] = {Move{ivec2(5, 8), Left}};
-    FileBytes expected;
-    putWord(expected.bytes, 0, -2);
-    putWord(expected.bytes, 4, 0);
-    putWord(expected.bytes, FileBytes::slot(74), 7);
-    putWord(expected.bytes, FileBytes::slot(74) + 4, 1);
-    putWord(expected.bytes, FileBytes::slot(74) + 8, 0);
-    expected.bytes[FileBytes::slot(74) + 12 + 399] = 'Q';
-    expected.histories[0] = {Move{ivec2(2, 1), Right}, Move{ivec2(0, 2), Up}};
-    expected.histories[74] = {Move{ivec2(5, 8), Left}};
+    SavedRecord expected = newRecord();
+    expected.reservedHeader = -2;
+    expected.soundOn = 0;
+    expected.slots[74].reserved = 7;
+    expected.slots[74].cleared = 1;
+    expected.slots[74].startFresh = 0;
+    expected.slots[74].letters[399] = 'Q';
+    expected.histories[0] = {{2, 1, Right}, {0, 2, Up}};
+    expected.histories[74] = {{5, 8, Left}};
     std::vector<unsigned char> bytes = serializeProgress(record);
-    EXPECT_EQ(bytes, expected.build());
+    EXPECT_EQ(bytes, encodeSave(expected));
     EXPECT_EQ(bytes.size(), 31208u + 12 * 3);
 }
 
@@ -139,17 +110,15 @@ TEST(SaveFormat, RoundTrip) {
 
 TEST(SaveFormat, DamagedFilesNeverCrashAndResetOnlyWhatIsDamaged) {
     // Level index 2 ("FEE-A_A-R_R", 3x3) is left unfinished with one slide.
-    FileBytes good;
-    size_t slot2 = FileBytes::slot(2);
-    putWord(good.bytes, slot2 + 4, 1);  // cleared
-    putWord(good.bytes, slot2 + 8, 0);  // resumes
+    SavedRecord good = newRecord();
+    good.slots[2].cleared = 1;
+    good.slots[2].startFresh = 0;  // resumes
     const char* rows[] = {"EFE", "A_A", "R_R"};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) good.bytes[slot2 + 12 + 20 * r + c] = static_cast<unsigned char>(rows[r][c]);
-    good.histories[2] = {Move{ivec2(0, 0), Left}};
-    good.histories[5] = {Move{ivec2(1, 1), Up}};
-    const std::vector<unsigned char> base = good.build();
-    const size_t history2 = 30908 + 4 + 4 + 4;  // level 2's first move; levels 0 and 1 have empty blocks
+    for (int r = 0; r < 3; ++r) good.slots[2].letters.replace(20 * r, 3, rows[r]);
+    good.histories[2] = {{0, 0, Left}};
+    good.histories[5] = {{1, 1, Up}};
+    const std::vector<unsigned char> base = encodeSave(good);
+    const size_t history2 = historiesAt + 4 + 4 + 4;  // level 2's first move; levels 0 and 1 have empty blocks
 
     struct Case {
         const char* name;
@@ -163,14 +132,14 @@ TEST(SaveFormat, DamagedFilesNeverCrashAndResetOnlyWhatIsDamaged) {
         {"too short for the slots", [](auto& b) { b.resize(30000); }, "the whole record (the file is too short)",
          false},
         {"history cut short", [](auto& b) { b.resize(history2 + 6); }, "level 3", false},
-        {"huge move count", [&](auto& b) { putWord(b, history2 - 4, 0x7FFFFFFF); }, "level 3", false},
-        {"negative move count", [&](auto& b) { putWord(b, history2 - 4, -5); }, "level 3", false},
-        {"direction out of range", [&](auto& b) { putWord(b, history2 + 8, 4); }, "level 3", false},
-        {"cell outside the grid", [&](auto& b) { putWord(b, history2, 3); }, "level 3", false},
-        {"letters not the level's", [&](auto& b) { b[slot2 + 12] = 'Z'; }, "level 3", false},
-        {"letter with no picture", [&](auto& b) { b[slot2 + 12 + 1] = '#'; }, "level 3", false},
-        {"flag out of range", [&](auto& b) { putWord(b, slot2 + 8, 7); }, "level 3", false},
-        {"bad move in a fresh level", [&](auto& b) { putWord(b, history2 + 24, -1); }, "level 6", true},
+        {"huge move count", [&](auto& b) { setWord(b, history2 - 4, 0x7FFFFFFF); }, "level 3", false},
+        {"negative move count", [&](auto& b) { setWord(b, history2 - 4, -5); }, "level 3", false},
+        {"direction out of range", [&](auto& b) { setWord(b, history2 + 8, 4); }, "level 3", false},
+        {"cell outside the grid", [&](auto& b) { setWord(b, history2, 3); }, "level 3", false},
+        {"letters not the level's", [&](auto& b) { b[lettersAt(2)] = 'Z'; }, "level 3", false},
+        {"letter with no picture", [&](auto& b) { b[lettersAt(2) + 1] = '#'; }, "level 3", false},
+        {"flag out of range", [&](auto& b) { setWord(b, startFreshAt(2), 7); }, "level 3", false},
+        {"bad move in a fresh level", [&](auto& b) { setWord(b, history2 + 24, -1); }, "level 6", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +147,7 @@ TEST(SaveFormat, DamagedFilesNeverCrashAndResetOnlyWhatIsDamaged) {
         c.damage(bytes);
         ProgressRecord record;
         EXPECT_EQ(parseProgress(bytes, record), c.reset);
-        bool tooShort = bytes.size() < 30908;
+        bool tooShort = bytes.size() < historiesAt;
         EXPECT_EQ(record.slots[2].startFresh == 0, c.level2Resumes);
         EXPECT_EQ(record.slots[2].cleared, tooShort ? 0 : 1) << "the cleared mark survives a reset level";
         EXPECT_EQ(record.histories[2].size(), c.level2Resumes ? 1u : 0u);
