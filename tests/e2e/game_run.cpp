@@ -563,12 +563,15 @@ bool shows(const Pixels& shot, Point c, const std::string& key, const std::vecto
 bool onTitle(const Pixels& shot, Point c) { return shows(shot, c, "title", {{"gfx/mainmenu.png", 0, 0, 0, 0}}); }
 
 bool onOptions(const Pixels& shot, Point c) {
-    return shows(
-        shot, c, "options",
-        {{"gfx/options.png", 0, 0, 0, 0}, {"gfx/back.png", 11, 426, 0, 0}, {nullptr, 99, 261, 99 + 121, 261 + 31}});
+    return shows(shot, c, "options",
+                 {{"gfx/options.png", 0, 0, 0, 0},
+                  {"gfx/back.png", layout::optionsBackAt.x, layout::optionsBackAt.y, 0, 0},
+                  {nullptr, 99, 261, 99 + 121, 261 + 31}});
 }
 
-bool soundShownOn(const Pixels& shot, Point c) { return matchShare(shot, picture("gfx/sndON.png"), 99, 261, c) > 0.95; }
+bool soundShownOn(const Pixels& shot, Point c) {
+    return matchShare(shot, picture("gfx/sndON.png"), layout::soundOnAt.x, layout::soundOnAt.y, c) > 0.95;
+}
 
 bool onLevelSelect(const Pixels& shot, Point c) {
     // The percentage is drawn over the frame; each arrow is lit or dimmed by the page.
@@ -591,13 +594,14 @@ bool onLevel(const Pixels& shot, Point c) {
 }
 
 bool undoShownDisabled(const Pixels& shot, Point c) {
-    return matchShare(shot, picture("gfx/butterflyOff.png"), 128, 419, c) > 0.95;
+    return matchShare(shot, picture("gfx/butterflyOff.png"), layout::undoOffAt.x, layout::undoOffAt.y, c) > 0.95;
 }
 
 bool levelIconShows(const Pixels& shot, Point c, int level, LevelShown shown) {
     const char* const files[] = {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"};
     const Pixels& icon = picture(files[static_cast<int>(shown)]);
-    return matchShare(shot, icon, 30 + 55 * (level % 5), 140 + 80 * ((level % 15) / 5), c) > 0.95;
+    const ivec2 at = layout::levelButtonAt(level % layout::levelsPerPage);
+    return matchShare(shot, icon, at.x, at.y, c) > 0.95;
 }
 
 bool level1Shows(const Pixels& shot, Point c, const std::vector<std::string>& rows) {
@@ -655,6 +659,13 @@ bool onVictory(const Pixels& shot, Point c) {
         if (considered) best = std::max(best, static_cast<double>(matching) / static_cast<double>(considered));
     }
     return best > 0.85;
+}
+
+// ---------------------------------------------------------------------------
+
+Point at::levelIcon(int i) {
+    const Pixels& icon = picture("gfx/icoLevLock.png");
+    return press::levelButton(i % layout::levelsPerPage, ivec2(icon.width, icon.height));
 }
 
 // ---------------------------------------------------------------------------

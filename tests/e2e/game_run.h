@@ -17,6 +17,7 @@
 
 #include "runtime/png_io.h"
 #include "tests/harness/files.h"
+#include "tests/harness/press_points.h"
 #include "tests/harness/save_codec.h"
 
 namespace e2e {
@@ -35,6 +36,9 @@ int runProgram(const std::vector<std::string>& argv, std::string* out = nullptr)
 const Pixels& picture(const std::string& relative);
 
 struct Point {
+    constexpr Point() = default;
+    constexpr Point(int x, int y) : x(x), y(y) {}
+    constexpr Point(ivec2 p) : x(p.x), y(p.y) {}
     int x = -1000;
     int y = -1000;
 };
@@ -194,18 +198,14 @@ inline const std::vector<std::string> level1Start = {"_FM", "MO_", "_R_"};
 // The victory: the board under the fully dimmed layers, with the caption over it.
 bool onVictory(const Pixels& shot, Point cursor);
 
-// Click targets (centres of the hit rectangles).
+// Click targets: the middles of the buttons, of the level buttons' pictures and of
+// level 1's cells.
 namespace at {
-constexpr Point titlePlay{161, 287}, titleOptions{161, 375};
-constexpr Point optionsSound{160, 276}, optionsReset{161, 361}, optionsBack{55, 446};
-constexpr Point confirmYes{97, 263}, confirmNo{223, 263};
-constexpr Point selectUp{160, 70}, selectDown{160, 380}, selectBack{66, 456}, selectHelp{252, 456};
-constexpr Point levelBack{66, 456}, levelHelp{252, 456}, levelUndo{162, 450};
-constexpr Point helpBack{66, 456}, helpNext{252, 456};
-// The centre of level icon i on its page.
-inline Point levelIcon(int i) { return {30 + 55 * (i % 5) + 25, 140 + 80 * ((i % 15) / 5) + 18}; }
-// The centre of cell (column c, row r) of level 1.
-inline Point level1Cell(int c, int r) { return {64 + 64 * c + 32, 128 + 64 * r + 32}; }
+using namespace press;
+// The middle of the picture of level button i, on its page.
+Point levelIcon(int i);
+// The middle of cell (column c, row r) of level 1, a 3x3 board.
+inline Point level1Cell(int c, int r) { return press::cell(3, 3, r, c); }
 }  // namespace at
 
 // Stretches of sound louder than `threshold`, joined across gaps under `gap` seconds:

@@ -137,24 +137,26 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
         EXPECT_TRUE(levelIconShows(select, game.pointer(), i, LevelShown::New)) << "level " << i + 1;
     EXPECT_GT(matchShare(select, picture("gfx/0.png"), 140, 449, game.pointer()), 0.95) << "0 percent";
     EXPECT_GT(matchShare(select, picture("gfx/arrowUpOff.png"), 113, 36, game.pointer()), 0.95) << "nothing above";
-    EXPECT_GT(matchShare(select, picture("gfx/arrowDown.png"), 111, 317, game.pointer()), 0.95);
+    EXPECT_GT(
+        matchShare(select, picture("gfx/arrowDown.png"), layout::arrowDownAt.x, layout::arrowDownAt.y, game.pointer()),
+        0.95);
 
     // Every help page, on and back again.
     auto waitHelp = [&](int page, const std::string& what) {
         return game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), page); }, screenWait,
                                   what);
     };
-    game.click(at::selectHelp.x, at::selectHelp.y);
+    game.click(at::help.x, at::help.y);
     for (int page = 1; page <= 4; ++page) {
-        if (page > 1) game.click(at::helpNext.x, at::helpNext.y);
+        if (page > 1) game.click(at::help.x, at::help.y);
         ASSERT_TRUE(waitHelp(page, "help-" + std::to_string(page)));
         shots["help-" + std::to_string(page)] = game.screenshot();
     }
     for (int page = 3; page >= 1; --page) {
-        game.click(at::helpBack.x, at::helpBack.y);
+        game.click(at::back.x, at::back.y);
         ASSERT_TRUE(waitHelp(page, "help-" + std::to_string(page) + "-again"));
     }
-    game.click(at::helpBack.x, at::helpBack.y);
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(waitLevelSelect(game));
 
     ASSERT_TRUE(openLevel1(game, level1Start));
@@ -228,7 +230,7 @@ TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
         ASSERT_TRUE(waitBoard(game, afterColumn1Down, "column-1-down"));
         before = game.screenshot();
         beforeCursor = game.pointer();
-        game.click(at::levelBack.x, at::levelBack.y);
+        game.click(at::back.x, at::back.y);
         ASSERT_TRUE(game.waitForScreen(
             [&](const Pixels& s) {
                 return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, LevelShown::Started);
@@ -251,16 +253,16 @@ TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
     EXPECT_GT(sameBoardShare(before, beforeCursor, again, game.pointer()), 0.99);
     EXPECT_FALSE(undoShownDisabled(again, game.pointer()));
 
-    game.click(at::levelUndo.x, at::levelUndo.y);
+    game.click(at::undo.x, at::undo.y);
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-undo"));
-    game.click(at::levelUndo.x, at::levelUndo.y);
+    game.click(at::undo.x, at::undo.y);
     ASSERT_TRUE(game.waitForScreen(
         [&](const Pixels& s) {
             return level1Shows(s, game.pointer(), level1Start) && undoShownDisabled(s, game.pointer());
         },
         screenWait, "second-undo"));
     // Nothing left to undo: another click changes nothing.
-    game.click(at::levelUndo.x, at::levelUndo.y);
+    game.click(at::undo.x, at::undo.y);
     sleepSeconds(0.5);
     Pixels still = game.screenshot();
     EXPECT_TRUE(level1Shows(still, game.pointer(), level1Start));
@@ -306,7 +308,7 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
         ASSERT_TRUE(enterLevel1(game, level1Start));  // select, intro sounds
         slideRow1Right(game);                         // pick-up, release
         ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
-        game.click(at::levelBack.x, at::levelBack.y);
+        game.click(at::back.x, at::back.y);
         ASSERT_TRUE(waitLevelSelect(game));
         double silentFor = secondsSince(off);
         expectCleanExit(game);
@@ -324,9 +326,9 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
         Game game(box, recordSoundTo(wav));
         ASSERT_TRUE(waitTitle(game));
         ASSERT_TRUE(enterLevel1(game, afterRow1Right));
-        game.click(at::levelBack.x, at::levelBack.y);
+        game.click(at::back.x, at::back.y);
         ASSERT_TRUE(waitLevelSelect(game));
-        game.click(at::selectBack.x, at::selectBack.y);
+        game.click(at::back.x, at::back.y);
         ASSERT_TRUE(waitTitle(game));
         game.click(at::titleOptions.x, at::titleOptions.y);
         ASSERT_TRUE(waitOptions(game));
@@ -420,7 +422,7 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     slideRow1Right(game);
     ASSERT_TRUE(dismissMessageBox()) << "the first failure is shown";
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
-    game.click(at::levelBack.x, at::levelBack.y);
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(waitLevelSelect(game));
     ASSERT_TRUE(openLevel1(game, afterRow1Right, "level-1-again"));
     EXPECT_TRUE(messageBoxes().empty()) << "later failures are not shown";
@@ -560,7 +562,7 @@ bool reachLevelSelect(Game& g) {
 
 bool reachHelpFromSelect(Game& g) {
     if (!reachLevelSelect(g)) return false;
-    g.click(at::selectHelp.x, at::selectHelp.y);
+    g.click(at::help.x, at::help.y);
     return g.waitForScreen([&](const Pixels& s) { return onHelpPage(s, g.pointer(), 1); }, screenWait, "help");
 }
 
@@ -572,7 +574,7 @@ bool reachLevelAfterSlide(Game& g) {
 
 bool reachHelpFromLevel(Game& g) {
     if (!enterLevel1(g, level1Start)) return false;
-    g.click(at::levelHelp.x, at::levelHelp.y);
+    g.click(at::help.x, at::help.y);
     return g.waitForScreen([&](const Pixels& s) { return onHelpPage(s, g.pointer(), 1); }, screenWait, "help");
 }
 
@@ -1011,7 +1013,7 @@ TEST_P(HostileSaveFolder, TheGameSaysWhatItMeansLeavesWhatIsNotItsOwnAndPlaysOn)
     ASSERT_TRUE(enterLevel1(game, level1Start));
     slideRow1Right(game);
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
-    game.click(at::levelBack.x, at::levelBack.y);
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(waitLevelSelect(game));
     expectCleanExit(game);
     EXPECT_EQ(game.err(), c.said);

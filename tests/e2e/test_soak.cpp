@@ -33,16 +33,12 @@ Screen classify(const Pixels& s, Point c) {
     if (onLevelSelect(s, c)) return LevelSelect;
     for (int page = 1; page <= 4; ++page)
         if (onHelpPage(s, c, page)) return Help;
-    if (matchShare(s, picture("gfx/confirm.png"), 38, 176, c) > 0.95) return Confirm;
+    if (matchShare(s, picture("gfx/confirm.png"), layout::confirmAt.x, layout::confirmAt.y, c) > 0.95) return Confirm;
     if (onOptions(s, c)) return Options;
     if (onLevel(s, c)) return Level;
     if (onVictory(s, c)) return Victory;
     return Unknown;
 }
-
-struct Rect {
-    int left, top, right, bottom;
-};
 
 // Every screen once, a victory included, before the run and its memory readings:
 // a screen loads its own pictures when it opens, and the renderer compiles each kind
@@ -56,10 +52,10 @@ std::string visitEveryScreen(Game& game) {
     };
     const Step steps[] = {
         {at::titleOptions, Options}, {at::optionsReset, Confirm},  {at::confirmNo, Options},
-        {at::optionsBack, Title},    {at::titlePlay, LevelSelect}, {at::selectHelp, Help, 1},
-        {at::helpNext, Help, 2},     {at::helpNext, Help, 3},      {at::helpNext, Help, 4},
-        {at::helpBack, Help, 3},     {at::helpBack, Help, 2},      {at::helpBack, Help, 1},
-        {at::helpBack, LevelSelect}, {at::levelIcon(0), Level},    {at::level1Cell(2, 0), Victory},
+        {at::optionsBack, Title},    {at::titlePlay, LevelSelect}, {at::help, Help, 1},
+        {at::help, Help, 2},         {at::help, Help, 3},          {at::help, Help, 4},
+        {at::back, Help, 3},         {at::back, Help, 2},          {at::back, Help, 1},
+        {at::back, LevelSelect},     {at::levelIcon(0), Level},    {at::level1Cell(2, 0), Victory},
         {{160, 330}, LevelSelect},
     };
     for (const Step& step : steps) {
@@ -102,12 +98,9 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
     Game game(box);
     ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onTitle(s, game.pointer()); }, 30, "title"));
 
-    const Rect window{0, 0, 319, 479}, board{40, 110, 280, 400};
-    const Rect bottomLeft{28, 442, 104, 471}, bottomRight{214, 442, 290, 471}, undo{128, 419, 196, 481};
-    const Rect play{106, 264, 216, 310}, options{80, 350, 243, 400};
-    const Rect sound{76, 250, 243, 303}, reset{88, 342, 235, 380}, optionsBack{15, 430, 96, 463};
-    const Rect yes{55, 244, 139, 282}, no{180, 244, 266, 282};
-    const Rect up{128, 45, 192, 95}, down{128, 354, 192, 405}, list{18, 120, 300, 335};
+    // The buttons are layout.h's; the window and most of the largest board are the soak's own.
+    const Rect window{0, 0, layout::screenWidth - 1, layout::screenHeight - 1}, board{40, 110, 280, 400};
+    using namespace layout;
 
     ASSERT_EQ(visitEveryScreen(game), "") << "not reached on the first visit to every screen";
 
@@ -155,35 +148,35 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
         switch (screen) {
             case Title:
                 // Most of the run happens behind the play button; make sure of the options.
-                if (seen[Options] == 0 || u < 0.35) p = inside(options);
-                else if (u < 0.9) p = inside(play);
+                if (seen[Options] == 0 || u < 0.35) p = inside(titleOptions);
+                else if (u < 0.9) p = inside(titlePlay);
                 break;
             case Options:
                 if (u < 0.35) p = inside(optionsBack);
-                else if (u < 0.6) p = inside(sound);
-                else if (u < 0.8) p = inside(reset);
+                else if (u < 0.6) p = inside(optionsSound);
+                else if (u < 0.8) p = inside(optionsReset);
                 break;
             case Confirm:
-                if (u < 0.4) p = inside(yes);
-                else if (u < 0.85) p = inside(no);
+                if (u < 0.4) p = inside(confirmYes);
+                else if (u < 0.85) p = inside(confirmNo);
                 break;
             case LevelSelect:
                 if (u < 0.4) {
                     Point icon = at::levelIcon(chance(0.5) ? 0 : between(0, 14));
                     p = {icon.x + between(-25, 24), icon.y + between(-34, 17)};  // 16 px above it count too
                 } else if (u < 0.6) {
-                    p = inside(chance(0.5) ? up : down);
+                    p = inside(chance(0.5) ? pageUp : pageDown);
                 } else if (u < 0.72) {
-                    p = inside(bottomRight);
+                    p = inside(helpButton);
                 } else if (u < 0.85) {
-                    p = inside(bottomLeft);
+                    p = inside(backButton);
                 } else if (u < 0.93) {
-                    p = inside(list);
+                    p = inside(levelList);
                 }
                 break;
             case Help:
-                if (u < 0.6) p = inside(bottomLeft);
-                else if (u < 0.9) p = inside(bottomRight);
+                if (u < 0.6) p = inside(backButton);
+                else if (u < 0.9) p = inside(helpButton);
                 break;
             case Level:
                 if (level1Shows(shot, game.pointer(), level1Start) && u < 0.6) {
@@ -198,11 +191,11 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
                           std::clamp(p.y + static_cast<int>(len * std::sin(angle)), 0, 479)};
                     dragIt = true;
                 } else if (u < 0.65) {
-                    p = inside(undo);  // back to the start, where the solving slide waits
+                    p = inside(undoButton);  // back to the start, where the solving slide waits
                 } else if (u < 0.82) {
-                    p = inside(bottomLeft);
+                    p = inside(backButton);
                 } else if (u < 0.89) {
-                    p = inside(bottomRight);
+                    p = inside(helpButton);
                 }
                 break;
             case Victory:

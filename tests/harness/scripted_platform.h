@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "math/vec.h"
 #include "runtime/platform.h"
 
 // Thrown where the game would end the process, so a test can look at the state afterwards.
@@ -28,6 +29,7 @@ public:
     ScriptedPlatform& press(uint32_t delay = 20);
     ScriptedPlatform& release(uint32_t delay = 20);
     ScriptedPlatform& click(int x, int y);  // move, press, release
+    ScriptedPlatform& click(ivec2 p) { return click(p.x, p.y); }
     // Press at (x0, y0), move to (x1, y1) over a few frames, release.
     ScriptedPlatform& drag(int x0, int y0, int x1, int y1);
     ScriptedPlatform& quit(uint32_t delay = 20);

@@ -19,6 +19,7 @@
 #include "runtime/framepump.h"
 #include "tests/harness/files.h"
 #include "tests/harness/game_folder.h"
+#include "tests/harness/press_points.h"
 #include "tests/harness/save_codec.h"
 #include "tests/harness/scripted_platform.h"
 
@@ -26,38 +27,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Screen points of the buttons.
-constexpr int titleLevelsX = 160, titleLevelsY = 287, titleOptionsX = 160, titleOptionsY = 375;
-constexpr int backX = 60, backY = 456, helpX = 250, helpY = 456, undoX = 162, undoY = 450;
-constexpr int downArrowX = 160, downArrowY = 380, upArrowX = 160, upArrowY = 70;
-constexpr int soundX = 160, soundY = 276, resetX = 160, resetY = 360, optionsBackX = 50, optionsBackY = 445;
-constexpr int yesX = 97, yesY = 263, noX = 223, noY = 263;
-int iconX(int column) { return 30 + 55 * column + 25; }
-// A click on an arrow, then time for the page to move (clicks during the move are not read).
-void turnPage(ScriptedPlatform& sp, int y) {
-    sp.click(160, y).after(400, [] {});
+// The middle of level button (row, column) as the first page lays them out; rows
+// past the third lie behind the frame.
+ivec2 levelIcon(int row, int column) {
+    return press::levelButton(row * layout::levelColumns + column, ivec2(imgLevLock->width, imgLevLock->height));
 }
-// The centre of cell (r, c) of a level, on screen.
+// A click on an arrow, then time for the page to move (clicks during the move are not read).
+void turnPage(ScriptedPlatform& sp, ivec2 arrow) {
+    sp.click(arrow).after(400, [] {});
+}
+// The middle of cell (r, c) of a level, on screen.
 ivec2 cellCentre(int level, int r, int c) {
     LetterGrid grid = levelGoal(level);
-    int size = std::min(64, grid.rowCount > grid.columnCount ? 384 / grid.rowCount : 256 / grid.columnCount);
-    int left = 160 - grid.columnCount * size / 2, top = 224 - grid.rowCount * size / 2;
-    return {left + c * size + size / 2, top + r * size + size / 2};
+    return press::cell(grid.rowCount, grid.columnCount, r, c);
 }
-int iconY(int row) { return 140 + 80 * row + 18; }
 
 // A pixel of a built picture that is fully opaque, with its colour, for checking that it is on screen.
 struct Mark {
     int x, y;
     unsigned char r, g, b;
 };
-Mark opaquePixelOf(const char* file, int drawX, int drawY) {
+Mark opaquePixelOf(const char* file, ivec2 at) {
     Pixels p;
     EXPECT_EQ(decodePng(file, p), "");
     for (int y = p.height / 2; y < p.height; ++y)
         for (int x = p.width / 2; x < p.width; ++x) {
             const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
-            if (px[3] == 255) return {drawX + x, drawY + y, px[0], px[1], px[2]};
+            if (px[3] == 255) return {at.x + x, at.y + y, px[0], px[1], px[2]};
         }
     ADD_FAILURE() << file << " has no opaque pixel";
     return {};
@@ -152,7 +148,7 @@ public:
         sp->when([this] { return ticks >= waitUntil; }, [] {});
     }
     void enterLevel(int row, int column) {
-        sp->click(titleLevelsX, titleLevelsY).click(iconX(column), iconY(row));
+        sp->click(press::titlePlay).click(levelIcon(row, column));
         waitForLevel();
     }
     // Drags the cell (r, c) of the level one way, then waits until the line rests.
@@ -175,18 +171,18 @@ GameFolder* ScreensTest::folder = nullptr;
 
 TEST_F(ScreensTest, TitleLevelSelectOptionsAndBackWriteNothing) {
     bool sawLevelSelect = false, sawOptions = false;
-    Mark lock = opaquePixelOf("gfx/icoLevLock.png", 30, 140);
-    Mark back = opaquePixelOf("gfx/back.png", 11, 426);
+    Mark lock = opaquePixelOf("gfx/icoLevLock.png", layout::levelButtonAt(0));
+    Mark back = opaquePixelOf("gfx/back.png", layout::optionsBackAt);
     onFrame = [&] {
         Pixels frame = readFramebuffer();
         sawLevelSelect |= shows(frame, lock);
         sawOptions |= shows(frame, back);
     };
     sp->click(10, 10)  // nothing there
-        .click(titleLevelsX, titleLevelsY)
-        .click(backX, backY)
-        .click(titleOptionsX, titleOptionsY)
-        .click(optionsBackX, optionsBackY)
+        .click(press::titlePlay)
+        .click(press::back)
+        .click(press::titleOptions)
+        .click(press::optionsBack)
         .quit();
     std::string printed = runUntilQuit();
     EXPECT_EQ(printed, "-1");
@@ -196,8 +192,8 @@ TEST_F(ScreensTest, TitleLevelSelectOptionsAndBackWriteNothing) {
 }
 
 TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
-    Mark soundOnMark = opaquePixelOf("gfx/sndON.png", 99, 261);
-    Mark popupMark = opaquePixelOf("gfx/confirm.png", 38, 176);
+    Mark soundOnMark = opaquePixelOf("gfx/sndON.png", layout::soundOnAt);
+    Mark popupMark = opaquePixelOf("gfx/confirm.png", layout::confirmAt);
     std::vector<int> fileSound;
     std::vector<bool> shownOn, shownPopup;
     progress.slots[5].cleared = 1;
@@ -207,25 +203,25 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         shownPopup.push_back(shows(frame, popupMark));
     };
     auto check = [&](std::function<void()> f) { sp->when([] { return true; }, f); };
-    sp->click(titleOptionsX, titleOptionsY);
+    sp->click(press::titleOptions);
     check(look);
-    sp->click(soundX, soundY);
+    sp->click(press::optionsSound);
     check([&] {
         fileSound.push_back(wordAt(readFile(saveFileName), saveLayout::soundOnAt));
         EXPECT_FALSE(soundEnabled);
     });
     sp->moveTo(0, 0);  // a frame later the switch shows off
     check(look);
-    sp->click(resetX, resetY);
+    sp->click(press::optionsReset);
     check(look);
-    sp->click(optionsBackX, optionsBackY).click(soundX, soundY);  // ignored while the question is open
+    sp->click(press::optionsBack).click(press::optionsSound);  // ignored while the question is open
     check([&] {
         look();
         EXPECT_FALSE(soundEnabled);
     });
-    sp->click(noX, noY);
+    sp->click(press::confirmNo);
     check([&] { EXPECT_EQ(completionPercent(), 1); });
-    sp->click(resetX, resetY).click(yesX, yesY);
+    sp->click(press::optionsReset).click(press::confirmYes);
     check([&] {
         look();
         EXPECT_EQ(completionPercent(), 0);
@@ -233,7 +229,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::clearedAt(5)), 0) << "the reset is saved at once";
         EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::soundOnAt), 0);
     });
-    sp->click(soundX, soundY);
+    sp->click(press::optionsSound);
     check([&] {
         fileSound.push_back(wordAt(readFile(saveFileName), saveLayout::soundOnAt));
         EXPECT_TRUE(soundEnabled);
@@ -252,38 +248,38 @@ TEST_F(ScreensTest, LevelSelectPagingAndChoosing) {
         std::function<void(ScriptedPlatform&)> script;
         int level;  // the level started, -1 for none
     };
-    auto holdOn = [](int x, int y, int pages) {
-        return [=](ScriptedPlatform& sp) { sp.moveTo(x, y).press().after(2000 * pages, [] {}).release(); };
+    auto holdOn = [](ivec2 p, int pages) {
+        return [=](ScriptedPlatform& sp) { sp.moveTo(p.x, p.y).press().after(2000 * pages, [] {}).release(); };
     };
     const Case cases[] = {
-        {"icon on the first page", [](auto& sp) { sp.click(iconX(2), iconY(1)); }, 7},
-        {"number above the icon", [](auto& sp) { sp.click(iconX(0), 140 - 10); }, 0},
-        {"row behind the frame", [](auto& sp) { sp.click(iconX(0), iconY(3)); }, -1},
-        {"up arrow on the first page", [](auto& sp) { sp.click(upArrowX, upArrowY).click(iconX(0), iconY(0)); }, 0},
+        {"icon on the first page", [](auto& sp) { sp.click(levelIcon(1, 2)); }, 7},
+        {"number above the icon", [](auto& sp) { sp.click(levelIcon(0, 0).x, layout::levelNumberAt(0).y + 10); }, 0},
+        {"row behind the frame", [](auto& sp) { sp.click(levelIcon(3, 0)); }, -1},
+        {"up arrow on the first page", [](auto& sp) { sp.click(press::pageUp).click(levelIcon(0, 0)); }, 0},
         {"one page down",
          [](auto& sp) {
-             turnPage(sp, downArrowY);
-             sp.click(iconX(0), iconY(0));
+             turnPage(sp, press::pageDown);
+             sp.click(levelIcon(0, 0));
          },
          15},
         {"held to the last page",
          [&](auto& sp) {
-             holdOn(downArrowX, downArrowY, 6)(sp);
-             sp.click(iconX(4), iconY(2));
+             holdOn(press::pageDown, 6)(sp);
+             sp.click(levelIcon(2, 4));
          },
          74},
         {"down then up",
          [](auto& sp) {
-             turnPage(sp, downArrowY);
-             turnPage(sp, upArrowY);
-             sp.click(iconX(1), iconY(0));
+             turnPage(sp, press::pageDown);
+             turnPage(sp, press::pageUp);
+             sp.click(levelIcon(0, 1));
          },
          1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        sp->click(titleLevelsX, titleLevelsY);
+        sp->click(press::titlePlay);
         c.script(*sp);
         sp->after(100, [] {}).quit();
         runUntilQuit();
@@ -306,10 +302,10 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     };
     bool clearShown = false;
     enterLevel(0, 0);
-    slide(0, 0, 2, 0, 40);          // column 2 down solves "_F_-MOM-_R_"
-    sp->click(iconX(0), iconY(0));  // too early: the victory ignores it
+    slide(0, 0, 2, 0, 40);       // column 2 down solves "_F_-MOM-_R_"
+    sp->click(levelIcon(0, 0));  // too early: the victory ignores it
     sp->when([&] { return solvedAtTick >= 0 && ticks > solvedAtTick + 120; }, [] {});
-    sp->click(iconX(0), iconY(0));  // ends the victory; must not start level 1 again
+    sp->click(levelIcon(0, 0));  // ends the victory; must not start level 1 again
     sp->moveTo(5, 5).after(300, [&] { clearShown = levelPictures(readFramebuffer())[0] == 'v'; });
     sp->quit();
     std::string printed = runUntilQuit();
@@ -342,11 +338,11 @@ TEST_F(ScreensTest, LevelSelectShowsSolvedStartedAndNewLevelsAlsoAfterARestart) 
     enterLevel(0, 0);
     slide(0, 0, 2, 0, 40);  // solves level 1
     sp->when([] { return progress.slots[0].cleared != 0; }, [] {});
-    sp->after(1000, [] {}).click(iconX(2), iconY(0));  // ends the victory
-    sp->click(iconX(2), iconY(0));                     // level 3
+    sp->after(1000, [] {}).click(levelIcon(0, 2));  // ends the victory
+    sp->click(levelIcon(0, 2));                     // level 3
     waitForLevel();
     slide(2, 0, 0, 40, 0);
-    sp->click(backX, backY);  // leaves it unfinished
+    sp->click(press::back);  // leaves it unfinished
     sp->moveTo(5, 5).after(100, look);
     sp->quit();
     runUntilQuit();
@@ -359,7 +355,7 @@ TEST_F(ScreensTest, LevelSelectShowsSolvedStartedAndNewLevelsAlsoAfterARestart) 
     writeFile(saveFileName, file);
     loadProgress();
     shown.clear();
-    sp->click(titleLevelsX, titleLevelsY).moveTo(5, 5).after(100, look);
+    sp->click(press::titlePlay).moveTo(5, 5).after(100, look);
     sp->quit();
     runUntilQuit();
     EXPECT_EQ(shown, expected);
@@ -375,9 +371,9 @@ TEST_F(ScreensTest, PageArrowsAreDimmedWhereThereIsNoPageToGoTo) {
         EXPECT_NE(dimmed.back().first, showsPicture(frame, "gfx/arrowUp.png", layout::arrowUpAt));
         EXPECT_NE(dimmed.back().second, showsPicture(frame, "gfx/arrowDown.png", layout::arrowDownAt));
     };
-    sp->click(titleLevelsX, titleLevelsY).moveTo(5, 5).after(100, look);
+    sp->click(press::titlePlay).moveTo(5, 5).after(100, look);
     for (int page = 1; page < 5; ++page) {
-        turnPage(*sp, downArrowY);
+        turnPage(*sp, press::pageDown);
         sp->moveTo(5, 5).after(100, look);
     }
     sp->quit();
@@ -408,8 +404,8 @@ TEST_F(ScreensTest, LevelNumbersAreCentredOverTheirButtons) {
             if (std::abs(a - b) > 1.0) offCentre.push_back(std::to_string(i) + ": " + std::to_string(a - b));
         }
     };
-    sp->click(titleLevelsX, titleLevelsY).moveTo(5, 5).after(100, look);
-    for (int page = 1; page < 5; ++page) turnPage(*sp, downArrowY);
+    sp->click(press::titlePlay).moveTo(5, 5).after(100, look);
+    for (int page = 1; page < 5; ++page) turnPage(*sp, press::pageDown);
     sp->moveTo(5, 5).after(100, look);
     sp->quit();
     runUntilQuit();
@@ -430,7 +426,7 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     slide(2, 0, 0, 40, 0);
     slide(2, 1, 1, 0, 40);
     sp->when([] { return true; }, snapshot(left));
-    sp->click(backX, backY).after(100, [] {}).quit();
+    sp->click(press::back).after(100, [] {}).quit();
     runUntilQuit();
     std::vector<unsigned char> file = readFile(saveFileName);
     ASSERT_EQ(file.size(), saveLayout::emptyBytes + 2 * saveLayout::moveBytes);
@@ -443,11 +439,11 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     std::vector<std::string> resumed, undone;
     enterLevel(0, 2);
     sp->when([] { return true; }, snapshot(resumed));
-    sp->click(undoX, undoY);
+    sp->click(press::undo);
     sp->when([] { return board.history.size() == 1 && !boardView.sliding; }, [] {});
-    sp->click(undoX, undoY);
+    sp->click(press::undo);
     sp->when([] { return board.history.empty() && !boardView.sliding; }, snapshot(undone));
-    sp->click(undoX, undoY);  // nothing left to undo
+    sp->click(press::undo);  // nothing left to undo
     sp->quit();
     runUntilQuit();
     EXPECT_EQ(resumed, left);
@@ -468,10 +464,10 @@ TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
         enterLevel(0, 2);
         slide(2, 0, 0, 40, 0);
         slide(2, 1, 1, 0, 40);
-        sp->click(undoX, undoY);
+        sp->click(press::undo);
         sp->when([] { return boardView.sliding; },
                  [&] {
-                     sp->setMouse(backX, backY);
+                     sp->setMouse(press::back.x, press::back.y);
                      sp->queue(c.leave);
                      sp->queue({InputEvent::ButtonUp, 1});
                  });
@@ -503,36 +499,37 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
         std::function<bool(const std::string& printed)> acted;
     };
     auto nothing = [](ScreensTest&) {};
-    auto clickAt = [](int x, int y) { return [=](ScreensTest& t) { t.sp->click(x, y); }; };
+    auto clickAt = [](ivec2 p) { return [=](ScreensTest& t) { t.sp->click(p); }; };
     auto both = [](Script a, Script b) { return [=](ScreensTest& t) { a(t), b(t); }; };
     auto levelSelectShown = [](const std::string& printed) { return printed.rfind("-1", 0) == 0; };
-    Script options = clickAt(titleOptionsX, titleOptionsY), levels = clickAt(titleLevelsX, titleLevelsY);
-    Script question = both(options, clickAt(resetX, resetY)), help = both(levels, clickAt(helpX, helpY));
+    Script options = clickAt(press::titleOptions), levels = clickAt(press::titlePlay);
+    Script question = both(options, clickAt(press::optionsReset)), help = both(levels, clickAt(press::help));
     Script inLevel = [](ScreensTest& t) { t.enterLevel(0, 0); };
     Script waitForPage = [](ScreensTest& t) { t.sp->after(400, [] {}); };
-    Script firstIcon = both(waitForPage, clickAt(iconX(0), iconY(0)));
+    Script firstIcon = both(waitForPage, clickAt(levelIcon(0, 0)));
     ivec2 iconSize(imgLevLock->width, imgLevLock->height);
     const Area areas[] = {
         {"title: levels", layout::titlePlay, nothing, nothing, levelSelectShown},
         {"title: options", layout::titleOptions, nothing, nothing, [](auto&) { return titleChoice == 1; }},
         {"options: sound", layout::optionsSound, options, nothing, [](auto&) { return progress.soundOn == 0; }},
-        {"options: reset", layout::optionsReset, options, clickAt(yesX, yesY),
+        {"options: reset", layout::optionsReset, options, clickAt(press::confirmYes),
          [](auto&) { return completionPercent() == 0; }},
         {"options: yes", layout::confirmYes, question, nothing, [](auto&) { return completionPercent() == 0; }},
-        {"options: no", layout::confirmNo, question, clickAt(soundX, soundY),
+        {"options: no", layout::confirmNo, question, clickAt(press::optionsSound),
          [](auto&) { return progress.soundOn == 0; }},
-        {"options: back", layout::optionsBack, options, clickAt(titleLevelsX, titleLevelsY), levelSelectShown},
-        {"level select: back", layout::backButton, levels, clickAt(titleOptionsX, titleOptionsY),
+        {"options: back", layout::optionsBack, options, clickAt(press::titlePlay), levelSelectShown},
+        {"level select: back", layout::backButton, levels, clickAt(press::titleOptions),
          [](auto&) { return titleChoice == 1; }},
         {"level select: help", layout::helpButton, levels, firstIcon, [](auto&) { return currentLevel == -1; }},
         {"level select: page down", layout::pageDown, levels, firstIcon, [](auto&) { return currentLevel == 15; }},
-        {"level select: page up", layout::pageUp, both(levels, [](ScreensTest& t) { turnPage(*t.sp, downArrowY); }),
-         firstIcon, [](auto&) { return currentLevel == 0; }},
+        {"level select: page up", layout::pageUp,
+         both(levels, [](ScreensTest& t) { turnPage(*t.sp, press::pageDown); }), firstIcon,
+         [](auto&) { return currentLevel == 0; }},
         {"level select: level 8", layout::levelButton(7, iconSize), levels, nothing,
          [](auto&) { return currentLevel == 7; }},
-        {"help: next", layout::helpButton, help, both(clickAt(backX, backY), clickAt(iconX(0), iconY(0))),
+        {"help: next", layout::helpButton, help, both(clickAt(press::back), clickAt(levelIcon(0, 0))),
          [](auto&) { return currentLevel == -1; }},
-        {"help: back", layout::backButton, help, clickAt(iconX(0), iconY(0)), [](auto&) { return currentLevel == 0; }},
+        {"help: back", layout::backButton, help, clickAt(levelIcon(0, 0)), [](auto&) { return currentLevel == 0; }},
         {"level: back", layout::backButton, inLevel, nothing, [](auto&) { return !levelActive; }},
         {"level: help", layout::helpButton, inLevel, [](ScreensTest& t) { t.slide(0, 1, 0, 40, 0); },
          [](auto&) { return board.history.empty(); }},
@@ -585,18 +582,18 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
         }
         pagesSeen.push_back(page);
     };
-    auto clickAndLook = [&](int x, int y) { sp->click(x, y).after(50, look); };
+    auto clickAndLook = [&](ivec2 p) { sp->click(p).after(50, look); };
     // From the level select: on to the last page and off its end.
-    sp->click(titleLevelsX, titleLevelsY);
-    for (int k = 0; k < 4; ++k) clickAndLook(helpX, helpY);
-    clickAndLook(helpX, helpY);
+    sp->click(press::titlePlay);
+    for (int k = 0; k < 4; ++k) clickAndLook(press::help);
+    clickAndLook(press::help);
     // From a level: on one page, back twice, which returns to the level.
-    sp->click(iconX(0), iconY(0));
+    sp->click(levelIcon(0, 0));
     waitForLevel();
-    clickAndLook(helpX, helpY);
-    clickAndLook(helpX, helpY);
-    clickAndLook(backX, backY);
-    clickAndLook(backX, backY);
+    clickAndLook(press::help);
+    clickAndLook(press::help);
+    clickAndLook(press::back);
+    clickAndLook(press::back);
     bool backInLevel = false;
     sp->after(50, [&] { backInLevel = levelActive && pointerInRect(0, 440, 120, 480); });
     sp->quit();
@@ -615,7 +612,7 @@ TEST_F(ScreensTest, QuitStoresTheLevelOnlyWhilePlayingIt) {
         {"on the title", [](ScreensTest&) {}, false},
         {"during the intro",
          [](ScreensTest& t) {
-             t.sp->click(titleLevelsX, titleLevelsY).click(iconX(0), iconY(1));
+             t.sp->click(press::titlePlay).click(levelIcon(1, 0));
              t.sp->when([] { return currentLevel == 5; }, [] {});
          },
          false},
@@ -629,7 +626,7 @@ TEST_F(ScreensTest, QuitStoresTheLevelOnlyWhilePlayingIt) {
          [](ScreensTest& t) {
              t.enterLevel(1, 0);
              t.sp->drag(100, 200, 100, 260);
-             t.sp->click(helpX, helpY);
+             t.sp->click(press::help);
          },
          true},
     };
@@ -683,12 +680,12 @@ TEST_F(ScreensTest, RestingScreensWaitForInputAndAnswerItAtOnce) {
         std::function<void(ScriptedPlatform&)> reach, leave;
     };
     const std::vector<Row> rows = {
-        {"title", [](ScriptedPlatform&) {}, [](ScriptedPlatform& p) { p.click(titleLevelsX, titleLevelsY); }},
-        {"options", [](ScriptedPlatform& p) { p.click(titleOptionsX, titleOptionsY); },
-         [](ScriptedPlatform& p) { p.click(soundX, soundY); }},
-        {"level select", [](ScriptedPlatform& p) { p.click(titleLevelsX, titleLevelsY); },
-         [](ScriptedPlatform& p) { p.click(backX, backY); }},
-        {"help", [](ScriptedPlatform& p) { p.click(titleLevelsX, titleLevelsY).key(Key::F1); },
+        {"title", [](ScriptedPlatform&) {}, [](ScriptedPlatform& p) { p.click(press::titlePlay); }},
+        {"options", [](ScriptedPlatform& p) { p.click(press::titleOptions); },
+         [](ScriptedPlatform& p) { p.click(press::optionsSound); }},
+        {"level select", [](ScriptedPlatform& p) { p.click(press::titlePlay); },
+         [](ScriptedPlatform& p) { p.click(press::back); }},
+        {"help", [](ScriptedPlatform& p) { p.click(press::titlePlay).key(Key::F1); },
          [](ScriptedPlatform& p) { p.key(Key::Escape); }},
         {"level 1", [this](ScriptedPlatform&) { enterLevel(0, 0); },
          [](ScriptedPlatform& p) {
@@ -760,9 +757,9 @@ TEST_F(ScreensTest, IntroFramesLevelNumberAndSlidePacing) {
             if (levelActive && firstLevelBox.empty()) firstLevelBox = numberBox(readFramebuffer());
             if (levelActive && boardView.sliding) ++slideFrames;
         };
-        sp->click(titleLevelsX, titleLevelsY);
-        for (int p = 0; p < shape.page; ++p) turnPage(*sp, downArrowY);
-        sp->click(iconX(shape.column), iconY(shape.row));
+        sp->click(press::titlePlay);
+        for (int p = 0; p < shape.page; ++p) turnPage(*sp, press::pageDown);
+        sp->click(levelIcon(shape.row, shape.column));
         waitForLevel();
         slide(15 * shape.page + 5 * shape.row + shape.column, 0, 0, 40, 0);
         sp->quit();
@@ -936,7 +933,7 @@ TEST_F(ScreensTest, ALevelPlayedByKeysPrintsAndSavesWhatTheSameDragsDo) {
                 slide(2, m.row, m.column, dx, dy);
             }
         }
-        sp->click(backX, backY).after(100, [] {}).quit();
+        sp->click(press::back).after(100, [] {}).quit();
         std::string printed = strippedOfAngles(runUntilQuit());
         return std::make_pair(printed, readFile(saveFileName));
     };
@@ -1033,6 +1030,7 @@ const Scaled scale25Tall{"2.5x with margins above and below", 800, 1250, {0, 25,
 ivec2 windowPoint(const Letterbox& b, int x, int y) {
     return {b.x + (2 * x + 1) * b.width / 640, b.y + (2 * y + 1) * b.height / 960};
 }
+ivec2 windowPoint(const Letterbox& b, ivec2 p) { return windowPoint(b, p.x, p.y); }
 
 class ScaledScreensTest : public ScreensTest {
 public:
@@ -1131,13 +1129,13 @@ TEST_F(ScaledScreensTest, ADragOnTheLargestBoardSlidesTheSameLineAtScaleTwoAndAH
         setWindowSize(320, 480);
         SetUp();
         sp->resizeWindow(s.width, s.height);
-        ivec2 levels = windowPoint(s.box, titleLevelsX, titleLevelsY);
+        ivec2 levels = windowPoint(s.box, press::titlePlay);
         sp->click(levels.x, levels.y);
         for (int page = 0; page < 4; ++page) {
-            ivec2 down = windowPoint(s.box, downArrowX, downArrowY);
+            ivec2 down = windowPoint(s.box, press::pageDown);
             sp->click(down.x, down.y).after(400, [] {});
         }
-        ivec2 icon = windowPoint(s.box, iconX(0), iconY(0));
+        ivec2 icon = windowPoint(s.box, levelIcon(0, 0));
         sp->click(icon.x, icon.y);
         waitForLevel();
         sp->when([] { return !boardView.sliding; }, [] {});
@@ -1146,7 +1144,7 @@ TEST_F(ScaledScreensTest, ADragOnTheLargestBoardSlidesTheSameLineAtScaleTwoAndAH
         sp->drag(a.x, a.y, b.x, b.y);
         sp->when([] { return !boardView.sliding; }, [] {});
         if (s.box.y > 0) {
-            ivec2 undo = windowPoint(s.box, undoX, 479);
+            ivec2 undo = windowPoint(s.box, press::undo.x, 479);
             sp->click(undo.x, s.box.y + s.box.height + s.box.y / 2);
         }
         sp->after(300, [] {}).quit();
