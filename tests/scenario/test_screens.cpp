@@ -1,6 +1,7 @@
 // The real screens, driven through the scripted clock and mouse, drawn into a real
 // window and read back. Each test runs the screen cycle until its script quits.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -159,7 +160,18 @@ public:
         sp->when([] { return !boardView.sliding; }, [] {});
     }
 
+    // What the game has printed so far in runUntilQuit, for a script step to tell
+    // what one probe printed.
+    static std::string printedSoFar() {
+        std::fflush(stdout);
+        std::string path = "/proc/self/fd/" + std::to_string(STDOUT_FILENO);
+        Bytes all = readFile(path);
+        return std::string(all.begin(), all.end());
+    }
+    static std::string printedSince(const std::string& mark) { return printedSoFar().substr(mark.size()); }
+
     static GameFolder* folder;
+    std::string printedMark;
     std::unique_ptr<ScriptedPlatform> sp;
     std::function<void()> onFrame;
     int frames = 0;
@@ -1087,9 +1099,12 @@ TEST_F(ScaledScreensTest, EveryScaleShowsTheSameScreenWithBackdropMargins) {
 }
 
 TEST_F(ScaledScreensTest, ButtonEdgesHitAndMissAsAtScaleOne) {
-    // The title's levels button is (106,264)-(216,310): the window pixels just inside
-    // each edge start the level select, those just outside do not.
-    const int left = 106, top = 264, right = 216, bottom = 310, midX = 160, midY = 287;
+    // The title's levels button: the window pixels just inside each edge start the
+    // level select, those just outside do not. One run per scale probes every edge,
+    // each probe followed by a click where the level select's back button is, which
+    // returns to the title from there and does nothing on the title.
+    const Rect& r = layout::titlePlay;
+    const int midX = press::titlePlay.x, midY = press::titlePlay.y;
     for (const Scaled& s : {Scaled{"1x", 320, 480, {0, 0, 320, 480}}, scale15Tall, scale2Wide}) {
         const Letterbox& b = s.box;
         // The first and the last window pixel of a logical column or row.
@@ -1102,22 +1117,30 @@ TEST_F(ScaledScreensTest, ButtonEdgesHitAndMissAsAtScaleOne) {
             int x, y;
             bool hits;
         } cases[] = {
-            {"left, inside", firstX(left), firstY(midY), true},
-            {"left, outside", firstX(left) - 1, firstY(midY), false},
-            {"right, inside", lastX(right), firstY(midY), true},
-            {"right, outside", lastX(right) + 1, firstY(midY), false},
-            {"top, inside", firstX(midX), firstY(top), true},
-            {"top, outside", firstX(midX), firstY(top) - 1, false},
-            {"bottom, inside", firstX(midX), lastY(bottom), true},
-            {"bottom, outside", firstX(midX), lastY(bottom) + 1, false},
+            {"left, inside", firstX(r.left), firstY(midY), true},
+            {"left, outside", firstX(r.left) - 1, firstY(midY), false},
+            {"right, inside", lastX(r.right), firstY(midY), true},
+            {"right, outside", lastX(r.right) + 1, firstY(midY), false},
+            {"top, inside", firstX(midX), firstY(r.top), true},
+            {"top, outside", firstX(midX), firstY(r.top) - 1, false},
+            {"bottom, inside", firstX(midX), lastY(r.bottom), true},
+            {"bottom, outside", firstX(midX), lastY(r.bottom) + 1, false},
         };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(s.name) + ", " + c.edge);
-            setWindowSize(320, 480);
-            SetUp();
-            sp->resizeWindow(s.width, s.height).click(c.x, c.y).after(100, [] {}).quit();
-            std::string printed = runUntilQuit();
-            EXPECT_EQ(printed == "-1", c.hits) << "printed \"" << printed << "\"";
+        setWindowSize(320, 480);
+        SetUp();
+        sp->resizeWindow(s.width, s.height);
+        const ivec2 back = windowPoint(b, press::back);
+        std::vector<std::string> printedBy(std::size(cases));
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            sp->when([] { return true; }, [this] { printedMark = printedSoFar(); });
+            sp->click(cases[k].x, cases[k].y).after(100, [&, k] { printedBy[k] = printedSince(printedMark); });
+            sp->click(back.x, back.y).after(100, [] {});  // on the title nothing is there
+        }
+        sp->quit();
+        runUntilQuit();
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            SCOPED_TRACE(std::string(s.name) + ", " + cases[k].edge);
+            EXPECT_EQ(printedBy[k] == "-1", cases[k].hits) << "printed \"" << printedBy[k] << "\"";
         }
     }
 }
