@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -222,6 +223,41 @@ TEST_F(SaveFileTest, OnlyTheFirstFailedSaveOfARunIsShownAndNothingIsLeftBehind) 
     EXPECT_EQ(shown, std::vector<std::string>{line});
     EXPECT_EQ(folderEntries(), std::set<std::string>{"varnok.dat"});
     EXPECT_EQ(progress.soundOn, 0) << "the game goes on with its progress in memory";
+}
+
+// Links that lead round in a circle: the reader says so and the run saves nothing;
+// a circle made after the load stops each save with the same reason.
+TEST_F(SaveFileTest, ALinkLoopIsReportedAndNothingIsWritten) {
+    fs::create_symlink("loop.dat", "varnok.dat");
+    fs::create_symlink("varnok.dat", "loop.dat");
+    const std::string why = std::strerror(ELOOP);
+    shown.clear();
+    problemHook = recordProblem;
+    testing::internal::CaptureStderr();
+    loadProgress();
+    progress.slots[0].cleared = 1;
+    saveProgress();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, std::vector<std::string>{"cannot read the save file \"varnok.dat\": " + why +
+                                              "; this run saves nothing, so that file stays as it is"});
+    EXPECT_EQ(said, "varnok: " + shown[0] + "\n");
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"loop.dat", "varnok.dat"}));
+    EXPECT_TRUE(fs::is_symlink("varnok.dat") && fs::is_symlink("loop.dat"));
+
+    fs::remove("varnok.dat");
+    fs::remove("loop.dat");
+    loadProgress();  // a new player
+    fs::create_symlink("loop.dat", "varnok.dat");
+    fs::create_symlink("varnok.dat", "loop.dat");
+    shown.clear();
+    testing::internal::CaptureStderr();
+    saveProgress();
+    said = testing::internal::GetCapturedStderr();
+    problemHook = nullptr;
+    EXPECT_EQ(shown, std::vector<std::string>{"cannot save progress to \"varnok.dat\": " + why});
+    EXPECT_EQ(said, "varnok: " + shown[0] + "\n");
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"loop.dat", "varnok.dat"})) << "no temporary file is left";
+    EXPECT_EQ(progress.slots[0].cleared, 1) << "the game goes on with its progress in memory";
 }
 
 TEST_F(SaveFileTest, WritesThroughALinkAndKeepsTheFilesPermissions) {
