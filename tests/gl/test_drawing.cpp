@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 
 #include "game/assets.h"
 #include "game/boardview.h"
@@ -136,6 +137,41 @@ TEST_F(DrawingTest, TexturesArePaddedOnlyWhereTheGLNeedsIt) {
     }
     EXPECT_EQ(uploadScratchSize(), 1024 * 512);
     padTextures(false);
+}
+
+// A finer set's picture that is missing, or not exactly that many times larger,
+// gives way to the plain one; one note per set says so.
+TEST_F(DrawingTest, AFinePictureMissingOrOfTheWrongSizeGivesWayToThePlainOne) {
+    auto red = [](int, int, unsigned char* p) { p[0] = 200, p[1] = p[2] = 0, p[3] = 255; };
+    for (const char* name : {"gfx/fine.png", "gfx/missing.png", "gfx/wrong.png"}) writePicture(name, 4, 2, red);
+    fs::create_directories("gfx/2x");
+    fs::create_directories("gfx/3x");
+    writePicture("gfx/2x/fine.png", 8, 4, red);
+    writePicture("gfx/2x/wrong.png", 12, 6, red);  // the 3x size in the 2x folder
+    writePicture("gfx/3x/fine.png", 12, 6, red);
+    writePicture("gfx/3x/wrong.png", 8, 4, red);
+    Image fine("gfx/fine.png"), missing("gfx/missing.png"), wrong("gfx/wrong.png");
+    for (int set : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "set " << set);
+        testing::internal::CaptureStderr();
+        usePictureSet(set);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fine.fileInUse(), picturePathInSet("gfx/fine.png", set));
+        EXPECT_EQ(missing.fileInUse(), "gfx/missing.png");
+        EXPECT_EQ(wrong.fileInUse(), "gfx/wrong.png");
+        for (const Image* image : {&fine, &missing, &wrong}) {
+            EXPECT_EQ(image->width, 4) << "a picture keeps its size in logical pixels";
+            EXPECT_EQ(image->height, 2);
+        }
+        // The fixture's other pictures have no finer set either: the note names the
+        // first picture that fell back, and comes once.
+        const std::string folder = "gfx/" + std::to_string(set) + "x/";
+        const std::regex note("varnok: cannot use picture \"" + folder +
+                              "[^\"]+\": [^\n]+; such pictures come from \"gfx/[^\"]+\" and its folder\n");
+        EXPECT_TRUE(std::regex_match(said, note)) << said;
+    }
+    usePictureSet(1);
+    EXPECT_EQ(fine.fileInUse(), "gfx/fine.png");
 }
 
 TEST_F(DrawingTest, AFrameWithAClearMiddleDrawsTheSamePixelsAsOneWholeQuad) {
