@@ -740,7 +740,8 @@ TEST(Window, AResizedWindowKeepsPictureAndClicksTogether) {
     EXPECT_NE(settingsOf(box).find("width=800\nheight=600\n"), std::string::npos) << settingsOf(box);
 }
 
-// F11 covers the screen and F11 again gives the window back; the choice is kept.
+// F11 covers the screen and F11 again gives the window back, as Alt+Enter does; the
+// choice is kept.
 TEST(Window, FullScreenTogglesAndIsKeptAcrossRuns) {
     Sandbox box;
     PrivateScreen screen(1920, 1080);
@@ -761,8 +762,15 @@ TEST(Window, FullScreenTogglesAndIsKeptAcrossRuns) {
         ASSERT_TRUE(waitWindowSize(game, 480, 720));
         game.setView({0, 0, 480, 720});
         ASSERT_TRUE(waitTitle(game));
+        // Alt+Enter belongs to the window: with the keyboard's focus on the play button,
+        // the title does not take it for the Enter that it takes alone.
+        game.keys({"Tab"});
         runProgram({"xdotool", "key", "alt+Return"});
         ASSERT_TRUE(waitWindowSize(game, 1920, 1080));
+        sleepSeconds(0.5);
+        EXPECT_EQ(game.out().find("-1"), std::string::npos) << "the title took Alt+Enter: " << game.out();
+        game.keys({"Return"});
+        EXPECT_TRUE(printedLevelSelect(game)) << "Enter on the focused play button";
         expectCleanExit(game);
     }
     EXPECT_NE(settingsOf(box).find("fullscreen=1\nwidth=480\nheight=720\n"), std::string::npos) << settingsOf(box);
