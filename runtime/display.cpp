@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <sstream>
 #include <vector>
 
 #include "runtime/frame.h"
+#include "runtime/framepump.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
 #include "runtime/present.h"
@@ -21,6 +26,7 @@
 int screenWidth = 0;
 int screenHeight = 0;
 void (*windowModeHook)() = nullptr;
+void (*fatalHook)() = nullptr;
 
 namespace {
 
@@ -196,14 +202,18 @@ Platform& platform() { return *current; }
 void setPlatform(Platform* replacement) { current = replacement ? replacement : &sdlPlatform; }
 
 void fatalError(const std::string& message) {
+    // What can be stored is stored first; once, should storing itself end up here.
+    if (void (*hook)() = std::exchange(fatalHook, nullptr)) hook();
     shutdownAudio();
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
     std::fflush(stdout);
     std::exit(1);
 }
 
-void showMessageBox(const std::string& message) {
-    // SDL's box does not wrap its text: one long line would run off the screen.
+namespace {
+
+// SDL's box does not wrap its text: one long line would run off the screen.
+std::string wrappedText(const std::string& message) {
     std::string text;
     size_t lineLength = 0;
     std::istringstream words(message);
@@ -218,7 +228,51 @@ void showMessageBox(const std::string& message) {
         text += word;
         lineLength += word.size();
     }
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
+    return text;
+}
+
+// Waits for the box's process to end; a stop signal meanwhile closes the box and
+// ends the game the way closing the window does.
+void waitForBox(pid_t box) {
+    for (;;) {
+        pid_t ended = ::waitpid(box, nullptr, WNOHANG);
+        if (ended == box || (ended < 0 && errno != EINTR)) return;
+        if (stopRequested) {
+            ::kill(-box, SIGKILL);
+            ::waitpid(box, nullptr, 0);
+            quitGame();
+        }
+        ::usleep(20000);
+    }
+}
+
+}  // namespace
+
+void showMessageBox(const std::string& message) {
+    // The game is ending: standard error has said it.
+    if (stopRequested) return;
+    std::string text = wrappedText(message);
+    // The box waits in a process of its own (and its group, with whatever SDL starts
+    // for it), so that this one still answers stop signals.
+    pid_t box = ::fork();
+    if (box == 0) {
+        ::setpgid(0, 0);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
+        ::_exit(0);
+    }
+    if (box < 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
+        return;
+    }
+    ::setpgid(box, box);
+    waitForBox(box);
+}
+
+void keepStandardDescriptors() {
+    // Else the next file or connection opened would take the place of one, and what
+    // the game prints would go into it.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDWR) != fd) std::abort();
 }
 
 Letterbox fitLogicalScreen(int windowWidth, int windowHeight) {
@@ -254,8 +308,8 @@ void catchStopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
-    sigaction(SIGQUIT, &action, nullptr);
+    // SDL leaves a handler that is set alone.
+    for (int stop : {SIGHUP, SIGQUIT, SIGTERM, SIGINT}) sigaction(stop, &action, nullptr);
 }
 
 void createWindow(const WindowRequest& request) {
@@ -298,6 +352,7 @@ void createWindow(const WindowRequest& request) {
     if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
     if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, screenWidth / 4, screenHeight / 4);
+    catchDisplayLoss();
     partsShown = offerPartialPresent(window);
     keepBackBuffer(partsShown);
     placement = {request.fullscreen, width, height};

@@ -3,10 +3,14 @@
 #include "runtime/present.h"
 
 #include <GL/gl.h>
+#include <dlfcn.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include "runtime/display.h"
+
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -36,7 +40,18 @@ bool softwareRenderer() {
     return false;
 }
 
+int onDisplayLost(Display*) { fatalError("the connection to the display was lost"); }
+
 }  // namespace
+
+void catchDisplayLoss() {
+    // SDL loads Xlib itself; the game does not link it.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(onDisplayLost);
+    dlclose(xlib);
+}
 
 bool offerPartialPresent(SDL_Window* window) {
     copySubBuffer = nullptr;

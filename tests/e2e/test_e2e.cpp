@@ -831,7 +831,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"varnok: settings file \"varnok.ini\", line 1: fullscreen is 0 or 1",
                       "varnok: settings file \"varnok.ini\", line 2: width is a whole number",
                       "varnok: settings file \"varnok.ini\", line 4: unknown setting \"zoom\"",
-                      "varnok: settings file \"varnok.ini\", the window size needs both"},
+                      "varnok: settings file \"varnok.ini\", faults not shown: 1"},
+                     true},
+        SettingsCase{"TenThousandFaults",
+                     [](const Sandbox& b) {
+                         std::string t;
+                         for (int k = 0; k < 10000; ++k) t += "zoom=2\n";
+                         writeFile(b.file("varnok.ini"), Bytes(t.begin(), t.end()));
+                     },
+                     {"varnok: settings file \"varnok.ini\", line 1: unknown setting \"zoom\"",
+                      "varnok: settings file \"varnok.ini\", line 2: unknown setting \"zoom\"",
+                      "varnok: settings file \"varnok.ini\", line 3: unknown setting \"zoom\"",
+                      "varnok: settings file \"varnok.ini\", faults not shown: 9997"},
                      true},
         SettingsCase{
             "Huge",
