@@ -378,7 +378,8 @@ std::string writeTemporary(int folder, const std::string& base, const std::vecto
 void syncFolder(int folder, const std::string& name) {
     // Some file systems cannot sync a folder; their renames are as safe as they get.
     if (::fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP) return;
-    std::fprintf(stderr, "varnok: saved \"%s\", but its folder could not be synced (%s); a power cut soon may undo it\n",
+    std::fprintf(stderr,
+                 "varnok: saved \"%s\", but its folder could not be synced (%s); a power cut soon may undo it\n",
                  name.c_str(), std::strerror(errno));
 }
 
@@ -412,7 +413,8 @@ void removeStaleTemporaries(int folderFd) {
 
 // Why a lock file cannot serve, from open's errno or the open file's kind.
 std::string unusableLock(int openError, const struct stat* st) {
-    if (!st) return openError == ELOOP ? "it is a link" : openError == EISDIR ? "it is a folder" : std::strerror(openError);
+    if (!st)
+        return openError == ELOOP ? "it is a link" : openError == EISDIR ? "it is a folder" : std::strerror(openError);
     return S_ISDIR(st->st_mode) ? "it is a folder" : "it is not a regular file";
 }
 
@@ -552,8 +554,7 @@ void saveProgress() {
     std::string failure;
     if (keepDamagedCopy) {
         failure = keepDamagedBytes();
-        if (!failure.empty())
-            failure = "cannot first keep the damaged file as \"" + damagedCopy + "\": " + failure;
+        if (!failure.empty()) failure = "cannot first keep the damaged file as \"" + damagedCopy + "\": " + failure;
     }
     if (failure.empty()) {
         keepDamagedCopy = false;

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "runtime/frame.h"

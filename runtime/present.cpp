@@ -3,15 +3,15 @@
 #include "runtime/present.h"
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-
-#include "runtime/display.h"
+#include <dlfcn.h>
 
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "runtime/display.h"
 
 namespace {
 

@@ -2,10 +2,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -367,7 +366,8 @@ TEST_F(SaveFileTest, AnUnusableLockFileIsReportedAndThatRunSavesNothing) {
         EXPECT_TRUE(claimSaveFolder()) << "the game plays on";
         std::string said = testing::internal::GetCapturedStderr();
         problemHook = nullptr;
-        const std::string line = "cannot take the lock \"" + fs::current_path().string() + "/varnok.lock\": " + row.why +
+        const std::string line = "cannot take the lock \"" + fs::current_path().string() +
+                                 "/varnok.lock\": " + row.why +
                                  "; this run saves nothing, so that no other game's progress can be overwritten";
         EXPECT_EQ(shown, std::vector<std::string>{line});
         EXPECT_EQ(said, "varnok: " + line + "\n");
@@ -400,10 +400,10 @@ TEST_F(SaveFileTest, FoldersLinkedToOneFileExcludeEachOther) {
     testing::internal::GetCapturedStderr();
     problemHook = nullptr;
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Varnok is already running with its save file in " +
-                                 fs::canonical(folder / "shared").string() + ";",
-                             0),
-              0u)
+    EXPECT_EQ(
+        shown[0].rfind(
+            "Varnok is already running with its save file in " + fs::canonical(folder / "shared").string() + ";", 0),
+        0u)
         << shown[0];
     fs::current_path(folder);
     EXPECT_TRUE(fs::is_regular_file("shared/varnok.lock"));
