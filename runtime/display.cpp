@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "runtime/platform.h"
 #include "runtime/present.h"
 #include "runtime/sound.h"
+#include "runtime/xsession.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
@@ -50,6 +52,27 @@ void showFrame() {
 int pictureSetFor(const Letterbox& box) {
     double scale = static_cast<double>(box.width) / screenWidth;
     return scale <= 1 ? 1 : scale <= 2 ? 2 : 3;
+}
+
+// Full screen at the desktop's resolution, or back; false, with why not, where the
+// display cannot make the change.
+// Whether full screen cannot be had here, and why: SDL would take the window for full
+// screen while nothing resized it, and frames would be drawn for a size it does not
+// have (which the X server answers by ending the game).
+bool fullscreenRefused(std::string& why) {
+    if (windowManagerRuns()) return false;
+    why = "no window manager runs to make the window cover the screen";
+    return true;
+}
+
+bool switchFullscreen(bool fullscreen, std::string& why) {
+    if (fullscreen && fullscreenRefused(why)) return false;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    placement.fullscreen = fullscreen;
+    return true;
 }
 
 bool isToggleKey(const SDL_KeyboardEvent& key) {
@@ -231,6 +254,8 @@ std::string wrappedText(const std::string& message) {
     return text;
 }
 
+extern "C" void endBoxGroup(int) { ::kill(0, SIGKILL); }
+
 // Waits for the box's process to end; a stop signal meanwhile closes the box and
 // ends the game the way closing the window does.
 void waitForBox(pid_t box) {
@@ -254,9 +279,14 @@ void showMessageBox(const std::string& message) {
     std::string text = wrappedText(message);
     // The box waits in a process of its own (and its group, with whatever SDL starts
     // for it), so that this one still answers stop signals.
+    pid_t game = ::getpid();
     pid_t box = ::fork();
     if (box == 0) {
         ::setpgid(0, 0);
+        // The box goes with the game, however the game ends.
+        std::signal(SIGTERM, endBoxGroup);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != game) ::_exit(0);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
         ::_exit(0);
     }
@@ -347,7 +377,10 @@ void createWindow(const WindowRequest& request) {
         height = std::min(height, usable.h);
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::string why;
+    if (request.fullscreen && fullscreenRefused(why))
+        std::fprintf(stderr, "varnok: cannot start in full screen: %s; the game opens in a window\n", why.c_str());
+    else if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
     if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
@@ -355,14 +388,18 @@ void createWindow(const WindowRequest& request) {
     catchDisplayLoss();
     partsShown = offerPartialPresent(window);
     keepBackBuffer(partsShown);
-    placement = {request.fullscreen, width, height};
+    placement = {(flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, width, height};
     SDL_ShowCursor(SDL_DISABLE);
 }
 
 void toggleFullscreen() {
     if (!window) return;
-    placement.fullscreen = !placement.fullscreen;
-    SDL_SetWindowFullscreen(window, placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    std::string why;
+    if (!switchFullscreen(!placement.fullscreen, why)) {
+        std::fprintf(stderr, "varnok: cannot switch full screen: %s; the window stays as it is\n", why.c_str());
+        return;
+    }
+    // Kept only once the switch has worked.
     if (windowModeHook) windowModeHook();
 }
 

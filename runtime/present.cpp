@@ -5,13 +5,9 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <cstring>
-#include <string>
 #include <string_view>
-
-#include "runtime/display.h"
 
 namespace {
 
@@ -40,18 +36,7 @@ bool softwareRenderer() {
     return false;
 }
 
-int onDisplayLost(Display*) { fatalError("the connection to the display was lost"); }
-
 }  // namespace
-
-void catchDisplayLoss() {
-    // SDL loads Xlib itself; the game does not link it.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib) return;
-    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(onDisplayLost);
-    dlclose(xlib);
-}
 
 bool offerPartialPresent(SDL_Window* window) {
     copySubBuffer = nullptr;

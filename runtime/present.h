@@ -11,7 +11,3 @@ bool offerPartialPresent(SDL_Window* window);
 
 // Copies a rectangle of the back buffer to the window; window pixels, GL's rows from the bottom.
 void presentPart(int x, int y, int width, int height);
-
-// Under X, a lost connection to the display ends the game through fatalError, which
-// stores what it can, rather than through Xlib's plain exit.
-void catchDisplayLoss();
