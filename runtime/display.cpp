@@ -3,17 +3,19 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -124,9 +126,9 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
     return true;
 }
 
-volatile std::sig_atomic_t stopRequested = 0;
+std::atomic<bool> stopRequested = false;  // lock-free: set by a signal handler, read by the box watcher too
 
-extern "C" void onStopSignal(int) { stopRequested = 1; }
+extern "C" void onStopSignal(int) { stopRequested = true; }
 
 class SdlPlatform : public Platform {
 public:
@@ -254,21 +256,11 @@ std::string wrappedText(const std::string& message) {
     return text;
 }
 
-extern "C" void endBoxGroup(int) { ::kill(0, SIGKILL); }
-
-// Waits for the box's process to end; a stop signal meanwhile closes the box and
-// ends the game the way closing the window does.
-void waitForBox(pid_t box) {
-    for (;;) {
-        pid_t ended = ::waitpid(box, nullptr, WNOHANG);
-        if (ended == box || (ended < 0 && errno != EINTR)) return;
-        if (stopRequested) {
-            ::kill(-box, SIGKILL);
-            ::waitpid(box, nullptr, 0);
-            quitGame();
-        }
-        ::usleep(20000);
-    }
+// SDL shows the box from a process of its own and waits for it; ending that process
+// (whatever this one started) gives the game back.
+void closeBoxes() {
+    std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+    for (pid_t child = 0; children >> child;) ::kill(child, SIGKILL);
 }
 
 }  // namespace
@@ -276,26 +268,18 @@ void waitForBox(pid_t box) {
 void showMessageBox(const std::string& message) {
     // The game is ending: standard error has said it.
     if (stopRequested) return;
-    std::string text = wrappedText(message);
-    // The box waits in a process of its own (and its group, with whatever SDL starts
-    // for it), so that this one still answers stop signals.
-    pid_t game = ::getpid();
-    pid_t box = ::fork();
-    if (box == 0) {
-        ::setpgid(0, 0);
-        // The box goes with the game, however the game ends.
-        std::signal(SIGTERM, endBoxGroup);
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != game) ::_exit(0);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
-        ::_exit(0);
-    }
-    if (box < 0) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
-        return;
-    }
-    ::setpgid(box, box);
-    waitForBox(box);
+    const std::string text = wrappedText(message);
+    // A stop signal while the box waits closes it, and the game then ends as closing
+    // the window ends it.
+    std::atomic<bool> waiting = true;
+    std::thread watcher([&waiting] {
+        while (waiting && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (waiting) closeBoxes();
+    });
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
+    waiting = false;
+    watcher.join();
+    if (stopRequested) quitGame();
 }
 
 void keepStandardDescriptors() {

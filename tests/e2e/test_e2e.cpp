@@ -521,6 +521,27 @@ INSTANTIATE_TEST_SUITE_P(
                                        "than 8192x8192; the victory is not shown\n"}),
     [](const testing::TestParamInfo<VictoryPictureCase>& info) { return std::string(info.param.name); });
 
+// A fatal picture error in a level, a moment after a slide: the level is stored
+// before the game ends.
+TEST(MissingPicture, InALevelTheLevelIsStoredBeforeTheGameEnds) {
+    Sandbox box(true);
+    fs::remove(box.file("gfx/help1.png"));
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    slideRow1Right(game);
+    game.click(at::levelHelp.x, at::levelHelp.y);  // within the second the store waits
+    std::optional<int> status = game.waitExit(30);
+    ASSERT_TRUE(status.has_value()) << "the game went on without its help page";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    EXPECT_EQ(game.err(), "varnok: cannot load picture \"gfx/help1.png\": No such file or directory\n");
+    ASSERT_TRUE(box.hasSave());
+    SavedRecord r = decoded(box.save());
+    EXPECT_EQ(r.slots[0].startFresh, 0);
+    EXPECT_EQ(slotRows(r, 0), afterRow1Right);
+    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{0, 1, 3}}));
+}
+
 // ---------------------------------------------------------------------------
 // Closing the window ends the game with status 0 on every screen; only a level being
 // played is stored, and a reset was stored when it was confirmed.
@@ -929,12 +950,12 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"TenThousandFaults",
                      [](const Sandbox& b) {
                          std::string t;
-                         for (int k = 0; k < 10000; ++k) t += "zoom=2\n";
+                         for (int k = 0; k < 10000; ++k) t += "z\n";
                          writeFile(b.file("varnok.ini"), Bytes(t.begin(), t.end()));
                      },
-                     {"varnok: settings file \"varnok.ini\", line 1: unknown setting \"zoom\"",
-                      "varnok: settings file \"varnok.ini\", line 2: unknown setting \"zoom\"",
-                      "varnok: settings file \"varnok.ini\", line 3: unknown setting \"zoom\"",
+                     {"varnok: settings file \"varnok.ini\", line 1: not a \"key=value\" line",
+                      "varnok: settings file \"varnok.ini\", line 2: not a \"key=value\" line",
+                      "varnok: settings file \"varnok.ini\", line 3: not a \"key=value\" line",
                       "varnok: settings file \"varnok.ini\", faults not shown: 9997"},
                      true},
         SettingsCase{
@@ -1358,8 +1379,9 @@ TEST(SharedFolder, ALinkAnotherUserPlantsIsNeverWrittenThrough) {
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the other user could not plant the link: " << st;
     ASSERT_TRUE(enterLevel1(game, level1Start));
     slideRow1Right(game);
-    ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
+    // The store a second after the slide fails, and says so over the board.
     ASSERT_TRUE(dismissMessageBox()) << "the failed store is not shown; stderr:\n" << game.err();
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
     game.click(at::levelBack.x, at::levelBack.y);
     ASSERT_TRUE(waitLevelSelect(game)) << "the game plays on";
     expectCleanExit(game);
@@ -1537,4 +1559,30 @@ TEST(Durability, TheFileAndThenItsFolderAreSynced) {
             step = "done";
     }
     EXPECT_EQ(step, "done") << "the trace stops before this step:\n" << readText(trace).substr(0, 6000);
+}
+
+// The file is saved once it is renamed: a folder that cannot be synced after that is
+// a warning, not a failed save.
+TEST(Durability, AFolderThatCannotBeSyncedIsAWarning) {
+    Sandbox box;
+    // The first save syncs the new file, then the folder: the second fsync fails.
+    Game game(box, Launch{{},
+                          true,
+                          {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                           "inject=fsync:error=EIO:when=2"},
+                          false});
+    ASSERT_TRUE(waitTitle(game));
+    game.click(at::titleOptions.x, at::titleOptions.y);
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
+    game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait, "sound-off"));
+    EXPECT_TRUE(messageBoxes().empty()) << "a failed save was shown";
+    expectCleanExit(game);
+    EXPECT_EQ(game.err(),
+              "varnok: saved \"varnok.dat\", but its folder could not be synced (Input/output error); a "
+              "power cut soon may undo it\n");
+    ASSERT_TRUE(box.hasSave());
+    EXPECT_EQ(decoded(box.save()).soundOn, 0);
 }
