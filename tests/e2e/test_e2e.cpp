@@ -529,8 +529,11 @@ TEST(MissingPicture, InALevelTheLevelIsStoredBeforeTheGameEnds) {
     Game game(box);
     ASSERT_TRUE(waitTitle(game));
     ASSERT_TRUE(enterLevel1(game, level1Start));
+    // The first slide is stored as it comes to rest, the second a second later: the
+    // help is opened before that.
     slideRow1Right(game);
-    game.click(at::levelHelp.x, at::levelHelp.y);  // within the second the store waits
+    slideRow1Right(game);
+    game.click(at::levelHelp.x, at::levelHelp.y);
     std::optional<int> status = game.waitExit(30);
     ASSERT_TRUE(status.has_value()) << "the game went on without its help page";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
@@ -538,8 +541,8 @@ TEST(MissingPicture, InALevelTheLevelIsStoredBeforeTheGameEnds) {
     ASSERT_TRUE(box.hasSave());
     SavedRecord r = decoded(box.save());
     EXPECT_EQ(r.slots[0].startFresh, 0);
-    EXPECT_EQ(slotRows(r, 0), afterRow1Right);
-    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{0, 1, 3}}));
+    EXPECT_EQ(slotRows(r, 0), (Rows{"_FM", "O_M", "_R_"}));
+    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{0, 1, 3}, {0, 1, 3}}));
 }
 
 // ---------------------------------------------------------------------------
@@ -1413,17 +1416,25 @@ TEST_P(StoppedInALevel, KeepsTheSlides) {
     Sandbox box;
     Game game(box, Launch{{}, true, {}, c.stdoutReaderGone, c.standardClosed});
     ASSERT_TRUE(waitTitle(game));
+    if (c.standardClosed)
+        for (int fd = 0; fd <= 2; ++fd)
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(game.pid()) + "/fd/" + std::to_string(fd)),
+                      "/dev/null");
     ASSERT_TRUE(enterLevel1(game, level1Start));
-    slideRow1Right(game);
-    ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-slide"));
-    slideRow1Right(game);
     const Rows twice = {"_FM", "O_M", "_R_"};
-    ASSERT_TRUE(waitBoard(game, twice, "second-slide"));
     const std::vector<SavedMove> moves = {{0, 1, 3}, {0, 1, 3}};
+    slideRow1Right(game);
     if (c.helpOpen) {
+        // The first slide is stored as it comes to rest, the second a second later:
+        // the help is open by then.
+        slideRow1Right(game);
         game.click(at::levelHelp.x, at::levelHelp.y);
         ASSERT_TRUE(
             game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 1); }, screenWait, "help"));
+    } else {
+        ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-slide"));
+        slideRow1Right(game);
+        ASSERT_TRUE(waitBoard(game, twice, "second-slide"));
     }
     if (c.signal == SIGKILL) {
         // Stored within about a second of the last slide, without leaving the level.
