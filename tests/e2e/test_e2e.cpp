@@ -415,10 +415,11 @@ INSTANTIATE_TEST_SUITE_P(
 // first time, and plays on with its progress kept for the run.
 TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     Sandbox box;
-    fs::permissions(box.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
     Game game(box);
     ASSERT_TRUE(waitTitle(game));
+    // Once the game holds its lock (a folder that cannot hold one is another case).
+    fs::permissions(box.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     ASSERT_TRUE(enterLevel1(game, level1Start));
     slideRow1Right(game);
     ASSERT_TRUE(dismissMessageBox()) << "the first failure is shown";
