@@ -1,6 +1,7 @@
 #include "game/animations.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -13,6 +14,7 @@
 #include "game/level.h"
 #include "puzzle/board.h"
 #include "runtime/framepump.h"
+#include "runtime/image.h"
 
 namespace {
 
@@ -89,22 +91,38 @@ void runLevelIntro() {
     }
 }
 
-void runVictoryAnimation() {
-    // Shown only here, so loaded for the victory and let go after it.
-    const Image dimmer("gfx/dimmer.png");
-    constexpr std::string_view caption = "YOUDIDIT!";
-    std::map<char, std::unique_ptr<Image>> letters;
+namespace {
+
+// The victory's own pictures, loaded for it and let go after it: the dimmer and the
+// caption's letters. False, with a note, when one cannot be loaded.
+bool loadVictoryPictures(std::unique_ptr<Image>& dimmer, std::map<char, std::unique_ptr<Image>>& letters,
+                         std::string_view caption) {
+    std::string why;
+    dimmer = loadOptionalImage("gfx/dimmer.png", false, why);
     for (char c : caption)
-        if (!letters.count(c))
-            letters[c] = std::make_unique<Image>(
-                c == '!' ? "gfx/vExclaim.png" : ("gfx/v" + std::string(1, c) + ".png").c_str(), true);
+        if (dimmer && !letters.count(c) &&
+            !(letters[c] = loadOptionalImage(
+                  c == '!' ? "gfx/vExclaim.png" : ("gfx/v" + std::string(1, c) + ".png").c_str(), true, why)))
+            dimmer.reset();
+    if (!dimmer) std::fprintf(stderr, "varnok: %s; the victory is not shown\n", why.c_str());
+    return dimmer != nullptr;
+}
+
+}  // namespace
+
+void runVictoryAnimation() {
+    // The solve is stored before anything that could fail.
     int start = ticks;
+    storeLevelProgress(true);
+    sndVictory->play();
+    constexpr std::string_view caption = "YOUDIDIT!";
+    std::unique_ptr<Image> dimmer;
+    std::map<char, std::unique_ptr<Image>> letters;
+    bool shown = loadVictoryPictures(dimmer, letters, caption);
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;
     int waveY[36];
-    storeLevelProgress(true);
-    sndVictory->play();
-    for (;;) {
+    while (shown) {
         int frameStart = ticks;
         double amplitude = std::sin(ticks / 20.0) * 10 + 5;
         for (int i = 0; i < 36; ++i)
@@ -121,7 +139,7 @@ void runVictoryAnimation() {
         drawBoard();
         if (dim < 50) ++dim;
         for (int k = 0; k < dim / 6; ++k)
-            dimmer.draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth), static_cast<float>(layout::screenHeight));
+            dimmer->draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth), static_cast<float>(layout::screenHeight));
         ++phase;
         for (int k = 0; k < 9; ++k) {
             float y = static_cast<float>(waveY[(3 * k + phase) % 36] + layout::victoryLineY);

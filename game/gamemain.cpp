@@ -29,6 +29,7 @@ void gameMain() {
 
 void startGame() {
     quitHook = storeOnQuit;
+    fatalHook = storeOnQuit;
     windowModeHook = keepWindowSettings;
     loadProgress();
     setSoundEnabled(progress.soundOn != 0);

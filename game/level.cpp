@@ -229,7 +229,9 @@ void showHelpPages() {
         }
         shown->draw(0, 0);
         focus.draw();
-        presentRestingFrame();
+        // The level's last slides are stored on time while the pages are read.
+        flushPendingSave(ticks);
+        presentRestingFrame(pendingSaveTick());
         bool back = false, next = false;
         KeyPress key;
         while (!back && !next && takeKey(key)) {

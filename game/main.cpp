@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@
 #include "runtime/display.h"
 #include "runtime/sound.h"
 
-int main(int argc, char** argv) {
-    catchStopSignals();
+namespace {
+
+int play(int argc, char** argv) {
     CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action != CommandLine::Play) return answerCommandLine(command);
     problemHook = showMessageBox;
@@ -36,4 +38,18 @@ int main(int argc, char** argv) {
     setup2D();
     initAudio();
     gameMain();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    keepStandardDescriptors();
+    catchStopSignals();
+    // Running out of memory anywhere ends the game with a message, the level in play stored.
+    try {
+        return play(argc, argv);
+    } catch (const std::exception& e) {
+        fatalError(std::string("stopped: ") + e.what());
+    }
 }

@@ -101,15 +101,20 @@ WindowPlacement loadSettings() {
     std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> notes;
     WindowPlacement settings = parseSettings(text, notes);
-    for (const std::string& note : notes)
-        std::fprintf(stderr, "varnok: settings file \"%s\", %s\n", settingsFileName, note.c_str());
+    // A file of garbage must not flood the terminal.
+    constexpr size_t notesShown = 3;
+    for (size_t k = 0; k < notes.size() && k < notesShown; ++k)
+        std::fprintf(stderr, "varnok: settings file \"%s\", %s\n", settingsFileName, notes[k].c_str());
+    if (notes.size() > notesShown)
+        std::fprintf(stderr, "varnok: settings file \"%s\", faults not shown: %zu\n", settingsFileName,
+                     notes.size() - notesShown);
     return lastKept = settings;
 }
 
 void keepWindowSettings() {
     WindowPlacement now = windowPlacement();
     if (now.fullscreen == lastKept.fullscreen && now.width == lastKept.width && now.height == lastKept.height) return;
-    if (keepingBlocked) return;
+    if (keepingBlocked || !savingAllowed()) return;
     std::string text = formatSettings(now);
     std::string failure = replaceFile(settingsFileName, std::vector<unsigned char>(text.begin(), text.end()));
     if (!failure.empty()) {

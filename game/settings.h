@@ -16,7 +16,8 @@ WindowPlacement parseSettings(const std::string& text, std::vector<std::string>&
 std::string formatSettings(const WindowPlacement& settings);
 
 // Reads the settings file; a missing file gives the defaults silently, a damaged
-// one the defaults with a note per fault on standard error. One that cannot be read
+// one the defaults with a note per fault on standard error (the first three, then
+// their count). One that cannot be read
 // (a folder, a pipe, over 64 KiB, no permission) gives the defaults with one line,
 // and is not written over in this run.
 WindowPlacement loadSettings();

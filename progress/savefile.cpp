@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 
 const char* const saveFileName = "varnok.dat";
 const char* const damagedCopyName = "varnok.dat.damaged";
@@ -193,7 +194,15 @@ SaveFileRead readSaveFile(int fd, ProgressRecord& record) {
     return out;
 }
 
+namespace {
+struct Destination;
+Destination* destinationOf(const std::string& name, std::string& failure);
+}  // namespace
+
 std::string readWholeFile(const std::string& name, long maxBytes, std::vector<unsigned char>& bytes, bool& missing) {
+    // Where it will be written is found now, at the start, before anything could change it.
+    std::string unused;
+    destinationOf(name, unused);
     // Without O_NONBLOCK, opening a named pipe would wait for a writer for ever.
     int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     missing = fd < 0 && errno == ENOENT;
@@ -207,11 +216,14 @@ void (*problemHook)(const std::string& message) = nullptr;
 
 namespace {
 
-// Set by loadProgress for the run.
+// Set by claimSaveFolder and loadProgress for the run.
+bool unlocked = false;       // the lock could not be taken: nothing is saved
 bool savingBlocked = false;  // the file could not be read: it is left alone
 bool keepDamagedCopy = false;
+std::string damagedCopy;  // the free name the damaged bytes go to
 std::vector<unsigned char> damagedBytes;
 bool failureShown = false;
+bool trimNoted = false;
 
 void reportProblem(const std::string& message) {
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
@@ -224,35 +236,108 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file that writing `name` must replace: links are followed, also to a file not
-// made yet, so that a link to a synced folder keeps working.
-std::string followLinks(const std::string& name, std::string& failure) {
-    std::string path = name;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::vector<char> target(PATH_MAX + 1);
-        ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
-        if (n < 0) {
-            failure = std::strerror(errno);
-            return "";
-        }
-        std::string next(target.data(), static_cast<size_t>(n));
-        path = next[0] == '/' ? next : folderOf(path) + "/" + next;
-    }
-    failure = std::strerror(ELOOP);
-    return "";
+std::string baseOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The rename lives in the folder's entries: they must reach the disk too.
-std::string syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    std::string failure;
-    // Some file systems cannot sync a folder; their renames are as safe as they get.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) failure = std::strerror(errno);
-    ::close(fd);
-    return failure;
+// The path the kernel has for an open descriptor.
+std::string pathOf(int fd) {
+    std::vector<char> buffer(PATH_MAX + 1);
+    std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = ::readlink(proc.c_str(), buffer.data(), buffer.size() - 1);
+    return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string("?");
+}
+
+std::string linkText(const std::string& name) {
+    std::vector<char> buffer(PATH_MAX + 1);
+    ssize_t n = ::readlink(name.c_str(), buffer.data(), buffer.size() - 1);
+    return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string();
+}
+
+// Where a file the game writes really lives, found the first time it is written in
+// a working folder and kept for the run: its folder, held open, and its name there.
+// A link is followed once, by the kernel and its rules; after that each write checks
+// that the name still says what it said then, so a link made or changed meanwhile
+// never leads a write elsewhere.
+struct Destination {
+    std::string from;  // the working folder it was found from
+    dev_t device = 0;
+    ino_t inode = 0;
+    int folder = -1;
+    std::string base;
+    std::string link;  // the link's text when found; "" when the name was no link
+    bool changed = false;
+};
+
+std::map<std::string, Destination>& destinations() {
+    static auto* kept = new std::map<std::string, Destination>;  // used until the process ends
+    return *kept;
+}
+
+// Opens the folder a name's file lives in; "" on success, else why not.
+std::string findDestination(const std::string& name, Destination& d) {
+    struct stat st {};
+    bool exists = ::lstat(name.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return std::strerror(errno);
+    std::string folder = folderOf(name);
+    d.base = baseOf(name);
+    d.link.clear();
+    if (exists && S_ISLNK(st.st_mode)) {
+        d.link = linkText(name);
+        if (d.link.empty()) return std::strerror(errno);
+        // The kernel follows the link, with its rules for links in shared folders.
+        int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            std::string target = pathOf(fd);
+            ::close(fd);
+            folder = folderOf(target);
+            d.base = baseOf(target);
+        } else if (errno == ENOENT) {
+            // A link to a file not made yet: its folder must be there.
+            folder = d.link[0] == '/' ? folderOf(d.link) : folderOf(name) + "/" + folderOf(d.link);
+            d.base = baseOf(d.link);
+        } else {
+            return std::strerror(errno);
+        }
+    }
+    d.folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return d.folder < 0 ? std::strerror(errno) : "";
+}
+
+// The destination of `name` in the present working folder, or null with why not.
+Destination* destinationOf(const std::string& name, std::string& failure) {
+    struct stat here {};
+    std::vector<char> path(PATH_MAX + 1);
+    if (::stat(".", &here) != 0 || !::getcwd(path.data(), path.size())) {
+        failure = std::strerror(errno);
+        return nullptr;
+    }
+    auto found = destinations().find(name);
+    if (found != destinations().end() && found->second.device == here.st_dev && found->second.inode == here.st_ino &&
+        found->second.from == path.data())
+        return &found->second;
+    Destination d;
+    d.from = path.data();
+    d.device = here.st_dev;
+    d.inode = here.st_ino;
+    failure = findDestination(name, d);
+    if (!failure.empty()) return nullptr;
+    if (found != destinations().end()) ::close(found->second.folder);
+    return &(destinations()[name] = d);
+}
+
+// Whether the name still says what it said when its destination was found.
+bool unchangedSince(const std::string& name, Destination& d) {
+    struct stat st {};
+    bool isLink = ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (isLink != !d.link.empty() || (isLink && linkText(name) != d.link)) d.changed = true;
+    return !d.changed;
+}
+
+std::string changedMessage(const std::string& name, const Destination& d) {
+    return "\"" + name + "\" " + (d.link.empty() ? "became a link" : "is no longer the link \"" + d.link + "\"") +
+           " while the game ran; nothing more is written to it in this run, so that no other file is overwritten";
 }
 
 std::string writeAll(int fd, const std::vector<unsigned char>& bytes) {
@@ -266,90 +351,216 @@ std::string writeAll(int fd, const std::vector<unsigned char>& bytes) {
     return "";
 }
 
-// Temporary files of this game's writer: "varnok.dat.tmp-<pid>-<n>", and the single
-// "varnok.dat.tmp" of earlier versions.
-bool isOurTemporary(const std::string& name) {
-    if (name.rfind("varnok.", 0) != 0) return false;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
-    size_t mark = name.find(".tmp-");
-    return mark != std::string::npos && name.find_first_not_of("0123456789-", mark + 5) == std::string::npos;
+// Writes `bytes` to a new temporary file in `folder`, synced and closed; "" on
+// success with its name, else why not (and nothing is left).
+std::string writeTemporary(int folder, const std::string& base, const std::vector<unsigned char>& bytes, mode_t mode,
+                           std::string& temporary) {
+    // A name no other writer uses, made new here: never an existing file or a link.
+    static unsigned serial = 0;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+    }
+    if (fd < 0) return std::strerror(EEXIST);
+    std::string failure;
+    if (mode != 0644 && ::fchmod(fd, mode) != 0) failure = std::strerror(errno);
+    if (failure.empty()) failure = writeAll(fd, bytes);
+    if (failure.empty() && ::fsync(fd) != 0) failure = std::strerror(errno);
+    if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+    if (!failure.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+    return failure;
 }
 
-void removeStaleTemporaries() {
-    DIR* folder = ::opendir(".");
+// The rename lives in the folder's entries: they must reach the disk too. The file
+// is saved by then, so a failure here is a warning, not a failed save.
+void syncFolder(int folder, const std::string& name) {
+    // Some file systems cannot sync a folder; their renames are as safe as they get.
+    if (::fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP) return;
+    std::fprintf(stderr,
+                 "varnok: saved \"%s\", but its folder could not be synced (%s); a power cut soon may undo it\n",
+                 name.c_str(), std::strerror(errno));
+}
+
+// Temporary files of this game's writer: "<file>.tmp-<pid>-<n>" for its files named
+// "varnok.<letters>", and the single "varnok.dat.tmp" of earlier versions.
+bool isOurTemporary(const std::string& name) {
+    if (name == "varnok.dat.tmp") return true;
+    size_t mark = name.find(".tmp-");
+    if (name.rfind("varnok.", 0) != 0 || mark == std::string::npos) return false;
+    std::string file = name.substr(7, mark - 7), suffix = name.substr(mark + 5);
+    size_t dash = suffix.find('-');
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return !file.empty() && file.find_first_not_of("abcdefghijklmnopqrstuvwxyz.") == std::string::npos &&
+           dash != std::string::npos && digits(suffix.substr(0, dash)) && digits(suffix.substr(dash + 1));
+}
+
+void removeStaleTemporaries(int folderFd) {
+    DIR* folder = ::fdopendir(::dup(folderFd));
     if (!folder) return;
     while (dirent* entry = ::readdir(folder)) {
         struct stat st {};
         // Only plain files: a link or a folder under such a name is not ours.
-        if (isOurTemporary(entry->d_name) && ::lstat(entry->d_name, &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(entry->d_name);
+        if (isOurTemporary(entry->d_name) && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            ::unlinkat(folderFd, entry->d_name, 0);
     }
     ::closedir(folder);
 }
 
-std::string currentFolder() {
-    std::vector<char> buffer(PATH_MAX + 1);
-    return ::getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string(".");
+// Why a lock file cannot serve, from open's errno or the open file's kind.
+std::string unusableLock(int openError, const struct stat* st) {
+    if (!st)
+        return openError == ELOOP ? "it is a link" : openError == EISDIR ? "it is a folder" : std::strerror(openError);
+    return S_ISDIR(st->st_mode) ? "it is a folder" : "it is not a regular file";
 }
 
 }  // namespace
 
 bool claimSaveFolder() {
-    int fd = ::open(lockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        bool taken = errno == EWOULDBLOCK;
-        ::close(fd);
-        if (taken)
-            reportProblem("Varnok is already running with its save file in " + currentFolder() +
-                          "; this copy closes so that the two cannot overwrite each other's progress");
-        return !taken;
+    unlocked = false;
+    // A new run: every file's destination is found anew, from here.
+    for (auto& [name, d] : destinations()) ::close(d.folder);
+    destinations().clear();
+    std::string failure;
+    Destination* d = destinationOf(saveFileName, failure);
+    std::string lockPath = d ? pathOf(d->folder) + "/" + lockFileName : std::string(lockFileName);
+    int fd = -1;
+    if (d) {
+        // Never blocks (a named pipe) and never follows a link; the lock lives beside the
+        // file really written, so two folders linked to one file share it.
+        fd = ::openat(d->folder, lockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                      0644);
+        struct stat st {};
+        if (fd < 0) failure = unusableLock(errno, nullptr);
+        else if (::fstat(fd, &st) != 0) failure = std::strerror(errno);
+        else if (!S_ISREG(st.st_mode)) failure = unusableLock(0, &st);
     }
-    // The descriptor stays open, and the folder locked, until the process ends.
-    removeStaleTemporaries();
+    if (failure.empty() && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            ::close(fd);
+            reportProblem("Varnok is already running with its save file in " + pathOf(d->folder) +
+                          "; this copy closes so that the two cannot overwrite each other's progress");
+            return false;
+        }
+        failure = std::strerror(errno);
+    }
+    if (!failure.empty()) {
+        if (fd >= 0) ::close(fd);
+        unlocked = true;
+        reportProblem("cannot take the lock \"" + lockPath + "\": " + failure +
+                      "; this run saves nothing, so that no other game's progress can be overwritten");
+        return true;
+    }
+    // The descriptor stays open, and the file locked, until the process ends.
+    removeStaleTemporaries(d->folder);
+    int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (here >= 0) {
+        removeStaleTemporaries(here);
+        ::close(here);
+    }
     return true;
 }
 
+bool savingAllowed() { return !unlocked; }
+
 std::string replaceFile(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::string failure;
-    std::string target = followLinks(name, failure);
-    if (target.empty()) return failure;
+    Destination* d = destinationOf(name, failure);
+    if (!d) return failure;
+    if (!unchangedSince(name, *d)) return changedMessage(name, *d);
     struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    // A name no other writer uses, made new here: never an existing file or a link.
-    static unsigned serial = 0;
+    bool hadOld = ::fstatat(d->folder, d->base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return std::strerror(errno);
-    }
-    if (fd < 0) return std::strerror(EEXIST);
-    if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) failure = std::strerror(errno);
-    if (failure.empty()) failure = writeAll(fd, bytes);
-    if (failure.empty() && ::fsync(fd) != 0) failure = std::strerror(errno);
-    if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
-    if (failure.empty() && std::rename(temporary.c_str(), target.c_str()) != 0) failure = std::strerror(errno);
-    if (!failure.empty()) {
-        ::unlink(temporary.c_str());
+    failure = writeTemporary(d->folder, d->base, bytes, hadOld ? old.st_mode & 07777 : 0644, temporary);
+    if (!failure.empty()) return failure;
+    if (::renameat(d->folder, temporary.c_str(), d->folder, d->base.c_str()) != 0) {
+        failure = std::strerror(errno);
+        ::unlinkat(d->folder, temporary.c_str(), 0);
         return failure;
     }
-    return syncFolder(folderOf(target));
+    syncFolder(d->folder, name);
+    return "";
 }
 
+namespace {
+
+// The first of "varnok.dat.damaged", "varnok.dat.damaged.2", ... not taken yet, so
+// that no earlier copy is ever written over.
+std::string freeDamagedName(int from) {
+    for (int n = from;; ++n) {
+        std::string name = n == 1 ? damagedCopyName : std::string(damagedCopyName) + "." + std::to_string(n);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+    }
+}
+
+// Keeps the damaged bytes under a new name in the working folder: made by the game,
+// never an existing file and never through a link.
+std::string keepDamagedBytes() {
+    int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return std::strerror(errno);
+    std::string temporary, failure = writeTemporary(folder, damagedCopyName, damagedBytes, 0644, temporary);
+    for (int tries = 0; failure.empty() && tries < 100; ++tries) {
+        if (::renameat2(folder, temporary.c_str(), folder, damagedCopy.c_str(), RENAME_NOREPLACE) == 0) {
+            syncFolder(folder, damagedCopy);
+            ::close(folder);
+            return "";
+        }
+        if (errno != EEXIST) failure = std::strerror(errno);
+        else damagedCopy = freeDamagedName(2);  // made meanwhile
+    }
+    if (failure.empty()) failure = std::strerror(EEXIST);
+    ::unlinkat(folder, temporary.c_str(), 0);
+    ::close(folder);
+    return failure;
+}
+
+size_t serializedSize(const ProgressRecord& record) {
+    size_t size = headerAndSlotsSize;
+    for (const MoveHistory& history : record.histories) size += 4 + 12 * history.size();
+    return size;
+}
+
+// The record as it is written: a file over the read limit would be refused at the
+// next start, so the oldest moves of the longest histories are left out.
+const ProgressRecord& fittedForFile(const ProgressRecord& record, ProgressRecord& trimmed) {
+    size_t size = serializedSize(record);
+    if (size <= static_cast<size_t>(maxSaveFileBytes)) return record;
+    trimmed = record;
+    size_t excess = (size - maxSaveFileBytes + 11) / 12, dropped = 0;
+    while (excess > 0) {
+        auto longest = std::max_element(std::begin(trimmed.histories), std::end(trimmed.histories),
+                                        [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        size_t cut = std::min(excess, std::max<size_t>(longest->size() / 2, 1));
+        longest->erase(longest->begin(), longest->begin() + static_cast<long>(cut));
+        excess -= cut;
+        dropped += cut;
+    }
+    if (!trimNoted)
+        std::fprintf(stderr, "varnok: the move history is too long to store whole; its oldest %zu moves are left out\n",
+                     dropped);
+    trimNoted = true;
+    return trimmed;
+}
+
+}  // namespace
+
 void saveProgress() {
-    if (savingBlocked) return;
+    if (savingBlocked || unlocked) return;
     std::string failure;
     if (keepDamagedCopy) {
-        failure = replaceFile(damagedCopyName, damagedBytes);
-        if (!failure.empty())
-            failure = std::string("cannot first keep the damaged file as \"") + damagedCopyName + "\": " + failure;
+        failure = keepDamagedBytes();
+        if (!failure.empty()) failure = "cannot first keep the damaged file as \"" + damagedCopy + "\": " + failure;
     }
     if (failure.empty()) {
         keepDamagedCopy = false;
         damagedBytes = {};
-        failure = replaceFile(saveFileName, serializeProgress(progress));
+        ProgressRecord trimmed;
+        failure = replaceFile(saveFileName, serializeProgress(fittedForFile(progress, trimmed)));
     }
     if (failure.empty()) return;
     std::string message = std::string("cannot save progress to \"") + saveFileName + "\": " + failure;
@@ -362,7 +573,7 @@ void saveProgress() {
 }
 
 void loadProgress() {
-    savingBlocked = keepDamagedCopy = failureShown = false;
+    savingBlocked = keepDamagedCopy = failureShown = trimNoted = false;
     damagedBytes = {};
     SaveFileRead read;
     bool missing = false;
@@ -373,11 +584,16 @@ void loadProgress() {
         savingBlocked = true;
         reportProblem(std::string("cannot read the save file \"") + saveFileName + "\": " + read.failure +
                       "; this run saves nothing, so that file stays as it is");
-    } else if (!read.repaired.empty()) {
-        keepDamagedCopy = true;
-        damagedBytes = std::move(read.bytes);
-        std::fprintf(stderr,
-                     "varnok: save file \"%s\" was damaged; started fresh: %s; the original will be kept as \"%s\"\n",
-                     saveFileName, read.repaired.c_str(), damagedCopyName);
+        return;
     }
+    size_t used = serializedSize(progress);
+    if (read.repaired.empty() && read.bytes.size() <= used) return;
+    keepDamagedCopy = true;
+    damagedBytes = std::move(read.bytes);
+    damagedCopy = freeDamagedName(1);
+    std::string what = read.repaired.empty() ? "ends with " + std::to_string(damagedBytes.size() - used) +
+                                                   " bytes that are not part of it, which are ignored"
+                                             : "was damaged; started fresh: " + read.repaired;
+    std::fprintf(stderr, "varnok: save file \"%s\" %s; the original will be kept as \"%s\"\n", saveFileName,
+                 what.c_str(), damagedCopy.c_str());
 }

@@ -7,7 +7,8 @@
 
 // The save file, relative to the working directory (the save folder).
 extern const char* const saveFileName;
-// Where the bytes of a damaged save file are kept before it is first saved over.
+// Where the bytes of a damaged save file are kept before it is first saved over; an
+// earlier copy is never written over: later ones are numbered ".2", ".3" and so on.
 extern const char* const damagedCopyName;
 // Held locked by the game that uses the save folder.
 extern const char* const lockFileName;
@@ -47,25 +48,36 @@ std::string readWholeFile(const std::string& name, long maxBytes, std::vector<un
 // error and also handed to this hook when it is set: the game shows them.
 extern void (*problemHook)(const std::string& message);
 
-// Takes the save folder for the whole run with a lock, so that no other game writes
-// there meanwhile, then removes the temporary files an earlier run left behind.
-// False when another game holds it (reported as a problem). A folder where no lock
-// file can be made is used without one: nothing can be saved there anyway.
+// Takes the save file for the whole run with a lock, so that no other game writes it
+// meanwhile, then removes the temporary files an earlier run left behind. The lock
+// file lies beside the file really written (a linked save file's target), so games
+// in two folders linked to one file exclude each other. False when another game
+// holds it (reported as a problem). A lock file that cannot serve (a folder, a pipe,
+// a link, no permission) is reported too, and nothing is saved in that run.
 bool claimSaveFolder();
+
+// False when the lock could not be taken: then no file of the game is written.
+bool savingAllowed();
 
 // Replaces the file `name` whole: the bytes go to a new temporary file of its own in
 // the same folder, which is synced and renamed over it, and then the folder is
-// synced. A link is written through to the file it names; the old file's
-// permissions are kept. Returns "" on success, else why it failed (the old file stays).
+// synced (a failure of that last step is only a warning: the file is saved). A link
+// is followed once, by the kernel, the first time a name is written or its folder
+// claimed; the file is then always written in the folder found then, and only while
+// the name still is what it was (a link made or changed meanwhile stops the writes).
+// The old file's permissions are kept. Returns "" on success, else why it failed
+// (the old file stays).
 std::string replaceFile(const std::string& name, const std::vector<unsigned char>& bytes);
 
 // Writes the record to the save file. The first failure of a run is reported as a
 // problem, later ones on standard error only; the game goes on with its progress in
-// memory. After a load that could not read the file, nothing is written.
+// memory. After a load that could not read the file, nothing is written. A record
+// too large for the read limit loses its oldest moves in the file, with a note.
 void saveProgress();
 
 // Reads the save file. No file means a new player. A file that cannot be read is
 // reported and left alone: saveProgress writes nothing for the rest of the run. A
-// damaged file is repaired in memory and its bytes are kept as damagedCopyName
-// before the first save replaces it.
+// damaged file, or one with bytes after its end, is repaired in memory and its bytes
+// are kept as damagedCopyName (or the first free numbered name) before the first
+// save replaces it.
 void loadProgress();

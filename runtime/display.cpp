@@ -2,25 +2,35 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/frame.h"
+#include "runtime/framepump.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
 #include "runtime/present.h"
 #include "runtime/sound.h"
+#include "runtime/xsession.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
 void (*windowModeHook)() = nullptr;
+void (*fatalHook)() = nullptr;
 
 namespace {
 
@@ -44,6 +54,27 @@ void showFrame() {
 int pictureSetFor(const Letterbox& box) {
     double scale = static_cast<double>(box.width) / screenWidth;
     return scale <= 1 ? 1 : scale <= 2 ? 2 : 3;
+}
+
+// Full screen at the desktop's resolution, or back; false, with why not, where the
+// display cannot make the change.
+// Whether full screen cannot be had here, and why: SDL would take the window for full
+// screen while nothing resized it, and frames would be drawn for a size it does not
+// have (which the X server answers by ending the game).
+bool fullscreenRefused(std::string& why) {
+    if (windowManagerRuns()) return false;
+    why = "no window manager runs to make the window cover the screen";
+    return true;
+}
+
+bool switchFullscreen(bool fullscreen, std::string& why) {
+    if (fullscreen && fullscreenRefused(why)) return false;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    placement.fullscreen = fullscreen;
+    return true;
 }
 
 bool isToggleKey(const SDL_KeyboardEvent& key) {
@@ -95,9 +126,9 @@ bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
     return true;
 }
 
-volatile std::sig_atomic_t stopRequested = 0;
+std::atomic<bool> stopRequested = false;  // lock-free: set by a signal handler, read by the box watcher too
 
-extern "C" void onStopSignal(int) { stopRequested = 1; }
+extern "C" void onStopSignal(int) { stopRequested = true; }
 
 class SdlPlatform : public Platform {
 public:
@@ -196,14 +227,18 @@ Platform& platform() { return *current; }
 void setPlatform(Platform* replacement) { current = replacement ? replacement : &sdlPlatform; }
 
 void fatalError(const std::string& message) {
+    // What can be stored is stored first; once, should storing itself end up here.
+    if (void (*hook)() = std::exchange(fatalHook, nullptr)) hook();
     shutdownAudio();
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
     std::fflush(stdout);
     std::exit(1);
 }
 
-void showMessageBox(const std::string& message) {
-    // SDL's box does not wrap its text: one long line would run off the screen.
+namespace {
+
+// SDL's box does not wrap its text: one long line would run off the screen.
+std::string wrappedText(const std::string& message) {
     std::string text;
     size_t lineLength = 0;
     std::istringstream words(message);
@@ -218,7 +253,40 @@ void showMessageBox(const std::string& message) {
         text += word;
         lineLength += word.size();
     }
+    return text;
+}
+
+// SDL shows the box from a process of its own and waits for it; ending that process
+// (whatever this one started) gives the game back.
+void closeBoxes() {
+    std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+    for (pid_t child = 0; children >> child;) ::kill(child, SIGKILL);
+}
+
+}  // namespace
+
+void showMessageBox(const std::string& message) {
+    // The game is ending: standard error has said it.
+    if (stopRequested) return;
+    const std::string text = wrappedText(message);
+    // A stop signal while the box waits closes it, and the game then ends as closing
+    // the window ends it.
+    std::atomic<bool> waiting = true;
+    std::thread watcher([&waiting] {
+        while (waiting && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (waiting) closeBoxes();
+    });
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
+    waiting = false;
+    watcher.join();
+    if (stopRequested) quitGame();
+}
+
+void keepStandardDescriptors() {
+    // Else the next file or connection opened would take the place of one, and what
+    // the game prints would go into it.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDWR) != fd) std::abort();
 }
 
 Letterbox fitLogicalScreen(int windowWidth, int windowHeight) {
@@ -254,8 +322,8 @@ void catchStopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
-    sigaction(SIGQUIT, &action, nullptr);
+    // SDL leaves a handler that is set alone.
+    for (int stop : {SIGHUP, SIGQUIT, SIGTERM, SIGINT}) sigaction(stop, &action, nullptr);
 }
 
 void createWindow(const WindowRequest& request) {
@@ -293,21 +361,29 @@ void createWindow(const WindowRequest& request) {
         height = std::min(height, usable.h);
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::string why;
+    if (request.fullscreen && fullscreenRefused(why))
+        std::fprintf(stderr, "varnok: cannot start in full screen: %s; the game opens in a window\n", why.c_str());
+    else if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
     if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, screenWidth / 4, screenHeight / 4);
+    catchDisplayLoss();
     partsShown = offerPartialPresent(window);
     keepBackBuffer(partsShown);
-    placement = {request.fullscreen, width, height};
+    placement = {(flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, width, height};
     SDL_ShowCursor(SDL_DISABLE);
 }
 
 void toggleFullscreen() {
     if (!window) return;
-    placement.fullscreen = !placement.fullscreen;
-    SDL_SetWindowFullscreen(window, placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    std::string why;
+    if (!switchFullscreen(!placement.fullscreen, why)) {
+        std::fprintf(stderr, "varnok: cannot switch full screen: %s; the window stays as it is\n", why.c_str());
+        return;
+    }
+    // Kept only once the switch has worked.
     if (windowModeHook) windowModeHook();
 }
 

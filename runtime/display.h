@@ -84,14 +84,22 @@ void finishDrawing(bool show);
 // no margin, the logical screen pixel for pixel.
 Pixels readFramebuffer();
 
-// Closes the audio device (so no library speaks after the message), prints
-// "varnok: <message>" on standard error and ends the process with status 1.
+// Calls the fatal hook, closes the audio device (so no library speaks after the
+// message), prints "varnok: <message>" on standard error and ends the process with
+// status 1. Also how the game ends when the connection to the display is lost.
 [[noreturn]] void fatalError(const std::string& message);
+// Stores what the game holds in memory before a fatal error ends it.
+extern void (*fatalHook)();
 
 // Shows a message in a box of its own, over the window when it is open, and waits
-// until the player closes it. Without a display nothing is shown.
+// until the player closes it; a stop signal meanwhile ends the game as closing the
+// window does. Without a display nothing is shown.
 void showMessageBox(const std::string& message);
 
-// SIGHUP and SIGQUIT end the game the way closing the window does; a standard
-// output whose reader has gone is ignored rather than ending the game.
+// SIGHUP, SIGQUIT, SIGTERM and SIGINT end the game the way closing the window does;
+// a standard output whose reader has gone is ignored rather than ending the game.
 void catchStopSignals();
+
+// Opens /dev/null on any of standard input, output and error that is closed; called
+// before anything else opens a file or a connection.
+void keepStandardDescriptors();

@@ -159,6 +159,14 @@ Image::Image(const char* file, bool smaller) : path(file), drawnSmaller(smaller)
     liveImages().push_back(this);
 }
 
+std::unique_ptr<Image> loadOptionalImage(const char* path, bool drawnSmaller, std::string& why) {
+    Pixels pixels;
+    std::string reason = decodePng(path, pixels);
+    if (reason.empty()) return std::make_unique<Image>(path, drawnSmaller);
+    why = "cannot load picture \"" + std::string(path) + "\": " + reason;
+    return nullptr;
+}
+
 Image::~Image() {
     std::vector<Image*>& images = liveImages();
     images.erase(std::find(images.begin(), images.end(), this));
@@ -173,10 +181,13 @@ void Image::load() {
     bool fine = false;
     if (reason.empty() && currentSet > 1) {
         std::string finePath = picturePathInSet(path, currentSet);
-        std::string why = decodePng(finePath, pixels);
-        if (why.empty() && (pixels.width != width * currentSet || pixels.height != height * currentSet))
-            why = "it is " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + ", not " +
+        // Its size is checked before it is decoded.
+        int fineWidth = 0, fineHeight = 0;
+        std::string why = readPngSize(finePath, fineWidth, fineHeight);
+        if (why.empty() && (fineWidth != width * currentSet || fineHeight != height * currentSet))
+            why = "it is " + std::to_string(fineWidth) + "x" + std::to_string(fineHeight) + ", not " +
                   std::to_string(width * currentSet) + "x" + std::to_string(height * currentSet);
+        if (why.empty()) why = decodePng(finePath, pixels);
         fine = why.empty();
         if (!fine) noteSetFallback(finePath, why, path);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "math/vec.h"
@@ -49,6 +50,10 @@ private:
     std::string loadedFrom;
     bool drawnSmaller = false;
 };
+
+// A picture the game can do without: null, with the reason in `why`, when it cannot
+// be decoded, where the constructor would stop the game.
+std::unique_ptr<Image> loadOptionalImage(const char* path, bool drawnSmaller, std::string& why);
 
 // Picture set `n` (1, 2 or 3) holds each picture drawn n times finer, in the folder
 // "<n>x" inside the picture's top folder ("gfx/tiles/a.png" at 2x is

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -17,6 +18,12 @@ std::string beginRead(const std::string& path, png_image& image) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return image.message;
+    // Checked before anything is allocated for it: a header may claim any size.
+    if (image.width > maxPictureSide || image.height > maxPictureSide) {
+        png_image_free(&image);
+        return "it is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", larger than " +
+               std::to_string(maxPictureSide) + "x" + std::to_string(maxPictureSide);
+    }
     return "";
 }
 
@@ -32,7 +39,7 @@ std::string readPngSize(const std::string& path, int& width, int& height) {
     return "";
 }
 
-std::string decodePng(const std::string& path, Pixels& out) {
+std::string decodePng(const std::string& path, Pixels& out) try {
     png_image image;
     std::string reason = beginRead(path, image);
     if (!reason.empty()) return reason;
@@ -47,6 +54,8 @@ std::string decodePng(const std::string& path, Pixels& out) {
     out.height = static_cast<int>(image.height);
     out.rgba = std::move(buffer);
     return "";
+} catch (const std::bad_alloc&) {
+    return "not enough memory to decode it";
 }
 
 std::string encodePng(const std::string& path, const Pixels& pixels) {

@@ -10,6 +10,10 @@ struct Pixels {
     std::vector<unsigned char> rgba;
 };
 
+// No picture of the game comes near this many pixels a side; a file that says it is
+// larger is refused before it is decoded.
+constexpr unsigned maxPictureSide = 8192;
+
 // Decodes a PNG file into 8-bit RGBA; returns "" on success, else the reason.
 std::string decodePng(const std::string& path, Pixels& out);
 

@@ -197,7 +197,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-PrivateScreen::PrivateScreen(int width, int height) {
+PrivateScreen::PrivateScreen(int width, int height, bool withManager) {
     if (const char* d = std::getenv("DISPLAY")) previousDisplay = d;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -218,6 +218,7 @@ PrivateScreen::PrivateScreen(int width, int height) {
         return;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (!withManager) return;
     manager = spawn({"openbox", "--sm-disable"}, -1);
     // The manager is up once it has marked the root window as managed.
     auto start = std::chrono::steady_clock::now();
@@ -227,6 +228,12 @@ PrivateScreen::PrivateScreen(int width, int height) {
         sleepSeconds(0.05);
     }
     if (mark.find("window id") == std::string::npos) ADD_FAILURE() << "the window manager did not start";
+}
+
+void PrivateScreen::stopServer() {
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    server = -1;
 }
 
 PrivateScreen::~PrivateScreen() {
@@ -272,6 +279,8 @@ Game::Game(const Sandbox& sandbox, Launch launch) : box(sandbox) {
         dup2(null, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (launch.standardClosed)
+            for (int fd = 0; fd <= 2; ++fd) close(fd);
         dropPermissionOverride();
         std::vector<std::string> argv = launch.wrapper;
         argv.push_back(gameDir() + "/varnok");
@@ -292,7 +301,10 @@ Game::Game(const Sandbox& sandbox, Launch launch) : box(sandbox) {
         return;
     }
     if (launch.wrapper.empty()) wrapped = child;
-    if (!launch.expectWindow) return;
+    if (launch.expectWindow) waitForWindow();
+}
+
+void Game::waitForWindow() {
     // The window appears once SDL and the audio device are up; slow machines and
     // sanitizer builds take a while.
     auto start = std::chrono::steady_clock::now();

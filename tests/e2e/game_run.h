@@ -72,11 +72,13 @@ private:
     std::string folder;
 };
 
-// A private X screen of the given size with a window manager, the display of this
-// process and its children for as long as it lives.
+// A private X screen of the given size, with a window manager unless asked, the
+// display of this process and its children for as long as it lives.
 class PrivateScreen {
 public:
-    PrivateScreen(int width, int height);
+    PrivateScreen(int width, int height, bool withManager = true);
+    // Ends the X server at once, as a crash of it would.
+    void stopServer();
     ~PrivateScreen();
     PrivateScreen(const PrivateScreen&) = delete;
     PrivateScreen& operator=(const PrivateScreen&) = delete;
@@ -92,6 +94,7 @@ struct Launch {
     bool expectWindow = true;
     std::vector<std::string> wrapper;                  // a program the game runs under, e.g. {"strace", ...}
     bool stdoutReaderGone = false;                     // standard output is a pipe nobody reads any more
+    bool standardClosed = false;                       // started with standard input, output and error closed
     std::vector<std::string> args = {"--scale", "1"};  // the game's command line
 };
 
@@ -104,8 +107,10 @@ public:
     // window is the logical screen's size, whatever the display.
     explicit Game(const Sandbox& box, std::map<std::string, std::string> env = {}, bool expectWindow = true,
                   std::vector<std::string> args = {"--scale", "1"})
-        : Game(box, Launch{std::move(env), expectWindow, {}, false, std::move(args)}) {}
+        : Game(box, Launch{std::move(env), expectWindow, {}, false, false, std::move(args)}) {}
     ~Game();  // kills a game still running
+    // Waits for the game's window (done on start unless no window was expected).
+    void waitForWindow();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 

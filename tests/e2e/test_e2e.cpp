@@ -414,10 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
 // first time, and plays on with its progress kept for the run.
 TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     Sandbox box;
-    fs::permissions(box.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
     Game game(box);
     ASSERT_TRUE(waitTitle(game));
+    // Once the game holds its lock (a folder that cannot hold one is another case).
+    fs::permissions(box.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     ASSERT_TRUE(enterLevel1(game, level1Start));
     slideRow1Right(game);
     ASSERT_TRUE(dismissMessageBox()) << "the first failure is shown";
@@ -475,6 +476,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, MissingPicture,
                                          MissingCase{"TilePicture", "gfx/tiles/q_On.png", false},
                                          MissingCase{"ArrowPicture", "gfx/arrowUp.png", true}),
                          [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+// A victory picture that cannot be loaded when a level is solved: the solve is stored
+// first, the victory is left out with a note, and the game plays on.
+struct VictoryPictureCase {
+    const char* name;
+    const char* file;
+    std::function<void(const std::string&)> spoil;
+    std::string said;
+};
+
+class VictoryPicture : public testing::TestWithParam<VictoryPictureCase> {};
+
+TEST_P(VictoryPicture, TheSolveIsStoredAndTheGamePlaysOn) {
+    const VictoryPictureCase& c = GetParam();
+    Sandbox box(true);
+    c.spoil(box.file(c.file));
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    slideColumn2Down(game);
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, LevelShown::Solved); },
+                           screenWait, "level-select-after-solve"))
+        << "stderr:\n"
+        << game.err();
+    ASSERT_TRUE(box.hasSave());
+    SavedRecord r = decoded(box.save());
+    EXPECT_EQ(r.slots[0].cleared, 1);
+    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{2, 0, 1}}));
+    expectCleanExit(game);
+    EXPECT_EQ(game.err(), c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VictoryPicture,
+    testing::Values(VictoryPictureCase{"MissingLetter", "gfx/vY.png", [](const std::string& f) { fs::remove(f); },
+                                       "varnok: cannot load picture \"gfx/vY.png\": No such file or directory; the "
+                                       "victory is not shown\n"},
+                    // A few bytes whose header claims a picture of 4 GB.
+                    VictoryPictureCase{"OversizedDimmerHeader", "gfx/dimmer.png",
+                                       [](const std::string& f) { writeFile(f, pngHeaderOnly(32767, 32767)); },
+                                       "varnok: cannot load picture \"gfx/dimmer.png\": it is 32767x32767, larger "
+                                       "than 8192x8192; the victory is not shown\n"}),
+    [](const testing::TestParamInfo<VictoryPictureCase>& info) { return std::string(info.param.name); });
+
+// A fatal picture error in a level, a moment after a slide: the level is stored
+// before the game ends.
+TEST(MissingPicture, InALevelTheLevelIsStoredBeforeTheGameEnds) {
+    Sandbox box(true);
+    fs::remove(box.file("gfx/help1.png"));
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    // The first slide is stored as it comes to rest, the second a second later: the
+    // help is opened before that.
+    slideRow1Right(game);
+    slideRow1Right(game);
+    game.click(at::levelHelp.x, at::levelHelp.y);
+    std::optional<int> status = game.waitExit(30);
+    ASSERT_TRUE(status.has_value()) << "the game went on without its help page";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    EXPECT_EQ(game.err(), "varnok: cannot load picture \"gfx/help1.png\": No such file or directory\n");
+    ASSERT_TRUE(box.hasSave());
+    SavedRecord r = decoded(box.save());
+    EXPECT_EQ(r.slots[0].startFresh, 0);
+    EXPECT_EQ(slotRows(r, 0), (Rows{"_FM", "O_M", "_R_"}));
+    EXPECT_EQ(r.histories[0], (std::vector<SavedMove>{{0, 1, 3}, {0, 1, 3}}));
+}
 
 // ---------------------------------------------------------------------------
 // Closing the window ends the game with status 0 on every screen; only a level being
@@ -781,6 +850,55 @@ TEST(Window, FullScreenTogglesAndIsKeptAcrossRuns) {
     expectCleanExit(again);
 }
 
+// Where no window manager runs, full screen is refused with one line however it is
+// asked for (F11, the option, the settings file), the game plays on in its window,
+// and the settings file says windowed afterwards.
+TEST(Window, FullScreenWithoutAWindowManagerIsRefusedWithOneLine) {
+    const std::string noManager = "no window manager runs to make the window cover the screen";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string settings;
+        bool pressF11;
+        std::string said;
+    } rows[] = {
+        {"F11",
+         {"--scale", "1"},
+         "",
+         true,
+         "varnok: cannot switch full screen: " + noManager + "; the window stays as it is\n"},
+        {"option",
+         {"--fullscreen"},
+         "",
+         false,
+         "varnok: cannot start in full screen: " + noManager + "; the game opens in a window\n"},
+        {"settings file",
+         {},
+         "fullscreen=1\n",
+         false,
+         "varnok: cannot start in full screen: " + noManager + "; the game opens in a window\n"},
+    };
+    PrivateScreen screen(1024, 768, false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Sandbox box;
+        if (!row.settings.empty()) writeFile(box.file("varnok.ini"), Bytes(row.settings.begin(), row.settings.end()));
+        Game game(box, {}, true, row.args);
+        ASSERT_TRUE(waitWindowSize(game, 320, 480)) << "a window of the default size";
+        ASSERT_TRUE(waitTitle(game));
+        if (row.pressF11) {
+            game.keys({"F11"});
+            sleepSeconds(1);
+            ASSERT_TRUE(waitWindowSize(game, 320, 480));
+        }
+        game.click(at::titlePlay.x, at::titlePlay.y);
+        EXPECT_TRUE(waitLevelSelect(game)) << "the game plays on";
+        expectCleanExit(game);
+        EXPECT_EQ(game.err(), row.said);
+        EXPECT_NE(settingsOf(box).find("fullscreen=0\n"), std::string::npos) << settingsOf(box);
+    }
+}
+
 // A damaged settings file: one note per fault on standard error, the defaults, a
 // game that plays on, and the game's own file on disk after it. One the game cannot
 // read is left as it was.
@@ -838,7 +956,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"varnok: settings file \"varnok.ini\", line 1: fullscreen is 0 or 1",
                       "varnok: settings file \"varnok.ini\", line 2: width is a whole number",
                       "varnok: settings file \"varnok.ini\", line 4: unknown setting \"zoom\"",
-                      "varnok: settings file \"varnok.ini\", the window size needs both"},
+                      "varnok: settings file \"varnok.ini\", faults not shown: 1"},
+                     true},
+        SettingsCase{"TenThousandFaults",
+                     [](const Sandbox& b) {
+                         std::string t;
+                         for (int k = 0; k < 10000; ++k) t += "z\n";
+                         writeFile(b.file("varnok.ini"), Bytes(t.begin(), t.end()));
+                     },
+                     {"varnok: settings file \"varnok.ini\", line 1: not a \"key=value\" line",
+                      "varnok: settings file \"varnok.ini\", line 2: not a \"key=value\" line",
+                      "varnok: settings file \"varnok.ini\", line 3: not a \"key=value\" line",
+                      "varnok: settings file \"varnok.ini\", faults not shown: 9997"},
                      true},
         SettingsCase{
             "Huge",
@@ -974,6 +1103,17 @@ bool refusedToTheGame(const std::string& path) {
     return WIFEXITED(st) && WEXITSTATUS(st) != 0 && WEXITSTATUS(st) != 127;
 }
 
+std::string cannotLock(const std::string& why) {
+    return "varnok: cannot take the lock \"<folder>/varnok.lock\": " + why +
+           "; this run saves nothing, so that no other game's progress can be overwritten\n";
+}
+
+// Nothing of the game's own is written in a run without its lock.
+void expectNothingSaved(const Sandbox& b) {
+    EXPECT_FALSE(b.hasSave());
+    EXPECT_FALSE(fs::exists(b.file("varnok.ini")));
+}
+
 std::string cannotRead(const std::string& why) {
     return "varnok: cannot read the save file \"varnok.dat\": " + why +
            "; this run saves nothing, so that file stays as it is\n";
@@ -1010,12 +1150,17 @@ TEST_P(HostileSaveFolder, TheGameSaysWhatItMeansLeavesWhatIsNotItsOwnAndPlaysOn)
     const HostileCase& c = GetParam();
     Sandbox box;
     c.prepare(box);
-    if (std::string(c.name) == "Unreadable" && !refusedToTheGame(box.saveFile()))
+    const std::string name = c.name;
+    if ((name == "Unreadable" && !refusedToTheGame(box.saveFile())) ||
+        (name == "LockWithoutPermission" && !refusedToTheGame(box.file("varnok.lock"))))
         GTEST_SKIP() << "this test runs where no file can be made unreadable to the game";
-    Game game(box);
+    // The lock is taken before the window opens.
+    const bool lockRow = name.starts_with("Lock");
+    Game game(box, {}, !lockRow);
     if (c.shown) {
         ASSERT_TRUE(dismissMessageBox()) << "no message box; stderr:\n" << game.err();
     }
+    if (lockRow) game.waitForWindow();
     ASSERT_TRUE(waitTitle(game));
     EXPECT_TRUE(messageBoxes().empty());
     ASSERT_TRUE(enterLevel1(game, level1Start));
@@ -1024,7 +1169,10 @@ TEST_P(HostileSaveFolder, TheGameSaysWhatItMeansLeavesWhatIsNotItsOwnAndPlaysOn)
     game.click(at::back.x, at::back.y);
     ASSERT_TRUE(waitLevelSelect(game));
     expectCleanExit(game);
-    EXPECT_EQ(game.err(), c.said);
+    std::string said = c.said;
+    if (size_t at = said.find("<folder>"); at != std::string::npos)
+        said.replace(at, 8, fs::canonical(box.path()).string());
+    EXPECT_EQ(game.err(), said);
     c.leftOnDisk(box);
 }
 
@@ -1121,6 +1269,37 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(readFile(b.file("varnok.dat.damaged")), original);
                         expectPlayedRecord(b.save(), false);
                     }},
+        HostileCase{"LockIsAFolder", [](const Sandbox& b) { fs::create_directory(b.file("varnok.lock")); },
+                    cannotLock("it is a folder"), true,
+                    [](const Sandbox& b) {
+                        EXPECT_TRUE(fs::is_directory(b.file("varnok.lock")));
+                        expectNothingSaved(b);
+                    }},
+        HostileCase{"LockIsANamedPipe",
+                    [](const Sandbox& b) { ASSERT_EQ(mkfifo(b.file("varnok.lock").c_str(), 0644), 0); },
+                    cannotLock("it is not a regular file"), true,
+                    [](const Sandbox& b) {
+                        EXPECT_TRUE(fs::is_fifo(b.file("varnok.lock")));
+                        expectNothingSaved(b);
+                    }},
+        HostileCase{"LockIsADanglingLink",
+                    [](const Sandbox& b) { fs::create_symlink("elsewhere/lock", b.file("varnok.lock")); },
+                    cannotLock("it is a link"), true,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(fs::read_symlink(b.file("varnok.lock")), "elsewhere/lock");
+                        EXPECT_FALSE(fs::exists(b.file("elsewhere")));
+                        expectNothingSaved(b);
+                    }},
+        HostileCase{"LockWithoutPermission",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("varnok.lock"), {});
+                        fs::permissions(b.file("varnok.lock"), fs::perms::none);
+                    },
+                    cannotLock("Permission denied"), true,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(fs::status(b.file("varnok.lock")).permissions(), fs::perms::none);
+                        expectNothingSaved(b);
+                    }},
         HostileCase{"ReadOnlySave",
                     [](const Sandbox& b) {
                         writeFile(b.saveFile(), encodeSave(levelTwoCleared()));
@@ -1161,6 +1340,72 @@ TEST(TwoGames, TheSecondLeavesTheFolderToTheFirst) {
     expectPlayedRecord(box.save(), true);
 }
 
+// Two save folders whose save files link to one file: the second game finds the
+// lock beside that file taken, says so and leaves.
+TEST(TwoGames, FoldersLinkedToOneSaveFileShareItsLock) {
+    Sandbox first, second;
+    fs::create_directory(first.file("synced"));
+    writeFile(first.file("synced/varnok.dat"), encodeSave(levelTwoCleared()));
+    fs::create_symlink("synced/varnok.dat", first.saveFile());
+    fs::create_symlink(first.file("synced/varnok.dat"), second.saveFile());
+    Game one(first);
+    ASSERT_TRUE(waitTitle(one));
+
+    Game two(second, {}, false);
+    ASSERT_TRUE(dismissMessageBox());
+    std::optional<int> status = two.waitExit(20);
+    ASSERT_TRUE(status.has_value()) << "the second game did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_EQ(two.err(), "varnok: Varnok is already running with its save file in " +
+                             fs::canonical(first.file("synced")).string() +
+                             "; this copy closes so that the two cannot overwrite each other's progress\n");
+
+    ASSERT_TRUE(enterLevel1(one, level1Start));
+    slideRow1Right(one);
+    ASSERT_TRUE(waitBoard(one, afterRow1Right, "slide"));
+    expectCleanExit(one);
+    expectPlayedRecord(readFile(first.file("synced/varnok.dat")), true);
+    EXPECT_EQ(fs::read_symlink(second.saveFile()), first.file("synced/varnok.dat"));
+}
+
+// In a shared folder (mode 1777) another user makes the save file's name a link to
+// the player's notes while the game runs: the game says so, writes nothing through
+// the link and plays on.
+TEST(SharedFolder, ALinkAnotherUserPlantsIsNeverWrittenThrough) {
+    Sandbox box;
+    const std::string notes = box.file("home/notes.txt");
+    fs::create_directory(box.file("home"));
+    writeFile(notes, {'m', 'i', 'n', 'e'});
+    fs::permissions(box.path(), fs::perms::all | fs::perms::sticky_bit);
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    pid_t other = fork();
+    if (other == 0) {
+        // Root runs the tests; the other user is nobody.
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(symlink(notes.c_str(), box.saveFile().c_str()) == 0 ? 0 : 1);
+    }
+    int st = 0;
+    waitpid(other, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the other user could not plant the link: " << st;
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    slideRow1Right(game);
+    // The store a second after the slide fails, and says so over the board.
+    ASSERT_TRUE(dismissMessageBox()) << "the failed store is not shown; stderr:\n" << game.err();
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
+    game.click(at::levelBack.x, at::levelBack.y);
+    ASSERT_TRUE(waitLevelSelect(game)) << "the game plays on";
+    expectCleanExit(game);
+    std::vector<std::string> said = lines(game.err());
+    ASSERT_FALSE(said.empty());
+    for (const std::string& line : said)
+        EXPECT_EQ(line,
+                  "varnok: cannot save progress to \"varnok.dat\": \"varnok.dat\" became a link while the game "
+                  "ran; nothing more is written to it in this run, so that no other file is overwritten");
+    EXPECT_EQ(readFile(notes), (Bytes{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(fs::read_symlink(box.saveFile()), notes);
+}
+
 // However the game is stopped in a level, the slides made there are on disk: the
 // stop signals of a terminal or a session store them like closing the window, a kill
 // finds them already stored, and a standard output nobody reads stops nothing.
@@ -1168,6 +1413,8 @@ struct StopCase {
     const char* name;
     int signal;
     bool stdoutReaderGone;
+    bool helpOpen = false;        // the help is open when the game is stopped
+    bool standardClosed = false;  // started with standard input, output and error closed
 };
 
 class StoppedInALevel : public testing::TestWithParam<StopCase> {};
@@ -1175,15 +1422,28 @@ class StoppedInALevel : public testing::TestWithParam<StopCase> {};
 TEST_P(StoppedInALevel, KeepsTheSlides) {
     const StopCase& c = GetParam();
     Sandbox box;
-    Game game(box, Launch{{}, true, {}, c.stdoutReaderGone});
+    Game game(box, Launch{{}, true, {}, c.stdoutReaderGone, c.standardClosed});
     ASSERT_TRUE(waitTitle(game));
+    if (c.standardClosed)
+        for (int fd = 0; fd <= 2; ++fd)
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(game.pid()) + "/fd/" + std::to_string(fd)),
+                      "/dev/null");
     ASSERT_TRUE(enterLevel1(game, level1Start));
-    slideRow1Right(game);
-    ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-slide"));
-    slideRow1Right(game);
     const Rows twice = {"_FM", "O_M", "_R_"};
-    ASSERT_TRUE(waitBoard(game, twice, "second-slide"));
     const std::vector<SavedMove> moves = {{0, 1, 3}, {0, 1, 3}};
+    slideRow1Right(game);
+    if (c.helpOpen) {
+        // The first slide is stored as it comes to rest, the second a second later:
+        // the help is open by then.
+        slideRow1Right(game);
+        game.click(at::levelHelp.x, at::levelHelp.y);
+        ASSERT_TRUE(
+            game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 1); }, screenWait, "help"));
+    } else {
+        ASSERT_TRUE(waitBoard(game, afterRow1Right, "first-slide"));
+        slideRow1Right(game);
+        ASSERT_TRUE(waitBoard(game, twice, "second-slide"));
+    }
     if (c.signal == SIGKILL) {
         // Stored within about a second of the last slide, without leaving the level.
         auto start = std::chrono::steady_clock::now();
@@ -1204,8 +1464,47 @@ TEST_P(StoppedInALevel, KeepsTheSlides) {
 INSTANTIATE_TEST_SUITE_P(Cases, StoppedInALevel,
                          testing::Values(StopCase{"Hangup", SIGHUP, false}, StopCase{"QuitSignal", SIGQUIT, false},
                                          StopCase{"Killed", SIGKILL, false},
-                                         StopCase{"StdoutReaderGone", SIGTERM, true}),
+                                         StopCase{"StdoutReaderGone", SIGTERM, true},
+                                         StopCase{"KilledWithTheHelpOpen", SIGKILL, false, true},
+                                         StopCase{"StandardDescriptorsClosed", SIGTERM, false, false, true}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// A stop signal ends the game while a message box waits for the player, and the box
+// goes with it.
+TEST(StopSignals, EndTheGameWhileAMessageBoxWaits) {
+    Sandbox box;
+    fs::create_directory(box.saveFile());
+    Game game(box);
+    auto start = std::chrono::steady_clock::now();
+    while (messageBoxes().empty() && secondsSince(start) < screenWait) sleepSeconds(0.05);
+    ASSERT_FALSE(messageBoxes().empty()) << "no message box; stderr:\n" << game.err();
+    int st = game.terminate(10, SIGTERM);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st;
+    EXPECT_EQ(game.err(), cannotRead("it is a folder"));
+    start = std::chrono::steady_clock::now();
+    while (!messageBoxes().empty() && secondsSince(start) < 5) sleepSeconds(0.05);
+    EXPECT_TRUE(messageBoxes().empty()) << "the box stayed";
+    EXPECT_TRUE(fs::is_directory(box.saveFile()));
+}
+
+// The X server goes away a moment after a slide: the slide is stored, and the game
+// ends with status 1 and the reason.
+TEST(DisplayLost, TheLevelInPlayIsStoredAndTheGameEnds) {
+    Sandbox box;
+    PrivateScreen screen(1024, 768, false);
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    ASSERT_TRUE(enterLevel1(game, level1Start));
+    slideRow1Right(game);
+    ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
+    screen.stopServer();
+    std::optional<int> status = game.waitExit(20);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    EXPECT_NE(game.err().find("varnok: the connection to the display was lost\n"), std::string::npos) << game.err();
+    ASSERT_TRUE(box.hasSave());
+    expectPlayedRecord(box.save(), false);
+}
 
 // Without a display the game stops at once with the reason; without a sound device it
 // says in one line that it plays silently, and plays.
@@ -1259,28 +1558,50 @@ TEST(Durability, TheFileAndThenItsFolderAreSynced) {
     // Calls as strace writes them: "<pid> <call>(<arguments>)   = <result>".
     std::vector<std::string> calls = lines(readText(trace));
     std::smatch m;
+    // The folder is held open from the start; the file is made, synced and renamed in it.
     std::string temporaryFd, folderFd, step = "open";
     for (const std::string& call : calls) {
         if (step == "open" &&
             std::regex_search(
                 call, m,
                 std::regex(
-                    R"re(openat\(AT_FDCWD, "(varnok\.dat\.tmp-[0-9-]+)", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0644\) = ([0-9]+))re")))
-            temporaryFd = m[2], step = "sync file";
+                    R"re(openat\(([0-9]+), "varnok\.dat\.tmp-[0-9-]+", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0644\) = ([0-9]+))re")))
+            folderFd = m[1], temporaryFd = m[2], step = "sync file";
         else if (step == "sync file" && std::regex_search(call, std::regex("fsync\\(" + temporaryFd + "\\) += 0")))
             step = "rename";
         else if (step == "rename" &&
                  std::regex_search(
-                     call,
-                     std::regex(R"re(rename(at2?)?\(.*"varnok\.dat\.tmp-[0-9-]+", .*"varnok\.dat"(, 0)?\) = 0)re")))
-            step = "open folder";
-        else if (step == "open folder" &&
-                 std::regex_search(
-                     call, m,
-                     std::regex(R"re(openat\(AT_FDCWD, "\.", O_RDONLY\|O_CLOEXEC\|O_DIRECTORY\) = ([0-9]+))re")))
-            folderFd = m[1], step = "sync folder";
+                     call, std::regex("renameat2?\\(" + folderFd + R"re(, "varnok\.dat\.tmp-[0-9-]+", )re" + folderFd +
+                                      R"re(, "varnok\.dat"(, 0)?\) = 0)re")))
+            step = "sync folder";
         else if (step == "sync folder" && std::regex_search(call, std::regex("fsync\\(" + folderFd + "\\) += 0")))
             step = "done";
     }
     EXPECT_EQ(step, "done") << "the trace stops before this step:\n" << readText(trace).substr(0, 6000);
+}
+
+// The file is saved once it is renamed: a folder that cannot be synced after that is
+// a warning, not a failed save.
+TEST(Durability, AFolderThatCannotBeSyncedIsAWarning) {
+    Sandbox box;
+    // The first save syncs the new file, then the folder: the second fsync fails.
+    Game game(box, Launch{{},
+                          true,
+                          {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                           "inject=fsync:error=EIO:when=2"},
+                          false});
+    ASSERT_TRUE(waitTitle(game));
+    game.click(at::titleOptions.x, at::titleOptions.y);
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
+    game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait, "sound-off"));
+    EXPECT_TRUE(messageBoxes().empty()) << "a failed save was shown";
+    expectCleanExit(game);
+    EXPECT_EQ(game.err(),
+              "varnok: saved \"varnok.dat\", but its folder could not be synced (Input/output error); a "
+              "power cut soon may undo it\n");
+    ASSERT_TRUE(box.hasSave());
+    EXPECT_EQ(decoded(box.save()).soundOn, 0);
 }

@@ -93,3 +93,40 @@ Pixels logicalPart(const Pixels& window, const Letterbox& b) {
         }
     return out;
 }
+
+namespace {
+
+uint32_t crc32Of(const Bytes& bytes, size_t from) {
+    uint32_t crc = 0xffffffffu;
+    for (size_t k = from; k < bytes.size(); ++k) {
+        crc ^= bytes[k];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(Bytes& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void putChunk(Bytes& out, const char* type, const Bytes& data) {
+    putBigEndian(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putBigEndian(out, crc32Of(out, start));
+}
+
+}  // namespace
+
+Bytes pngHeaderOnly(uint32_t width, uint32_t height) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes header;
+    putBigEndian(header, width);
+    putBigEndian(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
+    putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // no rows at all
+    putChunk(out, "IEND", {});
+    return out;
+}

@@ -17,6 +17,10 @@ void writeFile(const std::string& path, const Bytes& bytes);
 // The signed 32-bit little-endian word at `at`.
 int32_t wordAt(const Bytes& bytes, size_t at);
 
+// A PNG file of 65 bytes, checksums correct, whose header claims width x height but
+// that holds no pixels: a hostile file's claim.
+Bytes pngHeaderOnly(uint32_t width, uint32_t height);
+
 // One loudness value (0 to 1, the loudest channel) per sample frame.
 struct Recording {
     int rate = 0;

@@ -2,12 +2,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <tuple>
 
 #include "progress/record.h"
 #include "progress/savefile.h"
@@ -205,6 +208,27 @@ TEST_F(SaveFileTest, SaveAndLoadThroughTheFileKeepingADamagedOneOnce) {
     writeFile("varnok.dat.damaged", {7});  // the copy is made once, not at every save
     saveProgress();
     EXPECT_EQ(readFile("varnok.dat.damaged"), std::vector<unsigned char>{7});
+
+    // A second repair keeps the first copy and numbers its own; so do bytes after a
+    // sound file's end.
+    const std::vector<unsigned char> first = readFile("varnok.dat.damaged");
+    std::vector<unsigned char> trailing = serializeProgress(ProgressRecord());
+    trailing.insert(trailing.end(), {9, 9, 9});
+    for (const auto& [bytes, said, copy] :
+         {std::tuple(damaged, std::string("was damaged; started fresh: the whole record (the file is too short)"),
+                     "varnok.dat.damaged.2"),
+          std::tuple(trailing, std::string("ends with 3 bytes that are not part of it, which are ignored"),
+                     "varnok.dat.damaged.3")}) {
+        writeFile("varnok.dat", bytes);
+        testing::internal::CaptureStderr();
+        loadProgress();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "varnok: save file \"varnok.dat\" " + said + "; the original will be kept as \"" + copy + "\"\n");
+        saveProgress();
+        EXPECT_EQ(readFile(copy), bytes);
+        EXPECT_EQ(readFile("varnok.dat.damaged"), first);
+        EXPECT_EQ(readFile("varnok.dat"), serializeProgress(ProgressRecord()));
+    }
 }
 
 TEST_F(SaveFileTest, OnlyTheFirstFailedSaveOfARunIsShownAndNothingIsLeftBehind) {
@@ -295,15 +319,19 @@ TEST_F(SaveFileTest, AReadErrorLeavesTheRecordAndTheFileAlone) {
 }
 
 TEST_F(SaveFileTest, OneGamePerFolderAndItsStaleTemporariesGo) {
-    for (const char* stale : {"varnok.dat.tmp", "varnok.dat.tmp-12-3", "varnok.dat.damaged.tmp-9-1"})
+    for (const char* stale :
+         {"varnok.dat.tmp", "varnok.dat.tmp-12-3", "varnok.dat.damaged.tmp-9-1", "varnok.ini.tmp-4-5"})
         writeFile(stale, {1});
     writeFile("varnok.dat", {2});
-    writeFile("notes.tmp", {3});
+    // Names the game never makes, however close.
+    for (const char* other : {"notes.tmp", "varnok.my-notes.tmp", "varnok.dat.tmp-1-x", "varnok.tmp-1-1"})
+        writeFile(other, {3});
     fs::create_symlink("varnok.dat", "varnok.dat.tmp-1-1");  // not a file of ours
     fs::create_directory("varnok.dat.tmp-2-2");
     ASSERT_TRUE(claimSaveFolder());
-    EXPECT_EQ(folderEntries(), (std::set<std::string>{"notes.tmp", "varnok.dat", "varnok.dat.tmp-1-1",
-                                                      "varnok.dat.tmp-2-2", "varnok.lock"}));
+    EXPECT_EQ(folderEntries(),
+              (std::set<std::string>{"notes.tmp", "varnok.my-notes.tmp", "varnok.dat.tmp-1-x", "varnok.tmp-1-1",
+                                     "varnok.dat", "varnok.dat.tmp-1-1", "varnok.dat.tmp-2-2", "varnok.lock"}));
 
     // A second claim opens the lock file anew, just as a second game would.
     shown.clear();
@@ -317,6 +345,144 @@ TEST_F(SaveFileTest, OneGamePerFolderAndItsStaleTemporariesGo) {
     EXPECT_NE(shown[0].find("Varnok is already running with its save file in " + fs::current_path().string()),
               std::string::npos)
         << shown[0];
+}
+
+// A lock file that cannot serve is said, and nothing is saved: two games would
+// otherwise run unlocked. A named pipe must not block the start either.
+TEST_F(SaveFileTest, AnUnusableLockFileIsReportedAndThatRunSavesNothing) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string why;
+    } rows[] = {
+        {"folder", [] { fs::create_directory("varnok.lock"); }, "it is a folder"},
+        {"named pipe", [] { ASSERT_EQ(mkfifo("varnok.lock", 0644), 0); }, "it is not a regular file"},
+        {"dangling link", [] { fs::create_symlink("elsewhere/lock", "varnok.lock"); }, "it is a link"},
+        {"link to a file", [] { fs::create_symlink("varnok.dat", "varnok.lock"); }, "it is a link"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile("varnok.dat", serializeProgress(ProgressRecord()));
+        row.make();
+        const std::set<std::string> before = folderEntries();
+        shown.clear();
+        problemHook = recordProblem;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(claimSaveFolder()) << "the game plays on";
+        std::string said = testing::internal::GetCapturedStderr();
+        problemHook = nullptr;
+        const std::string line = "cannot take the lock \"" + fs::current_path().string() +
+                                 "/varnok.lock\": " + row.why +
+                                 "; this run saves nothing, so that no other game's progress can be overwritten";
+        EXPECT_EQ(shown, std::vector<std::string>{line});
+        EXPECT_EQ(said, "varnok: " + line + "\n");
+        EXPECT_FALSE(savingAllowed());
+        loadProgress();
+        progress.slots[3].cleared = 1;
+        saveProgress();
+        EXPECT_EQ(readFile("varnok.dat"), serializeProgress(ProgressRecord())) << "nothing is saved";
+        EXPECT_EQ(folderEntries(), before);
+        fs::remove("varnok.lock");
+    }
+    ASSERT_TRUE(claimSaveFolder());
+    EXPECT_TRUE(savingAllowed()) << "a usable lock file saves again";
+}
+
+// Two folders whose save files link to one file share one lock, beside that file.
+TEST_F(SaveFileTest, FoldersLinkedToOneFileExcludeEachOther) {
+    fs::create_directories("shared");
+    for (const char* player : {"a", "b"}) {
+        fs::create_directory(player);
+        fs::create_symlink("../shared/varnok.dat", fs::path(player) / "varnok.dat");
+    }
+    fs::current_path("a");
+    ASSERT_TRUE(claimSaveFolder());
+    fs::current_path("../b");
+    shown.clear();
+    problemHook = recordProblem;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(claimSaveFolder());
+    testing::internal::GetCapturedStderr();
+    problemHook = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0].rfind(
+            "Varnok is already running with its save file in " + fs::canonical(folder / "shared").string() + ";", 0),
+        0u)
+        << shown[0];
+    fs::current_path(folder);
+    EXPECT_TRUE(fs::is_regular_file("shared/varnok.lock"));
+}
+
+// The name is followed once: made a link, or its link changed, while the game runs,
+// it is written no more, and the file the link names is left alone.
+TEST_F(SaveFileTest, ALinkMadeOrChangedWhileRunningStopsTheSaves) {
+    const struct {
+        const char* name;
+        const char* startLink;  // "" for a plain file
+        std::string said;
+    } rows[] = {
+        {"made a link", "", "\"varnok.dat\" became a link"},
+        {"link changed", "synced/varnok.dat", "\"varnok.dat\" is no longer the link \"synced/varnok.dat\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A working folder of its own for each run.
+        fs::create_directory(folder / row.name);
+        fs::current_path(folder / row.name);
+        writeFile("notes.txt", {'m', 'i', 'n', 'e'});
+        fs::create_directory("synced");
+        if (*row.startLink) fs::create_symlink(row.startLink, "varnok.dat");
+        loadProgress();  // the destination is found as the file is read at the start
+        saveProgress();
+        ASSERT_TRUE(fs::is_regular_file(*row.startLink ? row.startLink : "varnok.dat"));
+        fs::remove("varnok.dat");
+        fs::create_symlink("notes.txt", "varnok.dat");
+        shown.clear();
+        problemHook = recordProblem;
+        testing::internal::CaptureStderr();
+        progress.slots[7].cleared = 1;
+        saveProgress();
+        saveProgress();
+        testing::internal::GetCapturedStderr();
+        problemHook = nullptr;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "cannot save progress to \"varnok.dat\": " + row.said +
+                                " while the game ran; nothing more is written to it in this run, so that no other "
+                                "file is overwritten");
+        EXPECT_EQ(readFile("notes.txt"), (std::vector<unsigned char>{'m', 'i', 'n', 'e'}));
+        EXPECT_EQ(fs::read_symlink("varnok.dat"), "notes.txt");
+        fs::current_path(folder);
+    }
+}
+
+// A history too long for the read limit keeps its newest moves, so that the file
+// written is one the next start reads.
+TEST_F(SaveFileTest, AHugeHistoryIsStoredAsItsNewestMovesWithinTheReadLimit) {
+    const size_t moves = (maxSaveFileBytes - 30908) / 12 + 1000;
+    progress.histories[0].assign(moves, Move{ivec2(0, 1), Right});
+    progress.histories[0].back() = Move{ivec2(2, 0), Down};
+    progress.slots[0].startFresh = 0;
+    for (int r = 0; r < 3; ++r)  // level 1 as it starts
+        for (int c = 0; c < 3; ++c) progress.slots[0].letters[r][c] = "_FMMO__R_"[3 * r + c];
+    const size_t kept = (maxSaveFileBytes - 31208) / 12;  // the header, slots and 75 counts take 31208 bytes
+    testing::internal::CaptureStderr();
+    saveProgress();
+    saveProgress();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "varnok: the move history is too long to store whole; its oldest " + std::to_string(moves - kept) +
+                        " moves are left out\n")
+        << "noted once";
+    EXPECT_LE(fs::file_size("varnok.dat"), static_cast<uintmax_t>(maxSaveFileBytes));
+    const ProgressRecord written = progress;
+    progress = ProgressRecord();
+    testing::internal::CaptureStderr();
+    loadProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(progress.histories[0].size(), kept);
+    EXPECT_EQ(progress.histories[0].back().direction, Down) << "the newest move is kept";
+    EXPECT_EQ(progress.slots[0].startFresh, 0);
+    EXPECT_EQ(written.histories[0].size(), moves) << "the game keeps the whole history in memory";
 }
 
 TEST_F(SaveFileTest, AKilledSaveLeavesAWholeFile) {

@@ -1,5 +1,5 @@
 // The runtime layer's pure parts: vectors, rectangles, texture sizes, the
-// generator and the frame pump's input and clock rules.
+// generator, the frame pump's input and clock rules, and the picture reader's limits.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,8 @@
 #include "math/vec.h"
 #include "runtime/framepump.h"
 #include "runtime/image.h"
+#include "runtime/png_io.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scripted_platform.h"
 
 TEST(Vectors, DefaultsAndArithmetic) {
@@ -149,4 +151,33 @@ TEST(InputState, QuitRunsTheHookAndEndsWithStatusZero) {
     }
     EXPECT_EQ(hookCalls, 1);
     quitHook = nullptr;
+}
+
+// A picture's size is checked before anything is allocated for it: a header may
+// claim any size, and a few bytes must not cost gigabytes.
+TEST(Pictures, AnOversizedHeaderIsRefusedBeforeDecoding) {
+    const std::string path = testing::TempDir() + "claims.png";
+    const struct {
+        uint32_t width, height;
+        std::string reason;
+    } rows[] = {
+        {32767, 32767, "it is 32767x32767, larger than 8192x8192"},
+        {8193, 1, "it is 8193x1, larger than 8192x8192"},
+        {1, 8193, "it is 1x8193, larger than 8192x8192"},
+    };
+    for (const auto& row : rows) {
+        writeFile(path, pngHeaderOnly(row.width, row.height));
+        Pixels pixels;
+        EXPECT_EQ(decodePng(path, pixels), row.reason);
+        EXPECT_TRUE(pixels.rgba.empty());
+        int w = 0, h = 0;
+        EXPECT_EQ(readPngSize(path, w, h), row.reason);
+    }
+    // Within the limit the header is taken, and the missing pixels are what fails.
+    writeFile(path, pngHeaderOnly(8192, 2));
+    int w = 0, h = 0;
+    EXPECT_EQ(readPngSize(path, w, h), "");
+    EXPECT_EQ(w, 8192);
+    Pixels pixels;
+    EXPECT_NE(decodePng(path, pixels), "");
 }
