@@ -13,7 +13,9 @@
 #include "runtime/display.h"
 #include "runtime/frame.h"
 #include "runtime/framepump.h"
+#include "runtime/gl_renderer.h"
 #include "runtime/image.h"
+#include "runtime/renderer.h"
 #include "tests/gl/fixture_assets.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/scripted_platform.h"
@@ -88,6 +90,9 @@ fs::path DrawingTest::folder;
 }  // namespace
 
 TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
+    if (const char* asked = std::getenv("VARNOK_RENDERER")) {
+        ASSERT_STREQ(renderer().name(), asked) << "the tests run on the path they are named for";
+    }
     // 5x3 picture: red with a transparent middle column.
     writePicture("odd.png", 5, 3,
                  [](int x, int, unsigned char* p) { p[0] = 255, p[1] = 0, p[2] = 0, p[3] = x == 2 ? 0 : 255; });
@@ -114,6 +119,7 @@ TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
 }
 
 TEST_F(DrawingTest, TexturesArePaddedOnlyWhereTheGLNeedsIt) {
+    if (std::string(renderer().name()) != "gl") GTEST_SKIP() << "the CPU keeps pictures at their size";
     EXPECT_FALSE(texturesPadded()) << "any OpenGL from 2.0 takes textures of any size";
     writePicture("wide.png", 600, 300, [](int, int, unsigned char* p) { p[3] = 255; });
     {
@@ -374,7 +380,7 @@ TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
 }
 
 // Under X with a software renderer, a frame in which a row moves reaches the window
-// as that row's strip alone (in GL's rows, from the bottom).
+// as that row's strip alone.
 TEST_F(DrawingTest, AMovingRowReachesTheWindowAsItsStrip) {
     EXPECT_TRUE(framesShownInParts());
     ScriptedPlatform sp;
@@ -392,8 +398,8 @@ TEST_F(DrawingTest, AMovingRowReachesTheWindowAsItsStrip) {
         ASSERT_EQ(parts.size(), 1u);
         const WindowRect& strip = parts[0];
         const int rowTop = boardTop() + boardView.tileSize, rowBottom = rowTop + boardView.tileSize;
-        EXPECT_LE(strip.y, 480 - rowBottom);
-        EXPECT_GE(strip.y + strip.height, 480 - rowTop);
+        EXPECT_LE(strip.y, rowTop);
+        EXPECT_GE(strip.y + strip.height, rowBottom);
         EXPECT_LE(strip.height, boardView.tileSize + 4) << "one row and a pixel's rounding each side";
     }
     leftDown = 0;
