@@ -118,6 +118,35 @@ TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
     EXPECT_EQ(at(frame, 251, 50), black);
 }
 
+TEST_F(DrawingTest, SeeThroughPicturesBlendOverWhatIsBelow) {
+    // Strips of one colour at five alphas over the blue tile, once and stacked
+    // three times (as the victory stacks its dimmers): each pixel is
+    // source * alpha + below * (1 - alpha), rounded either way.
+    const int alphas[] = {0, 64, 128, 200, 255};
+    writePicture("strips.png", 50, 10, [&](int x, int, unsigned char* p) {
+        p[0] = 250, p[1] = 120, p[2] = 10, p[3] = static_cast<unsigned char>(alphas[x / 10]);
+    });
+    Image tile("gfx/tiles/a.png"), strips("strips.png");
+    tile.draw(0, 0);
+    strips.draw(5, 5);
+    for (int k = 0; k < 3; ++k) strips.draw(5, 40);
+    Pixels frame = readFramebuffer();
+    const Pixel below = of(tileColour('A', false));
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alphas[s]);
+        const double a = alphas[s] / 255.0;
+        for (int layers : {1, 3}) {
+            double r = below.r, g = below.g, b = below.b;
+            for (int k = 0; k < layers; ++k)
+                r = 250 * a + r * (1 - a), g = 120 * a + g * (1 - a), b = 10 * a + b * (1 - a);
+            Pixel p = at(frame, 5 + s * 10 + 5, layers == 1 ? 10 : 45);
+            EXPECT_NEAR(p.r, r, layers) << layers << " layers";
+            EXPECT_NEAR(p.g, g, layers) << layers << " layers";
+            EXPECT_NEAR(p.b, b, layers) << layers << " layers";
+        }
+    }
+}
+
 TEST_F(DrawingTest, TexturesArePaddedOnlyWhereTheGLNeedsIt) {
     if (std::string(renderer().name()) != "gl") GTEST_SKIP() << "the CPU keeps pictures at their size";
     EXPECT_FALSE(texturesPadded()) << "any OpenGL from 2.0 takes textures of any size";
