@@ -64,13 +64,12 @@ Tap tapFor(int at, int size, int texels) {
     return tap;
 }
 
-uint32_t lerp(uint32_t a, uint32_t b, int w) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int x = static_cast<int>((a >> shift) & 255), y = static_cast<int>((b >> shift) & 255);
-        out |= static_cast<uint32_t>((x * (256 - w) + y * w + 128) >> 8) << shift;
-    }
-    return out;
+// a and b mixed, b weighing w/256; two channels at a time.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t v = 256 - w;
+    const uint32_t rb = ((a & 0x00ff00ff) * v + (b & 0x00ff00ff) * w + 0x00800080) >> 8 & 0x00ff00ff;
+    const uint32_t ag = (((a >> 8) & 0x00ff00ff) * v + ((b >> 8) & 0x00ff00ff) * w + 0x00800080) >> 8 & 0x00ff00ff;
+    return rb | ag << 8;
 }
 
 class Picture {
@@ -116,10 +115,18 @@ public:
         const Tap row = tapFor(y, height, from.height);
         const uint32_t* top = &from.texels[static_cast<size_t>(row.first) * from.width];
         const uint32_t* bottom = &from.texels[static_cast<size_t>(row.second) * from.width];
-        for (int x = x0; x < x1; ++x) {
-            const Tap column = tapFor(x, width, from.width);
-            out[x - x0] = lerp(lerp(top[column.first], top[column.second], column.weight),
-                               lerp(bottom[column.first], bottom[column.second], column.weight), row.weight);
+        const uint32_t rowWeight = static_cast<uint32_t>(row.weight);
+        // Where each column samples, in 65536ths of a texel: (x + 0.5) * texels / size - 0.5.
+        const int64_t step = (static_cast<int64_t>(from.width) << 16) / width;
+        int64_t at = ((static_cast<int64_t>(2 * x0 + 1) * from.width << 16) / (2 * width)) - 32768;
+        for (int x = x0; x < x1; ++x, at += step) {
+            int first = static_cast<int>(at >> 16);  // rounds down on both sides of 0
+            const uint32_t weight = static_cast<uint32_t>((at >> 8) & 255);
+            if (first < 0) first += from.width;
+            if (first >= from.width) first -= from.width;
+            const int second = first + 1 == from.width ? 0 : first + 1;
+            out[x - x0] =
+                lerp(lerp(top[first], top[second], weight), lerp(bottom[first], bottom[second], weight), rowWeight);
         }
     }
 
@@ -168,7 +175,10 @@ public:
         target = window.target();
         windowWidth = std::min(width, target.width);
         windowHeight = std::min(height, target.height);
+        // Pixels the window does not have (a size it has not reached yet) are not drawn.
         area = box;
+        area.width = std::clamp(std::min(area.width, windowWidth - area.x), 0, area.width);
+        area.height = std::clamp(std::min(area.height, windowHeight - area.y), 0, area.height);
         marginColour = static_cast<uint32_t>(margin[0]) << 16 | static_cast<uint32_t>(margin[1]) << 8 | margin[2];
         clipRect = {0, 0, area.width, area.height};
         marginsPainted = false;
