@@ -326,7 +326,7 @@ void followWindowSize() {
     if (!window) return;
     int width = 0, height = 0;
     drawingSize(window, width, height);
-    if (width == drawableWidth && height == drawableHeight) return;
+    if (width == drawableWidth && height == drawableHeight && !drawingTargetLost()) return;
     if (drawableWidth > 0) followNewSize(window);
     drawableWidth = width;
     drawableHeight = height;

@@ -19,6 +19,12 @@ SDL_GLContext context = nullptr;
 // drawn here, then converted into the window's pixels part by part.
 std::vector<uint32_t> ownPixels;
 int ownWidth = 0;
+// The window's pixels the CPU's path draws into. SDL drops them when the window
+// changes size, even to the size it had, and frees them only when asked for new
+// ones: so they are asked for only when the renderer takes them, and a frame that
+// SDL no longer shows marks them lost.
+SDL_Surface* handedOut = nullptr;
+bool pixelsLost = false;
 
 void* glFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
 
@@ -34,6 +40,8 @@ SDL_Surface* windowPixels(SDL_Window* window) {
 
 SoftTarget softTarget(SDL_Window* window) {
     SDL_Surface* surface = windowPixels(window);
+    handedOut = surface;
+    pixelsLost = false;
     if (directFormat(surface)) {
         ownPixels.clear();
         ownPixels.shrink_to_fit();
@@ -45,7 +53,8 @@ SoftTarget softTarget(SDL_Window* window) {
 }
 
 void showSoftParts(SDL_Window* window, const std::vector<WindowRect>& parts) {
-    SDL_Surface* surface = windowPixels(window);
+    SDL_Surface* surface = handedOut;
+    if (!surface) return;
     std::vector<SDL_Rect> rects;
     rects.reserve(parts.size());
     for (const WindowRect& r : parts) {
@@ -57,7 +66,7 @@ void showSoftParts(SDL_Window* window, const std::vector<WindowRect>& parts) {
         SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_XRGB8888, from, ownWidth * 4, surface->format->format, to,
                           surface->pitch);
     }
-    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) pixelsLost = true;
 }
 
 }  // namespace
@@ -120,8 +129,11 @@ bool attachRenderer(SDL_Window* window, RendererKind kind, bool refuseSoftwareGl
     return true;
 }
 
+bool drawingTargetLost() { return pixelsLost; }
+
 void detachRenderer() {
     useRenderer(nullptr);
+    handedOut = nullptr;
     if (context) SDL_GL_DeleteContext(context);
     context = nullptr;
 }

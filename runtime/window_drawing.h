@@ -29,5 +29,9 @@ void detachRenderer();
 // The window's size in pixels as drawn.
 void drawingSize(SDL_Window* window, int& width, int& height);
 
+// Whether the window's pixels were dropped by the window system since the renderer
+// took them (a change of size that ended at the same size): they are taken again.
+bool drawingTargetLost();
+
 // Called before a frame is drawn at the window's new size.
 void followNewSize(SDL_Window* window);
