@@ -5,13 +5,17 @@
 namespace {
 
 const char usage[] =
-    "Usage: varnok [--scale N] [--windowed | --fullscreen]\n"
+    "Usage: varnok [--scale N] [--windowed | --fullscreen] [--renderer gl|software]\n"
     "A sliding-letter word puzzle.\n"
     "\n"
     "  --scale N      open the window N times the game's 320x480 size\n"
     "                 (N from 1 to 6, halves allowed: 1.5, 2.5, ...)\n"
     "  --windowed     start in a window\n"
     "  --fullscreen   start full screen; F11 or Alt+Enter switches while playing\n"
+    "  --renderer gl|software\n"
+    "                 draw with OpenGL, or on the CPU without it; by default\n"
+    "                 OpenGL where there is a GPU and the CPU where there is\n"
+    "                 none (VARNOK_RENDERER=gl|software sets this too)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -61,6 +65,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             command.scale = parseScale(value);
             if (command.scale == 0)
                 return wrong("--scale takes a number from 1 to 6 in steps of 0.5, not \"" + value + "\"");
+        } else if (a == "--renderer" || a.rfind("--renderer=", 0) == 0) {
+            bool joined = a != "--renderer";
+            if (!joined && k + 1 == arguments.size()) return wrong("--renderer needs \"gl\" or \"software\"");
+            command.renderer = joined ? a.substr(11) : arguments[++k];
+            if (command.renderer != "gl" && command.renderer != "software")
+                return wrong("--renderer takes \"gl\" or \"software\", not \"" + command.renderer + "\"");
         } else {
             return wrong("unknown option \"" + a + "\"");
         }

@@ -7,9 +7,10 @@
 struct CommandLine {
     enum Action { Play, Help, Version, Wrong };
     Action action = Play;
-    double scale = 0;     // 0: the remembered or the default size
-    int fullscreen = -1;  // -1: as remembered, 0: windowed, 1: full screen
-    std::string error;    // for Wrong: what was wrong, one line
+    double scale = 0;      // 0: the remembered or the default size
+    int fullscreen = -1;   // -1: as remembered, 0: windowed, 1: full screen
+    std::string renderer;  // "gl", "software" or "" to choose by the machine
+    std::string error;     // for Wrong: what was wrong, one line
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

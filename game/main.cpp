@@ -29,6 +29,7 @@ int play(int argc, char** argv) {
     request.width = kept.width;
     request.height = kept.height;
     request.fullscreen = command.fullscreen < 0 ? kept.fullscreen : command.fullscreen == 1;
+    request.renderer = command.renderer;
     std::copy_n(backdropColour, 3, request.margin);
     // The window first: without a display the game stops with that reason alone.
     createWindow(request);

@@ -1,6 +1,5 @@
 #include "runtime/display.h"
 
-#include <GL/gl.h>
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,8 +22,9 @@
 #include "runtime/framepump.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
-#include "runtime/present.h"
+#include "runtime/renderer.h"
 #include "runtime/sound.h"
+#include "runtime/window_drawing.h"
 #include "runtime/xsession.h"
 
 int screenWidth = 0;
@@ -39,16 +39,9 @@ unsigned char marginColour[3] = {0, 0, 0};
 int drawableWidth = 0, drawableHeight = 0;
 Letterbox shownBox;         // where the logical screen lies now; empty before a window
 WindowPlacement placement;  // the full-screen choice and the last windowed size
-bool partsShown = false;    // frames reach the window as their changed parts, not by swaps
 
 // Shows the frame drawn last.
-void showFrame() {
-    if (!partsShown) {
-        SDL_GL_SwapWindow(window);
-        return;
-    }
-    for (const WindowRect& r : changedWindowParts()) presentPart(r.x, r.y, r.width, r.height);
-}
+void showFrame() { renderer().show(changedWindowParts()); }
 
 // The smallest picture set at least as fine as the scale.
 int pictureSetFor(const Letterbox& box) {
@@ -56,8 +49,6 @@ int pictureSetFor(const Letterbox& box) {
     return scale <= 1 ? 1 : scale <= 2 ? 2 : 3;
 }
 
-// Full screen at the desktop's resolution, or back; false, with why not, where the
-// display cannot make the change.
 // Whether full screen cannot be had here, and why: SDL would take the window for full
 // screen while nothing resized it, and frames would be drawn for a size it does not
 // have (which the X server answers by ending the game).
@@ -67,6 +58,8 @@ bool fullscreenRefused(std::string& why) {
     return true;
 }
 
+// Full screen at the desktop's resolution, or back; false, with why not, where the
+// display cannot make the change.
 bool switchFullscreen(bool fullscreen, std::string& why) {
     if (fullscreen && fullscreenRefused(why)) return false;
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -213,6 +206,19 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
+// Opens the window with the drawing path of `kind` in place; false when GL turned
+// out to draw on the CPU and `refuseSoftwareGl` asked to be told (no window is left).
+bool openWindowFor(RendererKind kind, bool refuseSoftwareGl, int width, int height, bool fullscreen) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | prepareWindowFor(kind);
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
+    if (attachRenderer(window, kind, refuseSoftwareGl)) return true;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+}
+
 }  // namespace
 
 void setWindowIcon(Pixels& icon) {
@@ -340,12 +346,6 @@ void createWindow(const WindowRequest& request) {
         std::string where = asked.empty() ? " on the display \"" + (x11.empty() ? wayland : x11) + "\"" : "";
         fatalError("cannot open the window" + where + ": " + SDL_GetError());
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // 16-bit colour where the display offers it; these are minimum sizes.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
     std::copy_n(request.margin, 3, marginColour);
 
     SDL_Rect usable{0, 0, 1024, 768};
@@ -360,19 +360,26 @@ void createWindow(const WindowRequest& request) {
         width = std::min(width, usable.w);
         height = std::min(height, usable.h);
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    bool fullscreen = request.fullscreen;
     std::string why;
-    if (request.fullscreen && fullscreenRefused(why))
+    if (fullscreen && fullscreenRefused(why)) {
         std::fprintf(stderr, "varnok: cannot start in full screen: %s; the game opens in a window\n", why.c_str());
-    else if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
-    if (!SDL_GL_CreateContext(window)) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
+        fullscreen = false;
+    }
+    // Chosen before any window is made, so that the CPU's path never loads GL.
+    std::string note;
+    RendererChoice choice{request.renderer, environment("VARNOK_RENDERER"), false};
+    RendererKind kind = RendererKind::Software;
+    const bool named = !choice.commandLine.empty() || parseRendererName(choice.environment, kind);
+    if (!named) choice.gpu = gpuPresent();
+    kind = chooseRenderer(choice, note);
+    if (!note.empty()) std::fprintf(stderr, "varnok: %s\n", note.c_str());
+    // A GPU whose GL draws on the CPU after all: the CPU's own path is cheaper.
+    if (!openWindowFor(kind, !named, width, height, fullscreen))
+        openWindowFor(RendererKind::Software, false, width, height, fullscreen);
     SDL_SetWindowMinimumSize(window, screenWidth / 4, screenHeight / 4);
     catchDisplayLoss();
-    partsShown = offerPartialPresent(window);
-    keepBackBuffer(partsShown);
-    placement = {(flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, width, height};
+    placement = {fullscreen, width, height};
     SDL_ShowCursor(SDL_DISABLE);
 }
 
@@ -397,11 +404,9 @@ void setWindowSize(int width, int height) {
 void followWindowSize() {
     if (!window) return;
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    if (width == drawableWidth && height == drawableHeight) return;
-    // The GL driver learns a window's new size at a swap: frames must not be drawn
-    // into, or copied out of, a buffer of the old size.
-    if (drawableWidth > 0) SDL_GL_SwapWindow(window);
+    drawingSize(window, width, height);
+    if (width == drawableWidth && height == drawableHeight && !drawingTargetLost()) return;
+    if (drawableWidth > 0) followNewSize(window);
     drawableWidth = width;
     drawableHeight = height;
     if (!placement.fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
@@ -413,7 +418,7 @@ void followWindowSize() {
 
 Letterbox currentLetterbox() { return shownBox; }
 
-bool framesShownInParts() { return partsShown; }
+bool framesShownInParts() { return renderer().showsInParts(); }
 
 bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& logicalY) {
     if (box.width <= 0 || box.height <= 0) {
@@ -433,44 +438,28 @@ bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& l
     return lx == logicalX && ly == logicalY;
 }
 
-bool glOffers(int major, const char* extension) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return (version && std::atoi(version) >= major) || (extensions && std::strstr(extensions, extension));
+void switchRenderer(RendererKind kind) {
+    if (!window) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    detachRenderer();
+    SDL_DestroyWindow(window);
+    openWindowFor(kind, false, width, height, placement.fullscreen);
+    drawableWidth = drawableHeight = 0;
+    followWindowSize();
+    reloadPictures();
 }
 
-void setup2D() {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0, 0, 0, 0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, screenWidth, screenHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    followWindowSize();
-    glClear(GL_COLOR_BUFFER_BIT);
-}
+void setup2D() { followWindowSize(); }
 
 void clearColourBuffer() { recordClear(); }
 
 void finishDrawing(bool show) {
-    glFinish();
+    renderer().finish();
     if (show) showFrame();
 }
 
 Pixels readFramebuffer() {
     flushRecordedDrawing();
-    Pixels out;
-    out.width = drawableWidth;
-    out.height = drawableHeight;
-    size_t row = static_cast<size_t>(drawableWidth) * 4;
-    out.rgba.resize(row * drawableHeight);
-    std::vector<unsigned char> flipped(out.rgba.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, drawableWidth, drawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    for (int y = 0; y < drawableHeight; ++y)
-        std::copy_n(flipped.data() + (drawableHeight - 1 - y) * row, row, out.rgba.data() + y * row);
-    return out;
+    return renderer().readBack();
 }

@@ -30,11 +30,13 @@ struct WindowRequest {
     int width = 0, height = 0;  // else a remembered windowed size, if any, else the default
     bool fullscreen = false;
     unsigned char margin[3] = {0, 0, 0};  // the colour round the logical screen
+    std::string renderer;                 // "gl" or "software" from the command line; "" to choose
 };
 
-// Opens the resizable window with a double-buffered compatibility GL context made
-// current. Stops the game with the reason if that fails, also when there is no
-// display: only a video driver asked for by SDL_VIDEODRIVER may show nothing.
+// Opens the resizable window with its drawing path: the one asked for (here, else
+// by VARNOK_RENDERER), else GL where there is a GPU and the CPU where there is none
+// (see runtime/renderer.h). Stops the game with the reason if that fails, also when
+// there is no display: only a video driver asked for by SDL_VIDEODRIVER may show nothing.
 void createWindow(const WindowRequest& request);
 
 // Full screen at the desktop's resolution, or back to the last windowed size.
@@ -55,8 +57,8 @@ void setWindowSize(int width, int height);
 // the window's size; cheap when nothing changed.
 void followWindowSize();
 
-// Whether frames reach the window as the parts that changed (a software renderer
-// under X) rather than by swapping whole buffers.
+// Whether frames reach the window as the parts that changed (the CPU's path, or a
+// software GL under X) rather than by swapping whole buffers.
 bool framesShownInParts();
 
 // Where the logical screen lies in the window now; empty before there is a window.
@@ -67,22 +69,24 @@ Letterbox currentLetterbox();
 // With an empty box, window and logical pixels are one.
 bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& logicalY);
 
-// Whether the current GL context is at least version `major`.0 or offers `extension`.
-bool glOffers(int major, const char* extension);
-
-// Logical pixels to drawing units, textured alpha-blended quads.
+// Makes ready to draw into the window as it is now.
 void setup2D();
 
-// Clears the colour buffer to the clear colour.
+// Clears the frame to transparent black.
 void clearColourBuffer();
 
-// Waits until OpenGL has drawn everything sent to it, then shows the back buffer if
+// Waits until the renderer has drawn everything sent to it, then shows the frame if
 // asked; for measuring what a frame costs.
 void finishDrawing(bool show);
 
-// The whole window's back buffer as drawn so far, rows top first: at scale 1 with
-// no margin, the logical screen pixel for pixel.
+// The whole window as drawn so far, rows top first: at scale 1 with no margin, the
+// logical screen pixel for pixel.
 Pixels readFramebuffer();
+
+enum class RendererKind;
+// The window opened again at its size with the other drawing path, every picture
+// loaded into it (for tests that compare the paths).
+void switchRenderer(RendererKind kind);
 
 // Calls the fatal hook, closes the audio device (so no library speaks after the
 // message), prints "varnok: <message>" on standard error and ends the process with

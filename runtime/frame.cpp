@@ -1,9 +1,5 @@
 #include "runtime/frame.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +7,7 @@
 
 #include "runtime/display.h"
 #include "runtime/image.h"
+#include "runtime/renderer.h"
 
 namespace {
 
@@ -30,74 +27,31 @@ constexpr float layersWorthASnapshot = 3, layersWorthANewOne = 1;
 
 float windowArea() { return static_cast<float>(screenWidth) * static_cast<float>(screenHeight); }
 
-std::vector<Command> pending;  // recorded, not yet sent to GL
-std::vector<Command> issued;   // sent to GL during this frame (read back early)
+std::vector<Command> pending;  // recorded, not yet sent to the renderer
+std::vector<Command> issued;   // sent to the renderer during this frame (read back early)
 std::vector<Command> shown;    // the frame presented last
 uint32_t boundTexture = 0;
 uint64_t boundSerial = 0;
 
-// The back buffer after a run of commands that frames keep repeating (the dimmed
-// board under the victory's moving letters), so the run is copied, not drawn again.
-GLuint snapshotTexture = 0;
-int snapshotWidth = 0, snapshotHeight = 0;  // the texture's, a power of two each
+// The frame after a run of commands that frames keep repeating (the dimmed board
+// under the victory's moving letters), so the run is copied, not drawn again.
 std::vector<Command> snapshotRun;
 
-// The window and where the logical screen lies in it (GL counts rows from the bottom).
+// The window and where the logical screen lies in it.
 int windowWidth = 0, windowHeight = 0;
 Letterbox area;
-float marginColour[3] = {0, 0, 0};
-bool marginsPainted = false;  // in the frame being drawn
-bool drawing = false;         // commands of this frame went to the target since it was shown
+bool drawing = false;  // commands of this frame went to the target since it was shown
 
-// The canvas: the logical screen at the window's scale, off screen, keeping the
-// last frame, so that a frame is drawn again only where it differs from the last
-// one (a moving line, a letter) and then copied to the window whole. Where the
-// window's back buffer keeps what is drawn in it, it serves instead. Without
-// either, frames go to the window and are drawn whole.
-GLuint canvasFramebuffer = 0, canvasTexture = 0;
-bool targetHoldsShown = false;  // the canvas or kept back buffer holds the frame shown
+// Where the renderer keeps the last frame (an off-screen canvas, a back buffer
+// that is not swapped, the window's own pixels), a frame is drawn again only
+// where it differs from the last one (a moving line, a letter). Otherwise frames
+// are drawn whole.
+bool targetHoldsShown = false;  // the target holds the frame shown
 
-bool backBufferKept = false;
 bool redrawnInParts = false;  // the frame being drawn: only where `dirty` says
 std::vector<WindowRect> changedParts;
 
-int areaBottom() { return windowHeight - area.y - area.height; }
-
-// Where the target's logical screen starts, in GL's pixels.
-int targetX() { return canvasFramebuffer ? 0 : area.x; }
-int targetY() { return canvasFramebuffer ? 0 : areaBottom(); }
-
-// Every frame drawn on the window paints the margins too: after a swap the back
-// buffer's are undefined.
-void paintMargins() {
-    if (marginsPainted) return;
-    marginsPainted = true;
-    if (area.width == windowWidth && area.height == windowHeight) return;
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(marginColour[0], marginColour[1], marginColour[2], 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0);
-    glEnable(GL_SCISSOR_TEST);
-}
-
-// A rectangle of the target's logical screen in its pixels, rows from the top,
-// right and bottom edges excluded.
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-    bool meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    long pixels() const { return static_cast<long>(x1 - x0) * (y1 - y0); }
-    // The bounding box of both.
-    PixelRect joined(const PixelRect& o) const {
-        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-    }
-};
-
 PixelRect wholeArea() { return {0, 0, area.width, area.height}; }
-
-void scissorTo(const PixelRect& r) {
-    glScissor(targetX() + r.x0, targetY() + area.height - r.y1, r.x1 - r.x0, r.y1 - r.y0);
-}
 
 // The pixels a command may touch: its quad widened to whole pixels and one more,
 // whatever the rasteriser's rounding.
@@ -181,85 +135,32 @@ void findDifferences(const std::vector<Command>& frame, const std::vector<Comman
 }
 
 void forgetSnapshot() {
-    if (snapshotTexture) glDeleteTextures(1, &snapshotTexture);
-    snapshotTexture = 0;
+    if (hasRenderer()) renderer().forgetSnapshot();
     snapshotRun.clear();
 }
 
-void forgetCanvas() {
-    if (canvasFramebuffer) glDeleteFramebuffers(1, &canvasFramebuffer);
-    if (canvasTexture) glDeleteTextures(1, &canvasTexture);
-    canvasFramebuffer = canvasTexture = 0;
-    targetHoldsShown = false;
-}
-
-void makeCanvas() {
-    forgetCanvas();
-    if (backBufferKept || !glOffers(3, "GL_ARB_framebuffer_object")) return;
-    glGenTextures(1, &canvasTexture);
-    glBindTexture(GL_TEXTURE_2D, canvasTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, area.width, area.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &canvasFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvasTexture, 0);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) forgetCanvas();
-    glGetError();
-}
-
-// Before a frame's first command: the canvas, or the window with its margins.
+// Before a frame's first command.
 void beginDrawing() {
     if (drawing) return;
     drawing = true;
-    if (canvasFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer);
-    else if (!redrawnInParts) paintMargins();
-    scissorTo(wholeArea());
+    renderer().begin(redrawnInParts);
+    renderer().clip(wholeArea());
 }
 
-// A rectangle of the logical screen (rows from the top) in the window's pixels.
-WindowRect inWindow(const PixelRect& r) {
-    return {area.x + r.x0, areaBottom() + area.height - r.y1, r.x1 - r.x0, r.y1 - r.y0};
-}
+// A rectangle of the logical screen in the window's pixels.
+WindowRect inWindow(const PixelRect& r) { return {area.x + r.x0, area.y + r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
 
-// After a frame's commands: the canvas goes to the window, margins round it.
+// After a frame's commands.
 void endDrawing() {
     if (!drawing) return;
     drawing = false;
-    if (!canvasFramebuffer) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    marginsPainted = false;
-    paintMargins();
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, canvasFramebuffer);
-    glBlitFramebuffer(0, 0, area.width, area.height, area.x, areaBottom(), area.x + area.width,
-                      areaBottom() + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glEnable(GL_SCISSOR_TEST);
+    renderer().end();
 }
 
 void issue(const Command& c) {
     beginDrawing();
-    if (c.clear) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
-    glBindTexture(GL_TEXTURE_2D, c.texture);
-    glPushMatrix();
-    glTranslatef(c.x, c.y, 0);
-    glBegin(GL_QUADS);
-    glTexCoord2f(c.u0, c.v0);
-    glVertex2f(0, 0);
-    glTexCoord2f(c.u0, c.v1);
-    glVertex2f(0, c.h);
-    glTexCoord2f(c.u1, c.v1);
-    glVertex2f(c.w, c.h);
-    glTexCoord2f(c.u1, c.v0);
-    glVertex2f(c.w, 0);
-    glEnd();
-    glPopMatrix();
+    if (c.clear) renderer().clear();
+    else renderer().draw(Quad{c.texture, c.x, c.y, c.w, c.h, c.u0, c.v0, c.u1, c.v1});
 }
 
 float coveredArea(const std::vector<Command>& frame, size_t from, size_t to) {
@@ -269,31 +170,11 @@ float coveredArea(const std::vector<Command>& frame, size_t from, size_t to) {
 }
 
 void takeSnapshot(const std::vector<Command>& frame, size_t run) {
-    if (!snapshotTexture) {
-        snapshotWidth = nextPowerOfTwo(area.width);
-        snapshotHeight = nextPowerOfTwo(area.height);
-        glGenTextures(1, &snapshotTexture);
-        glBindTexture(GL_TEXTURE_2D, snapshotTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, snapshotWidth, snapshotHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    glBindTexture(GL_TEXTURE_2D, snapshotTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, targetX(), targetY(), area.width, area.height);
+    renderer().takeSnapshot();
     snapshotRun.assign(frame.begin(), frame.begin() + static_cast<long>(run));
 }
 
-void drawSnapshot() {
-    // The copy holds the framebuffer's bottom row first, so it is drawn upside down
-    // (from the bottom edge with a negative height); unblended and texel for pixel
-    // over the area it was copied from, it is exact.
-    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-    const float u = static_cast<float>(area.width) / static_cast<float>(snapshotWidth);
-    const float v = static_cast<float>(area.height) / static_cast<float>(snapshotHeight);
-    glDisable(GL_BLEND);
-    issue(Command{false, snapshotTexture, 0, 0, h, w, -h, 0, 0, u, v});
-    glEnable(GL_BLEND);
-}
+void drawSnapshot() { renderer().drawSnapshot(); }
 
 bool startsWithSnapshotRun(const std::vector<Command>& frame) {
     return !snapshotRun.empty() && commonRun(frame, snapshotRun) == snapshotRun.size();
@@ -323,7 +204,7 @@ void issueFrame(const std::vector<Command>& frame, const std::vector<Command>& p
 // Redraws only where the frame differs from the one the canvas holds, when that is
 // under half the screen; returns false when the frame is better drawn whole.
 bool redrawDifferences(const std::vector<Command>& frame, const std::vector<Command>& previous) {
-    if ((!canvasFramebuffer && !backBufferKept) || !targetHoldsShown) return false;
+    if (!renderer().keepsFrames() || !targetHoldsShown) return false;
     findDifferences(frame, previous);
     long changed = 0;
     for (const PixelRect& d : dirty) changed += d.pixels();
@@ -334,7 +215,7 @@ bool redrawDifferences(const std::vector<Command>& frame, const std::vector<Comm
     size_t start = fromSnapshot ? snapshotRun.size() : 0;
     for (const PixelRect& d : dirty) {
         beginDrawing();
-        scissorTo(d);
+        renderer().clip(d);
         if (fromSnapshot) drawSnapshot();
         for (size_t k = start; k < frame.size(); ++k)
             if (pixelsOf(frame[k]).meets(d)) issue(frame[k]);
@@ -386,16 +267,11 @@ bool submitFrame() {
     targetHoldsShown = true;
     shown.swap(pending);  // the buffers swap roles, so a frame allocates nothing
     pending.clear();
-    marginsPainted = false;
+    renderer().frameDone();
     return changed;
 }
 
 const std::vector<WindowRect>& changedWindowParts() { return changedParts; }
-
-void keepBackBuffer(bool kept) {
-    backBufferKept = kept;
-    if (kept) forgetCanvas();
-}
 
 void forgetShownFrame() {
     shown.clear();
@@ -406,12 +282,7 @@ void setDrawingArea(int width, int height, const Letterbox& box, const unsigned 
     windowWidth = width;
     windowHeight = height;
     area = box;
-    for (int k = 0; k < 3; ++k) marginColour[k] = static_cast<float>(margin[k]) / 255.0f;
-    makeCanvas();
-    glViewport(targetX(), targetY(), area.width, area.height);
-    glEnable(GL_SCISSOR_TEST);
-    scissorTo(wholeArea());
+    renderer().setDrawingArea(width, height, box, margin);
     forgetSnapshot();
     forgetShownFrame();
-    marginsPainted = false;
 }

@@ -1,7 +1,5 @@
 #include "runtime/image.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,12 +10,9 @@
 #include "runtime/display.h"
 #include "runtime/frame.h"
 #include "runtime/png_io.h"
+#include "runtime/renderer.h"
 
 namespace {
-// Shared by every load so that textures are cleared without a fresh buffer each
-// time; it only grows and always holds zeros.
-std::unique_ptr<unsigned char[]> uploadScratch;
-int uploadScratchPixels = 0;
 uint64_t nextSerial = 1;
 int currentSet = 1;
 bool screenShrunk = false;
@@ -66,47 +61,6 @@ TexelRect largestClearRect(const Pixels& p) {
     return best;
 }
 
-// Half the size (at least 1), each texel the mean of the four it stands for.
-Pixels halved(const Pixels& p) {
-    Pixels h;
-    h.width = std::max(1, p.width / 2);
-    h.height = std::max(1, p.height / 2);
-    h.rgba.resize(static_cast<size_t>(h.width) * h.height * 4);
-    auto at = [&p](int x, int y) {
-        return &p.rgba[(static_cast<size_t>(std::min(y, p.height - 1)) * p.width + std::min(x, p.width - 1)) * 4];
-    };
-    for (int y = 0; y < h.height; ++y)
-        for (int x = 0; x < h.width; ++x)
-            for (int k = 0; k < 4; ++k) {
-                int sum = at(2 * x, 2 * y)[k] + at(2 * x + 1, 2 * y)[k] + at(2 * x, 2 * y + 1)[k] +
-                          at(2 * x + 1, 2 * y + 1)[k];
-                h.rgba[(static_cast<size_t>(y) * h.width + x) * 4 + k] = static_cast<unsigned char>((sum + 2) / 4);
-            }
-    return h;
-}
-
-// Mipmap levels made here rather than by the GL, which on a software renderer
-// compiles code for it at the first picture: a tenth of a second before the title.
-void uploadMipmaps(Pixels level) {
-    for (int k = 1; level.width > 1 || level.height > 1; ++k) {
-        level = halved(level);
-        glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.rgba.data());
-    }
-}
-
-// The picture in the top-left corner of a clear texture of w x h.
-Pixels padded(const Pixels& p, int w, int h) {
-    Pixels out;
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    for (int y = 0; y < p.height; ++y)
-        std::copy_n(&p.rgba[static_cast<size_t>(y) * p.width * 4], static_cast<size_t>(p.width) * 4,
-                    &out.rgba[static_cast<size_t>(y) * w * 4]);
-    return out;
-}
-
 // Texels this far from the clear middle may still be sampled into it: bilinear
 // filtering and the mipmap levels of windows down to a quarter of the screen.
 constexpr int holeMargin = 8;
@@ -122,22 +76,6 @@ int nextPowerOfTwo(int n) {
     return m + 1;
 }
 
-int uploadScratchSize() { return uploadScratchPixels; }
-
-namespace {
-int padding = -1;  // -1 until asked: whether textures are padded to powers of two
-}
-
-bool texturesPadded() {
-    if (padding < 0) {
-        // Any size is allowed from OpenGL 2.0 on, or with the extension.
-        padding = glOffers(2, "GL_ARB_texture_non_power_of_two") ? 0 : 1;
-    }
-    return padding == 1;
-}
-
-void padTextures(bool padded) { padding = padded ? 1 : 0; }
-
 std::string picturePathInSet(const std::string& path, int n) {
     size_t slash = path.find('/');
     if (n == 1 || slash == std::string::npos) return path;
@@ -150,11 +88,14 @@ void usePictureSet(int n, bool shrunk) {
     if (n == currentSet && shrunk == screenShrunk) return;
     currentSet = n;
     screenShrunk = shrunk;
+    reloadPictures();
+}
+
+void reloadPictures() {
     for (Image* image : liveImages()) image->load();
 }
 
 Image::Image(const char* file, bool smaller) : path(file), drawnSmaller(smaller) {
-    glGenTextures(1, &texture);
     load();
     liveImages().push_back(this);
 }
@@ -170,7 +111,7 @@ std::unique_ptr<Image> loadOptionalImage(const char* path, bool drawnSmaller, st
 Image::~Image() {
     std::vector<Image*>& images = liveImages();
     images.erase(std::find(images.begin(), images.end(), this));
-    glDeleteTextures(1, &texture);
+    if (texture && hasRenderer()) renderer().freeTexture(texture);
 }
 
 void Image::load() {
@@ -196,34 +137,10 @@ void Image::load() {
     if (!reason.empty()) fatalError("cannot load picture \"" + path + "\": " + reason);
     serial = nextSerial++;
 
-    glBindTexture(GL_TEXTURE_2D, texture);
-    // A picture drawn smaller than its texels: a level between once and twice the
-    // drawn size, filtered, neither shimmers nor blurs. Others go without: mipmaps
-    // cost a third more memory, and a software renderer compiles code for them.
-    const bool mipmaps = drawnSmaller || screenShrunk;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
-    int tw = pixels.width, th = pixels.height;
-    if (texturesPadded()) {
-        tw = nextPowerOfTwo(pixels.width);
-        th = nextPowerOfTwo(pixels.height);
-        int n = tw * th;
-        if (n > uploadScratchPixels) {
-            uploadScratchPixels = n;
-            uploadScratch.reset(new unsigned char[static_cast<size_t>(n) * 4]);
-            std::memset(uploadScratch.get(), 0, static_cast<size_t>(n) * 4);
-        }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch.get());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pixels.rgba.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-    }
-    if (mipmaps) uploadMipmaps(tw == pixels.width && th == pixels.height ? pixels : padded(pixels, tw, th));
-    glGetError();
-    uMax = static_cast<float>(pixels.width) / static_cast<float>(tw);
-    vMax = static_cast<float>(pixels.height) / static_cast<float>(th);
+    // Mipmaps only for a picture drawn smaller than its texels: they cost a third
+    // more memory, and GL on a software renderer compiles code for them.
+    if (texture) renderer().freeTexture(texture);
+    texture = renderer().makeTexture(pixels, drawnSmaller || screenShrunk, uMax, vMax);
     findHole(pixels);
 }
 

@@ -8,9 +8,8 @@
 
 struct Pixels;
 
-// One picture as one texture, of the picture's own size where the GL allows it,
-// else padded to power-of-two sides; drawn as a quad in
-// logical pixels with its top-left corner at the given point. Its size is that of
+// One picture as one texture of the renderer in use; drawn as a quad in logical
+// pixels with its top-left corner at the given point. Its size is that of
 // the file at `path`, whichever picture set the texture comes from. A picture with
 // a large see-through middle (a frame) is drawn at its own size as the four bands
 // round that middle, which leaves the same pixels for less work.
@@ -37,13 +36,13 @@ public:
     int32_t height = 0;
     float uMax = 0;
     float vMax = 0;
-    uint64_t serial = 0;  // unique for the run, unlike the texture name
+    uint64_t serial = 0;  // unique for the run, unlike the texture
     // The see-through middle skipped when drawn at its own size, in logical pixels
     // from the picture's top-left corner; empty for none.
     int holeLeft = 0, holeTop = 0, holeRight = 0, holeBottom = 0;
 
 private:
-    friend void usePictureSet(int n, bool shrunk);
+    friend void reloadPictures();
     void load();
     void findHole(const Pixels& pixels);
     std::string path;
@@ -65,13 +64,8 @@ void usePictureSet(int n, bool shrunk = false);
 int pictureSet();
 std::string picturePathInSet(const std::string& path, int n);
 
+// Loads every live picture again (into a renderer just put in place).
+void reloadPictures();
+
 // The smallest power of two >= n, for 1 <= n <= 2^30.
 int nextPowerOfTwo(int n);
-
-// Size in pixels of the shared zero buffer that padded textures are cleared from.
-int uploadScratchSize();
-
-// Whether new textures are padded to power-of-two sides: only where the GL needs
-// it. padTextures overrides that for the pictures loaded after it (for tests).
-bool texturesPadded();
-void padTextures(bool padded);

@@ -2,11 +2,10 @@
 // would clash with the game's names elsewhere.
 #include "runtime/present.h"
 
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -27,22 +26,15 @@ bool listHas(const char* list, std::string_view name) {
     return false;
 }
 
-// A hardware driver may copy without waiting for the screen's refresh, and tear.
-bool softwareRenderer() {
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer) return false;
-    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
-        if (std::strstr(renderer, name)) return true;
-    return false;
-}
-
 }  // namespace
 
-bool offerPartialPresent(SDL_Window* window) {
+bool offerPartialPresent(SDL_Window* window, bool softwareGl) {
     copySubBuffer = nullptr;
+    // A hardware driver may copy without waiting for the screen's refresh, and tear.
+    if (!softwareGl) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !softwareRenderer()) return false;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     Display* x = info.info.x11.display;
     if (!query || !listHas(query(x, DefaultScreen(x)), "GLX_MESA_copy_sub_buffer")) return false;
@@ -54,4 +46,14 @@ bool offerPartialPresent(SDL_Window* window) {
 
 void presentPart(int x, int y, int width, int height) {
     if (copySubBuffer) copySubBuffer(display, drawable, x, y, width, height);
+}
+
+bool xServerOffersDri() {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    int opcode = 0, event = 0, error = 0;
+    bool offered =
+        XQueryExtension(x, "DRI3", &opcode, &event, &error) || XQueryExtension(x, "DRI2", &opcode, &event, &error);
+    XCloseDisplay(x);
+    return offered;
 }

@@ -997,7 +997,7 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
         const char* out;  // the start of standard output
         const char* err;  // the start of standard error
     } cases[] = {
-        {{"--help"}, 0, "Usage: varnok [--scale N] [--windowed | --fullscreen]\n", ""},
+        {{"--help"}, 0, "Usage: varnok [--scale N] [--windowed | --fullscreen] [--renderer gl|software]\n", ""},
         {{"--version"}, 0, "varnok " VARNOK_VERSION "\n", ""},
         {{"--scale", "9"},
          2,
@@ -1534,6 +1534,55 @@ TEST(WithoutADevice, NoSoundDeviceIsOneLineAndTheGamePlays) {
     ASSERT_EQ(errLines.size(), 1u) << game.err();
     EXPECT_EQ(errLines[0].rfind("varnok: no sound device could be opened (", 0), 0u) << errLines[0];
     EXPECT_TRUE(errLines[0].ends_with("); the game plays silently")) << errLines[0];
+}
+
+// The drawing path: Xvfb offers no direct rendering, so the game draws on the CPU by
+// itself and then maps no GL library at all (nor the LLVM that Mesa's llvmpipe
+// brings); the command line, else VARNOK_RENDERER, asks for either path. An unknown
+// name in the environment is said in one line and the game chooses by itself.
+TEST(DrawingPath, ChosenByTheMachineOrAsAskedAndPlaysEitherWay) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> env;
+        std::vector<std::string> args;
+        bool gl;
+        const char* err;
+    } cases[] = {
+        {"automatic", {{"VARNOK_RENDERER", ""}}, {"--scale", "1"}, false, ""},
+        {"environment gl", {{"VARNOK_RENDERER", "gl"}}, {"--scale", "1"}, true, ""},
+        {"command line gl", {{"VARNOK_RENDERER", ""}}, {"--scale", "1", "--renderer", "gl"}, true, ""},
+        {"command line over environment",
+         {{"VARNOK_RENDERER", "gl"}},
+         {"--renderer=software", "--scale", "1"},
+         false,
+         ""},
+        {"unknown in the environment",
+         {{"VARNOK_RENDERER", "vulkan"}},
+         {"--scale", "1"},
+         false,
+         "varnok: VARNOK_RENDERER is \"vulkan\", not \"gl\" or \"software\"; it is ignored\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        Game game(box, c.env, true, c.args);
+        ASSERT_TRUE(waitTitle(game));
+        ASSERT_TRUE(enterLevel1(game, level1Start));
+        slideRow1Right(game);
+        ASSERT_TRUE(waitBoard(game, afterRow1Right, std::string("slid-") + c.name));
+        std::string mapped;
+        for (const std::string& line : lines(readText("/proc/" + std::to_string(game.pid()) + "/maps")))
+            for (const char* library : {"libGL", "libLLVM", "_dri.so", "libgallium"})
+                if (line.find(library) != std::string::npos && mapped.find(library) == std::string::npos)
+                    mapped += std::string(library) + " ";
+        if (c.gl) {
+            EXPECT_NE(mapped.find("libGL"), std::string::npos) << mapped;
+        } else {
+            EXPECT_EQ(mapped, "") << "the CPU's path maps GL libraries";
+        }
+        expectCleanExit(game);
+        EXPECT_EQ(game.err(), c.err);
+    }
 }
 
 // A save reaches the disk: the new file is synced before it is renamed over the old

@@ -14,7 +14,9 @@
 #include "runtime/display.h"
 #include "runtime/frame.h"
 #include "runtime/framepump.h"
+#include "runtime/gl_renderer.h"
 #include "runtime/image.h"
+#include "runtime/renderer.h"
 #include "tests/gl/fixture_assets.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/scripted_platform.h"
@@ -89,6 +91,9 @@ fs::path DrawingTest::folder;
 }  // namespace
 
 TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
+    if (const char* asked = std::getenv("VARNOK_RENDERER")) {
+        ASSERT_STREQ(renderer().name(), asked) << "the tests run on the path they are named for";
+    }
     // 5x3 picture: red with a transparent middle column.
     writePicture("odd.png", 5, 3,
                  [](int x, int, unsigned char* p) { p[0] = 255, p[1] = 0, p[2] = 0, p[3] = x == 2 ? 0 : 255; });
@@ -114,7 +119,37 @@ TEST_F(DrawingTest, PicturesLandWhereDrawnAtTheirSize) {
     EXPECT_EQ(at(frame, 251, 50), black);
 }
 
+TEST_F(DrawingTest, SeeThroughPicturesBlendOverWhatIsBelow) {
+    // Strips of one colour at five alphas over the blue tile, once and stacked
+    // three times (as the victory stacks its dimmers): each pixel is
+    // source * alpha + below * (1 - alpha), rounded either way.
+    const int alphas[] = {0, 64, 128, 200, 255};
+    writePicture("strips.png", 50, 10, [&](int x, int, unsigned char* p) {
+        p[0] = 250, p[1] = 120, p[2] = 10, p[3] = static_cast<unsigned char>(alphas[x / 10]);
+    });
+    Image tile("gfx/tiles/a.png"), strips("strips.png");
+    tile.draw(0, 0);
+    strips.draw(5, 5);
+    for (int k = 0; k < 3; ++k) strips.draw(5, 40);
+    Pixels frame = readFramebuffer();
+    const Pixel below = of(tileColour('A', false));
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alphas[s]);
+        const double a = alphas[s] / 255.0;
+        for (int layers : {1, 3}) {
+            double r = below.r, g = below.g, b = below.b;
+            for (int k = 0; k < layers; ++k)
+                r = 250 * a + r * (1 - a), g = 120 * a + g * (1 - a), b = 10 * a + b * (1 - a);
+            Pixel p = at(frame, 5 + s * 10 + 5, layers == 1 ? 10 : 45);
+            EXPECT_NEAR(p.r, r, layers) << layers << " layers";
+            EXPECT_NEAR(p.g, g, layers) << layers << " layers";
+            EXPECT_NEAR(p.b, b, layers) << layers << " layers";
+        }
+    }
+}
+
 TEST_F(DrawingTest, TexturesArePaddedOnlyWhereTheGLNeedsIt) {
+    if (std::string(renderer().name()) != "gl") GTEST_SKIP() << "the CPU keeps pictures at their size";
     EXPECT_FALSE(texturesPadded()) << "any OpenGL from 2.0 takes textures of any size";
     writePicture("wide.png", 600, 300, [](int, int, unsigned char* p) { p[3] = 255; });
     {
@@ -410,7 +445,7 @@ TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
 }
 
 // Under X with a software renderer, a frame in which a row moves reaches the window
-// as that row's strip alone (in GL's rows, from the bottom).
+// as that row's strip alone.
 TEST_F(DrawingTest, AMovingRowReachesTheWindowAsItsStrip) {
     EXPECT_TRUE(framesShownInParts());
     ScriptedPlatform sp;
@@ -428,8 +463,8 @@ TEST_F(DrawingTest, AMovingRowReachesTheWindowAsItsStrip) {
         ASSERT_EQ(parts.size(), 1u);
         const WindowRect& strip = parts[0];
         const int rowTop = boardTop() + boardView.tileSize, rowBottom = rowTop + boardView.tileSize;
-        EXPECT_LE(strip.y, 480 - rowBottom);
-        EXPECT_GE(strip.y + strip.height, 480 - rowTop);
+        EXPECT_LE(strip.y, rowTop);
+        EXPECT_GE(strip.y + strip.height, rowBottom);
         EXPECT_LE(strip.height, boardView.tileSize + 4) << "one row and a pixel's rounding each side";
     }
     leftDown = 0;

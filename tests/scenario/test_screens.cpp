@@ -18,6 +18,7 @@
 #include "puzzle/levels.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
+#include "runtime/renderer.h"
 #include "tests/harness/files.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/press_points.h"
@@ -1094,6 +1095,53 @@ TEST_F(ScaledScreensTest, EveryScaleShowsTheSameScreenWithBackdropMargins) {
                     wrongMargin += !std::equal(px, px + 3, backdropColour);
                 }
             EXPECT_EQ(wrongMargin, 0) << "margin pixels not in the backdrop's colour";
+        }
+    }
+}
+
+// Both drawing paths show the same screens at every scale. Where they may differ:
+// the GL rounds its blending and filtering its own way, wraps its filtering round a
+// picture's edges, and samples a picture placed between pixels there, where the CPU
+// places it on the nearest whole pixel. Stated as: the mean difference under one level
+// per channel, and under 1% of the channels more than 24 levels apart (edges of
+// pictures placed between pixels at a fractional scale).
+TEST_F(ScaledScreensTest, BothDrawingPathsShowTheSameScreens) {
+    const RendererKind first = std::string(renderer().name()) == "gl" ? RendererKind::Gl : RendererKind::Software;
+    const RendererKind other = first == RendererKind::Gl ? RendererKind::Software : RendererKind::Gl;
+    const std::vector<Scaled> sizes = {
+        {"1x", 320, 480, {0, 0, 320, 480}}, scale15Tall, scale2Wide, scale25, {"3x", 960, 1440, {0, 0, 960, 1440}}};
+    for (const char* screen : {"title", "level 1"}) {
+        SCOPED_TRACE(screen);
+        auto capture = [&] {
+            std::vector<Pixels> shots;
+            setWindowSize(320, 480);
+            SetUp();
+            if (std::string(screen) != "title") enterLevel(0, 0);
+            for (const Scaled& s : sizes)
+                sp->resizeWindow(s.width, s.height).after(200, [&] { shots.push_back(readFramebuffer()); });
+            sp->quit();
+            runUntilQuit();
+            return shots;
+        };
+        std::vector<Pixels> mine = capture();
+        switchRenderer(other);
+        std::vector<Pixels> theirs = capture();
+        switchRenderer(first);
+        ASSERT_EQ(mine.size(), sizes.size());
+        ASSERT_EQ(theirs.size(), sizes.size());
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            SCOPED_TRACE(sizes[k].name);
+            ASSERT_EQ(mine[k].rgba.size(), theirs[k].rgba.size());
+            long total = 0, far = 0, channels = 0;
+            for (size_t i = 0; i < mine[k].rgba.size(); ++i) {
+                if (i % 4 == 3) continue;
+                int d = std::abs(mine[k].rgba[i] - theirs[k].rgba[i]);
+                total += d;
+                far += d > 24;
+                ++channels;
+            }
+            EXPECT_LT(static_cast<double>(total) / static_cast<double>(channels), 1.0) << "mean difference";
+            EXPECT_LT(static_cast<double>(far) / static_cast<double>(channels), 0.01) << "share far apart";
         }
     }
 }

@@ -9,9 +9,11 @@
 #include "math/random.h"
 #include "math/vec.h"
 #include "runtime/framepump.h"
+#include "runtime/gl_renderer.h"
 #include "runtime/image.h"
 #include "runtime/png_io.h"
 #include "tests/harness/files.h"
+#include "runtime/renderer.h"
 #include "tests/harness/scripted_platform.h"
 
 TEST(Vectors, DefaultsAndArithmetic) {
@@ -180,4 +182,39 @@ TEST(Pictures, AnOversizedHeaderIsRefusedBeforeDecoding) {
     EXPECT_EQ(w, 8192);
     Pixels pixels;
     EXPECT_NE(decodePng(path, pixels), "");
+TEST(DrawingPath, ChosenByTheCommandLineThenTheEnvironmentThenTheMachine) {
+    const struct {
+        const char *commandLine, *environment;
+        bool gpu;
+        RendererKind expected;
+        bool noted;  // the environment's value was passed over, with a line saying so
+    } cases[] = {
+        {"", "", false, RendererKind::Software, false},
+        {"", "", true, RendererKind::Gl, false},
+        {"gl", "", false, RendererKind::Gl, false},
+        {"software", "", true, RendererKind::Software, false},
+        {"", "gl", false, RendererKind::Gl, false},
+        {"", "software", true, RendererKind::Software, false},
+        {"software", "gl", true, RendererKind::Software, false},
+        {"gl", "software", false, RendererKind::Gl, false},
+        {"", "vulkan", true, RendererKind::Gl, true},
+        {"", "SOFTWARE", false, RendererKind::Software, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "--renderer \"" << c.commandLine << "\", VARNOK_RENDERER \"" << c.environment
+                                        << "\", gpu " << c.gpu);
+        std::string note;
+        EXPECT_EQ(chooseRenderer({c.commandLine, c.environment, c.gpu}, note), c.expected);
+        EXPECT_EQ(!note.empty(), c.noted) << note;
+        if (c.noted) {
+            EXPECT_NE(note.find(c.environment), std::string::npos) << note;
+        }
+    }
+}
+
+TEST(DrawingPath, AGLThatDrawsOnTheCPUIsToldByItsName) {
+    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "swrast"})
+        EXPECT_TRUE(isSoftwareGl(name)) << name;
+    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23)", ""})
+        EXPECT_FALSE(isSoftwareGl(name)) << name;
 }

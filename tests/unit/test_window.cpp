@@ -101,7 +101,8 @@ TEST(CommandLineOptions, Table) {
         CommandLine::Action action;
         double scale;
         int fullscreen;
-        const char* error;  // part of the message, for Wrong
+        const char* error;          // part of the message, for Wrong
+        const char* renderer = "";  // the drawing path asked for
     } cases[] = {
         {{}, CommandLine::Play, 0, -1, ""},
         {{"--scale", "2"}, CommandLine::Play, 2, -1, ""},
@@ -125,6 +126,11 @@ TEST(CommandLineOptions, Table) {
         {{"--full"}, CommandLine::Wrong, 0, -1, "unknown option \"--full\""},
         {{"level1"}, CommandLine::Wrong, 0, -1, "unknown option \"level1\""},
         {{"--help", "--bogus"}, CommandLine::Wrong, 0, -1, "unknown option \"--bogus\""},
+        {{"--renderer", "software"}, CommandLine::Play, 0, -1, "", "software"},
+        {{"--renderer=gl", "--scale", "2"}, CommandLine::Play, 2, -1, "", "gl"},
+        {{"--renderer"}, CommandLine::Wrong, 0, -1, "--renderer needs \"gl\" or \"software\""},
+        {{"--renderer", "GL"}, CommandLine::Wrong, 0, -1, "not \"GL\""},
+        {{"--renderer="}, CommandLine::Wrong, 0, -1, "not \"\""},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -133,6 +139,9 @@ TEST(CommandLineOptions, Table) {
         EXPECT_EQ(command.action, c.action) << shown;
         EXPECT_EQ(command.scale, c.scale) << shown;
         EXPECT_EQ(command.fullscreen, c.fullscreen) << shown;
+        if (c.action == CommandLine::Play) {
+            EXPECT_EQ(command.renderer, c.renderer) << shown;
+        }
         EXPECT_NE(command.error.find(c.error), std::string::npos) << shown << ": " << command.error;
         if (c.action != CommandLine::Wrong) {
             EXPECT_EQ(command.error, "") << shown;

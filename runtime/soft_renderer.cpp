@@ -1,0 +1,320 @@
+#include "runtime/soft_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+uint32_t pack(const unsigned char* rgba) {
+    return static_cast<uint32_t>(rgba[3]) << 24 | static_cast<uint32_t>(rgba[0]) << 16 |
+           static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
+}
+
+// a * b / 255, rounded.
+inline uint32_t scale255(uint32_t t) {
+    t += 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Non-premultiplied source over the target, as glBlendFunc(SRC_ALPHA, ONE_MINUS_SRC_ALPHA).
+void blendRow(uint32_t* to, const uint32_t* from, int n) {
+    for (int k = 0; k < n; ++k) {
+        const uint32_t s = from[k], a = s >> 24;
+        if (a == 255) {
+            to[k] = s & 0xffffff;
+        } else if (a != 0) {
+            const uint32_t d = to[k], b = 255 - a;
+            const uint32_t r = scale255(((s >> 16) & 255) * a + ((d >> 16) & 255) * b);
+            const uint32_t g = scale255(((s >> 8) & 255) * a + ((d >> 8) & 255) * b);
+            const uint32_t bl = scale255((s & 255) * a + (d & 255) * b);
+            to[k] = r << 16 | g << 8 | bl;
+        }
+    }
+}
+
+struct Level {
+    int width = 0, height = 0;
+    std::vector<uint32_t> texels;  // 0xAARRGGBB, not premultiplied
+};
+
+Level levelOf(const Pixels& p) {
+    Level level{p.width, p.height, std::vector<uint32_t>(static_cast<size_t>(p.width) * p.height)};
+    for (size_t k = 0; k < level.texels.size(); ++k) level.texels[k] = pack(&p.rgba[k * 4]);
+    return level;
+}
+
+// Where a column (or row) of a picture scaled to `size` samples `level` of `texels`:
+// the two texels and the second one's weight in 256ths, wrapping round the edges as
+// the GL's default texture wrap does.
+struct Tap {
+    int first = 0, second = 0, weight = 0;
+};
+Tap tapFor(int at, int size, int texels) {
+    const double s = (at + 0.5) * texels / size - 0.5;
+    const double whole = std::floor(s);
+    Tap tap;
+    tap.weight = static_cast<int>(std::lround((s - whole) * 256));
+    int i = static_cast<int>(whole);
+    if (tap.weight == 256) ++i, tap.weight = 0;
+    tap.first = ((i % texels) + texels) % texels;
+    tap.second = (tap.first + 1) % texels;
+    return tap;
+}
+
+// a and b mixed, b weighing w/256; two channels at a time.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t v = 256 - w;
+    const uint32_t rb = ((a & 0x00ff00ff) * v + (b & 0x00ff00ff) * w + 0x00800080) >> 8 & 0x00ff00ff;
+    const uint32_t ag = (((a >> 8) & 0x00ff00ff) * v + ((b >> 8) & 0x00ff00ff) * w + 0x00800080) >> 8 & 0x00ff00ff;
+    return rb | ag << 8;
+}
+
+class Picture {
+public:
+    Picture(const Pixels& pixels, bool mipmaps) : mipmaps(mipmaps) {
+        levels.reserve(16);  // references to level 0 outlive the making of others
+        levels.push_back(levelOf(pixels));
+    }
+
+    const Level& plain() const { return levels[0]; }
+
+    // The picture at width x height, filtered as the GL filters it: bilinear, from the
+    // mipmap level it would pick for a picture drawn smaller.
+    const Level& sampledFrom(int width, int height) {
+        int level = 0;
+        if (mipmaps) {
+            // The level GL_LINEAR_MIPMAP_NEAREST picks with a bias of -0.5.
+            const double texelsPerPixel =
+                std::max(static_cast<double>(plain().width) / width, static_cast<double>(plain().height) / height);
+            const double lambda = std::log2(texelsPerPixel) - 0.5;
+            if (lambda > 0.5) level = static_cast<int>(std::ceil(lambda + 0.5)) - 1;
+        }
+        while (static_cast<int>(levels.size()) <= level && (levels.back().width > 1 || levels.back().height > 1)) {
+            Pixels p;
+            p.width = levels.back().width;
+            p.height = levels.back().height;
+            p.rgba.resize(levels.back().texels.size() * 4);
+            for (size_t k = 0; k < levels.back().texels.size(); ++k) {
+                const uint32_t t = levels.back().texels[k];
+                p.rgba[k * 4] = static_cast<unsigned char>(t >> 16),
+                           p.rgba[k * 4 + 1] = static_cast<unsigned char>(t >> 8);
+                p.rgba[k * 4 + 2] = static_cast<unsigned char>(t),
+                               p.rgba[k * 4 + 3] = static_cast<unsigned char>(t >> 24);
+            }
+            levels.push_back(levelOf(halved(p)));
+        }
+        return levels[std::min<size_t>(level, levels.size() - 1)];
+    }
+
+    // Columns x0..x1 of row y of the picture scaled to width x height.
+    void sampleRow(int width, int height, int y, int x0, int x1, uint32_t* out) {
+        const Level& from = sampledFrom(width, height);
+        const Tap row = tapFor(y, height, from.height);
+        const uint32_t* top = &from.texels[static_cast<size_t>(row.first) * from.width];
+        const uint32_t* bottom = &from.texels[static_cast<size_t>(row.second) * from.width];
+        const uint32_t rowWeight = static_cast<uint32_t>(row.weight);
+        // Where each column samples, in 65536ths of a texel: (x + 0.5) * texels / size - 0.5.
+        const int64_t step = (static_cast<int64_t>(from.width) << 16) / width;
+        int64_t at = ((static_cast<int64_t>(2 * x0 + 1) * from.width << 16) / (2 * width)) - 32768;
+        for (int x = x0; x < x1; ++x, at += step) {
+            int first = static_cast<int>(at >> 16);  // rounds down on both sides of 0
+            const uint32_t weight = static_cast<uint32_t>((at >> 8) & 255);
+            if (first < 0) first += from.width;
+            if (first >= from.width) first -= from.width;
+            const int second = first + 1 == from.width ? 0 : first + 1;
+            out[x - x0] =
+                lerp(lerp(top[first], top[second], weight), lerp(bottom[first], bottom[second], weight), rowWeight);
+        }
+    }
+
+    // The picture at width x height, resampled once when the size was asked for in
+    // an earlier frame too; null for a size new in frame `frame`, which is sampled as
+    // drawn instead (a zoom asks for a new size every frame).
+    const Level* scaled(int width, int height, unsigned frame) {
+        for (Level& s : copies)
+            if (s.width == width && s.height == height) return &s;
+        if (askedWidth != width || askedHeight != height || askedFrame == frame) {
+            if (askedWidth != width || askedHeight != height) askedFrame = frame;
+            askedWidth = width, askedHeight = height;
+            return nullptr;
+        }
+        Level copy{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+        for (int y = 0; y < height; ++y)
+            sampleRow(width, height, y, 0, width, &copy.texels[static_cast<size_t>(y) * width]);
+        if (copies.size() == 2) copies.erase(copies.begin());
+        copies.push_back(std::move(copy));
+        return &copies.back();
+    }
+
+private:
+    bool mipmaps;
+    std::vector<Level> levels;  // level 0 and the mipmap levels made so far
+    std::vector<Level> copies;  // the last two sizes resampled, oldest first
+    int askedWidth = 0, askedHeight = 0;
+    unsigned askedFrame = 0;
+};
+
+class SoftRenderer : public Renderer {
+public:
+    explicit SoftRenderer(SoftWindow w) : window(std::move(w)) {}
+
+    const char* name() const override { return "software"; }
+
+    uint32_t makeTexture(const Pixels& pixels, bool mipmaps, float& uMax, float& vMax) override {
+        uMax = vMax = 1;
+        pictures.emplace(nextTexture, Picture(pixels, mipmaps));
+        return nextTexture++;
+    }
+
+    void freeTexture(uint32_t texture) override { pictures.erase(texture); }
+
+    void setDrawingArea(int width, int height, const Letterbox& box, const unsigned char margin[3]) override {
+        target = window.target();
+        windowWidth = std::min(width, target.width);
+        windowHeight = std::min(height, target.height);
+        // Pixels the window does not have (a size it has not reached yet) are not drawn.
+        area = box;
+        area.width = std::clamp(std::min(area.width, windowWidth - area.x), 0, area.width);
+        area.height = std::clamp(std::min(area.height, windowHeight - area.y), 0, area.height);
+        marginColour = static_cast<uint32_t>(margin[0]) << 16 | static_cast<uint32_t>(margin[1]) << 8 | margin[2];
+        clipRect = {0, 0, area.width, area.height};
+        marginsPainted = false;
+        forgetSnapshot();
+    }
+
+    bool keepsFrames() const override { return true; }
+
+    void begin(bool inParts) override {
+        if (!inParts) paintMargins();
+    }
+    void end() override {}
+    void frameDone() override {
+        marginsPainted = false;
+        ++frameNumber;
+    }
+
+    void clip(const PixelRect& r) override { clipRect = r.within({0, 0, area.width, area.height}); }
+
+    void clear() override {
+        for (int y = clipRect.y0; y < clipRect.y1; ++y)
+            std::fill_n(row(y) + clipRect.x0, clipRect.x1 - clipRect.x0, 0u);
+    }
+
+    void draw(const Quad& q) override {
+        auto found = pictures.find(q.texture);
+        if (found == pictures.end() || clipRect.empty()) return;
+        Picture& picture = found->second;
+        const Level& plain = picture.plain();
+        const float sx = static_cast<float>(area.width) / static_cast<float>(screenWidth);
+        const float sy = static_cast<float>(area.height) / static_cast<float>(screenHeight);
+        // The quad in the area's pixels and the part of the picture on it, in texels.
+        float x0 = q.x * sx, x1 = (q.x + q.w) * sx, y0 = q.y * sy, y1 = (q.y + q.h) * sy;
+        float u0 = q.u0 * static_cast<float>(plain.width), u1 = q.u1 * static_cast<float>(plain.width);
+        float v0 = q.v0 * static_cast<float>(plain.height), v1 = q.v1 * static_cast<float>(plain.height);
+        if (x1 < x0) std::swap(x0, x1), std::swap(u0, u1);
+        if (y1 < y0) std::swap(y0, y1), std::swap(v0, v1);
+        if (u1 <= u0 || v1 <= v0) return;
+        // The whole picture at the quad's scale, and where its top-left corner lands.
+        const double kx = (x1 - x0) / (u1 - u0), ky = (y1 - y0) / (v1 - v0);
+        const int width = std::max(1, static_cast<int>(std::lround(plain.width * kx)));
+        const int height = std::max(1, static_cast<int>(std::lround(plain.height * ky)));
+        const int left = pixelAt(x0 - u0 * kx), top = pixelAt(y0 - v0 * ky);
+        // The pixels whose centres the quad covers, as the GL's rasteriser decides.
+        PixelRect on{pixelAt(x0), pixelAt(y0), pixelAt(x1), pixelAt(y1)};
+        on = on.within(clipRect).within({left, top, left + width, top + height});
+        if (on.empty()) return;
+        const bool asIs = width == plain.width && height == plain.height;
+        const Level* source = asIs ? &plain : picture.scaled(width, height, frameNumber);
+        const int n = on.x1 - on.x0;
+        for (int y = on.y0; y < on.y1; ++y) {
+            const uint32_t* from = nullptr;
+            if (source) {
+                from = &source->texels[static_cast<size_t>(y - top) * width + (on.x0 - left)];
+            } else {
+                sampled.resize(static_cast<size_t>(n));
+                picture.sampleRow(width, height, y - top, on.x0 - left, on.x1 - left, sampled.data());
+                from = sampled.data();
+            }
+            blendRow(row(y) + on.x0, from, n);
+        }
+    }
+
+    void takeSnapshot() override {
+        snapshot.resize(static_cast<size_t>(area.width) * area.height);
+        for (int y = 0; y < area.height; ++y)
+            std::copy_n(row(y), area.width, &snapshot[static_cast<size_t>(y) * area.width]);
+    }
+
+    void drawSnapshot() override {
+        if (snapshot.empty()) return;
+        for (int y = clipRect.y0; y < clipRect.y1; ++y)
+            std::copy_n(&snapshot[static_cast<size_t>(y) * area.width + clipRect.x0], clipRect.x1 - clipRect.x0,
+                        row(y) + clipRect.x0);
+    }
+
+    void forgetSnapshot() override { std::vector<uint32_t>().swap(snapshot); }
+
+    void finish() override {}
+
+    Pixels readBack() override {
+        Pixels out;
+        out.width = windowWidth;
+        out.height = windowHeight;
+        out.rgba.resize(static_cast<size_t>(windowWidth) * windowHeight * 4);
+        unsigned char* to = out.rgba.data();
+        for (int y = 0; y < windowHeight; ++y)
+            for (int x = 0; x < windowWidth; ++x, to += 4) {
+                const uint32_t p = target.pixels[static_cast<size_t>(y) * target.pitch + x];
+                to[0] = static_cast<unsigned char>(p >> 16), to[1] = static_cast<unsigned char>(p >> 8);
+                to[2] = static_cast<unsigned char>(p), to[3] = 255;
+            }
+        return out;
+    }
+
+    void show(const std::vector<WindowRect>& parts) override { window.show(parts); }
+
+    bool showsInParts() const override { return true; }
+
+private:
+    SoftWindow window;
+    SoftTarget target;
+    int windowWidth = 0, windowHeight = 0;
+    Letterbox area;
+    uint32_t marginColour = 0;
+    bool marginsPainted = false;
+    PixelRect clipRect;
+    std::unordered_map<uint32_t, Picture> pictures;
+    uint32_t nextTexture = 1;
+    unsigned frameNumber = 1;
+    std::vector<uint32_t> snapshot;  // the area's pixels, rows top first
+    std::vector<uint32_t> sampled;   // one row of a picture sampled as drawn
+
+    // The first pixel whose centre lies at or after `edge`.
+    static int pixelAt(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }
+
+    // Row y of the logical screen's area.
+    uint32_t* row(int y) { return target.pixels + static_cast<size_t>(area.y + y) * target.pitch + area.x; }
+
+    void paintMargins() {
+        if (marginsPainted) return;
+        marginsPainted = true;
+        for (int y = 0; y < windowHeight; ++y) {
+            uint32_t* line = target.pixels + static_cast<size_t>(y) * target.pitch;
+            if (y < area.y || y >= area.y + area.height) {
+                std::fill_n(line, windowWidth, marginColour);
+            } else {
+                std::fill_n(line, area.x, marginColour);
+                std::fill_n(line + area.x + area.width, windowWidth - area.x - area.width, marginColour);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> makeSoftRenderer(SoftWindow window) {
+    return std::make_unique<SoftRenderer>(std::move(window));
+}
