@@ -7,6 +7,7 @@
 #include "game/settings.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "progress/scores.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
 
@@ -31,6 +32,7 @@ void startGame() {
     quitHook = storeOnQuit;
     windowModeHook = keepWindowSettings;
     loadProgress();
+    loadScores();
     setSoundEnabled(progress.soundOn != 0);
     loadCursor();
     {
