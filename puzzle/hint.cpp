@@ -5,16 +5,19 @@
 namespace {
 
 // The slide that continues `path` from the board in play, if the board stands on it.
+// A path may pass the same letters twice (equal letters change places): the last
+// time counts, so that following it always gets on.
 bool nextOnPath(const LetterGrid& from, std::span<const Move> path, Move& next) {
     LetterGrid at = from;
+    bool on = false;
     for (const Move& move : path) {
         if (sameLetters(at, board.current)) {
             next = move;
-            return true;
+            on = true;
         }
         applyMove(at, move);
     }
-    return false;
+    return on;
 }
 
 }  // namespace
