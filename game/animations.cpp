@@ -12,7 +12,7 @@
 #include "game/boardview.h"
 #include "game/layout.h"
 #include "game/level.h"
-#include "puzzle/board.h"
+#include "puzzle/play.h"
 #include "runtime/framepump.h"
 #include "runtime/image.h"
 
@@ -25,6 +25,7 @@ void drawFrameLayers(int topShutter) {
     imgGameboard->draw(0, 0);
     imgButterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
     drawLevelNumber();
+    drawScore();
 }
 
 void zoomShutter(int s) {
@@ -93,6 +94,37 @@ void runLevelIntro() {
 
 namespace {
 
+// How the solve compares with par: the moves and the par in their wells, and a line
+// below, which says so when a hint helped. Nothing without a par.
+class ScoreLine {
+public:
+    ScoreLine() : moves(moveCount()), par(static_cast<int>(play.solution.size())) {
+        if (par == 0) return;
+        const char* name = play.helped    ? "gfx/verdictHinted.png"
+                           : moves < par  ? "gfx/verdictUnder.png"
+                           : moves == par ? "gfx/verdictAt.png"
+                                          : "gfx/verdictOver.png";
+        // Like the victory's other pictures, a missing one leaves the line out, with a note.
+        std::string why;
+        plate = loadOptionalImage("gfx/scorePlate.png", false, why);
+        if (plate) verdict = loadOptionalImage(name, false, why);
+        if (!verdict) std::fprintf(stderr, "varnok: %s; the score is not shown\n", why.c_str());
+    }
+
+    void draw() const {
+        if (!verdict) return;
+        const ivec2 at = layout::victoryScoreAt;
+        plate->draw(at.x, at.y);
+        drawCentredNumber(std::min(moves, 9999), at + layout::victoryMovesCentre);
+        drawCentredNumber(par, at + layout::victoryParCentre);
+        verdict->draw(at.x, at.y + layout::victoryVerdictBelow);
+    }
+
+private:
+    int moves, par;
+    std::unique_ptr<Image> plate, verdict;
+};
+
 // The victory's own pictures, loaded for it and let go after it: the dimmer and the
 // caption's letters. False, with a note, when one cannot be loaded.
 bool loadVictoryPictures(std::unique_ptr<Image>& dimmer, std::map<char, std::unique_ptr<Image>>& letters,
@@ -119,6 +151,10 @@ void runVictoryAnimation() {
     std::unique_ptr<Image> dimmer;
     std::map<char, std::unique_ptr<Image>> letters;
     bool shown = loadVictoryPictures(dimmer, letters, caption);
+    const ScoreLine score;
+    // The button that made the last slide may still be held: only a press that begins
+    // from now on ends the victory, as only a key pressed from now on does.
+    const int pressesBefore = pressCount;
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;
     int waveY[36];
@@ -133,8 +169,8 @@ void runVictoryAnimation() {
         }
         // Any key ends it as a click does, once it has run long enough to be seen.
         bool keyed = false;
-        for (KeyPress key; takeKey(key);) keyed = true;
-        if ((leftDown || keyed) && ticks - start > 60) break;
+        for (KeyPress key; takeKey(key);) keyed = keyed || !key.repeat;
+        if (((leftDown && pressCount != pressesBefore) || keyed) && ticks - start > 60) break;
         clearScreen();
         drawBoard();
         if (dim < 50) ++dim;
@@ -146,6 +182,7 @@ void runVictoryAnimation() {
             float x = (70 - letterWidth) / 2 + layout::victoryLetterX[k];
             letters[caption[k]]->draw(x, y, letterWidth, letterHeight);
         }
+        score.draw();
         waitTicks(frameStart, 2);
         presentFrame();
     }

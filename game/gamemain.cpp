@@ -7,6 +7,7 @@
 #include "game/settings.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "progress/scores.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
 
@@ -32,6 +33,7 @@ void startGame() {
     fatalHook = storeOnQuit;
     windowModeHook = keepWindowSettings;
     loadProgress();
+    loadScores();
     setSoundEnabled(progress.soundOn != 0);
     loadCursor();
     {

@@ -86,6 +86,8 @@ void shutdownAudio() {
     device = nullptr;
 }
 
+bool audioDeviceOpen() { return audioOpen; }
+
 void setSoundEnabled(bool on) { soundEnabled = on; }
 
 Sound::Sound(const char* path) {

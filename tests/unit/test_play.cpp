@@ -1,0 +1,248 @@
+// The level in play as rules: restart, undo, redo and hint, the move count, and the
+// scores kept beside the save file. No window, no audio, no pictures.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "progress/scores.h"
+#include "puzzle/board.h"
+#include "puzzle/hint.h"
+#include "puzzle/levels.h"
+#include "puzzle/par.h"
+#include "puzzle/play.h"
+
+namespace {
+
+void startLevel(int index) {
+    currentLevel = index;
+    setUpLevel(LevelCatalogue[index], nullptr);
+    LevelPar par = levelPar(index);
+    beginPlay(levelStart(index), {par.solution.begin(), par.solution.end()});
+}
+
+std::string moves(const MoveHistory& history) {
+    std::string out;
+    for (const Move& m : history)
+        out += std::to_string(m.cell.x) + "," + std::to_string(m.cell.y) + "," + std::to_string(m.direction) + " ";
+    return out;
+}
+
+// Takes the hint planned with a budget of positions alone, so every run gives the same.
+BoardChange takeHint(int64_t positions) {
+    HintStep step = planHint(SolveBudget{.positions = positions});
+    if (step.kind == HintStep::Kind::Slide) return slideBoard(step.move);
+    if (step.kind == HintStep::Kind::Undo) return undoBoard();
+    return {};
+}
+
+// One level of each shape: 3x3, 3x4, 4x4, 4x5, 4x6, 5x7, 6x9.
+constexpr int oneLevelPerShape[] = {0, 10, 20, 30, 40, 50, 60};
+
+}  // namespace
+
+TEST(Play, RestartThenUndoReturnsTheExactBoardAndHistory) {
+    startLevel(20);
+    slideBoard(Move{ivec2(1, 1), Right});
+    slideBoard(Move{ivec2(2, 3), Up});
+    slideBoard(Move{ivec2(0, 2), Left});
+    const LetterGrid before = board.current;
+    const std::string history = moves(board.history);
+
+    BoardChange restart = restartBoard();
+    EXPECT_EQ(restart.kind, BoardChange::Kind::Jump);
+    EXPECT_TRUE(sameLetters(restart.before, before));
+    EXPECT_TRUE(sameLetters(board.current, levelStart(20)));
+    EXPECT_TRUE(board.history.empty());
+    EXPECT_EQ(restartBoard().kind, BoardChange::Kind::None) << "nothing to restart at the start";
+
+    // Slides after the restart are undone first, then the restart itself.
+    slideBoard(Move{ivec2(3, 0), Down});
+    EXPECT_EQ(undoBoard().kind, BoardChange::Kind::Back);
+    EXPECT_EQ(undoBoard().kind, BoardChange::Kind::Jump);
+    EXPECT_TRUE(sameLetters(board.current, before));
+    EXPECT_EQ(moves(board.history), history);
+
+    // Redo does the restart again; a second restart stacks on the first.
+    EXPECT_EQ(redoBoard().kind, BoardChange::Kind::Jump);
+    EXPECT_TRUE(sameLetters(board.current, levelStart(20)));
+    slideBoard(Move{ivec2(0, 0), Right});
+    const LetterGrid second = board.current;
+    restartBoard();
+    undoBoard();
+    EXPECT_TRUE(sameLetters(board.current, second));
+    undoBoard();
+    undoBoard();
+    EXPECT_TRUE(sameLetters(board.current, before));
+    EXPECT_EQ(moves(board.history), history);
+    // Undo of each slide still brings back the start, and then there is nothing more.
+    for (int k = 0; k < 3; ++k) undoBoard();
+    EXPECT_TRUE(sameLetters(board.current, levelStart(20)));
+    EXPECT_FALSE(canUndo());
+}
+
+TEST(Play, TheMoveCountFollowsEveryChange) {
+    startLevel(1);
+    struct Step {
+        const char* what;
+        std::function<BoardChange()> act;
+        BoardChange::Kind kind;
+        int moves;
+    };
+    const Step steps[] = {
+        {"slide",
+         [] {
+             return slideBoard(Move{ivec2(0, 1), Right});
+         },
+         BoardChange::Kind::Forward, 1},
+        {"slide",
+         [] {
+             return slideBoard(Move{ivec2(2, 0), Down});
+         },
+         BoardChange::Kind::Forward, 2},
+        {"slide off the grid",
+         [] {
+             return slideBoard(Move{ivec2(3, 0), Down});
+         },
+         BoardChange::Kind::None, 2},
+        {"undo", undoBoard, BoardChange::Kind::Back, 1},
+        {"redo", redoBoard, BoardChange::Kind::Forward, 2},
+        {"nothing left to redo", redoBoard, BoardChange::Kind::None, 2},
+        {"restart", restartBoard, BoardChange::Kind::Jump, 0},
+        {"slide",
+         [] {
+             return slideBoard(Move{ivec2(1, 1), Left});
+         },
+         BoardChange::Kind::Forward, 1},
+        {"undo", undoBoard, BoardChange::Kind::Back, 0},
+        {"undo the restart", undoBoard, BoardChange::Kind::Jump, 2},
+        {"redo the restart", redoBoard, BoardChange::Kind::Jump, 0},
+        {"hint", [] { return takeHint(0); }, BoardChange::Kind::Forward, 1},
+        {"hint", [] { return takeHint(0); }, BoardChange::Kind::Forward, 2},
+        {"undo", undoBoard, BoardChange::Kind::Back, 1},
+    };
+    for (const Step& s : steps) {
+        BoardChange change = s.act();
+        EXPECT_EQ(change.kind, s.kind) << s.what << " at " << s.moves;
+        EXPECT_EQ(moveCount(), s.moves) << s.what;
+        if (change.kind == BoardChange::Kind::Forward || change.kind == BoardChange::Kind::Back) {
+            LetterGrid replay = change.before;
+            applyMove(replay, change.line);
+            EXPECT_TRUE(sameLetters(replay, board.current)) << s.what << ": the line shown is the one turned";
+        }
+    }
+}
+
+TEST(Hint, FromTheStartOfEveryShapeSolvesInPar) {
+    for (int level : oneLevelPerShape) {
+        startLevel(level);
+        const int par = levelPar(level).slides;
+        ASSERT_GT(par, 0) << "level index " << level;
+        // No search at all: from the start the hints are the par solution.
+        for (int k = 0; k < par && !boardSolved(); ++k) ASSERT_EQ(takeHint(0).kind, BoardChange::Kind::Forward);
+        EXPECT_TRUE(boardSolved()) << "level index " << level;
+        // A stored solution that is not proven shortest may pass a solved board before its end.
+        EXPECT_LE(moveCount(), par) << "level index " << level;
+        if (levelPar(level).proven) EXPECT_EQ(moveCount(), par) << "level index " << level;
+    }
+}
+
+TEST(Hint, FromRandomPositionsHintsAloneSolve) {
+    std::mt19937 random(2024);
+    for (int level : oneLevelPerShape) {
+        for (int trial = 0; trial < 2; ++trial) {
+            startLevel(level);
+            const int scramble = 1 + static_cast<int>(random() % 12);
+            for (int k = 0; k < scramble; ++k) {
+                Move m{ivec2(static_cast<int>(random() % board.current.columnCount),
+                             static_cast<int>(random() % board.current.rowCount)),
+                       static_cast<Direction>(random() % 4)};
+                slideBoard(m);
+            }
+            if (trial == 1) restartBoard();  // hints also lead on from a restart
+            // Either the search finds a way, or hints walk back to the start and take par.
+            const int most = scramble + levelPar(level).slides + 1;
+            int taken = 0;
+            while (!boardSolved() && taken <= most) {
+                ASSERT_NE(takeHint(2'000).kind, BoardChange::Kind::None);
+                ++taken;
+            }
+            EXPECT_TRUE(boardSolved()) << "level index " << level << " after " << scramble << " random slides";
+        }
+    }
+}
+
+TEST(Hint, IsAnOrdinarySlideAndMarksTheLevelHelped) {
+    startLevel(0);
+    EXPECT_FALSE(play.helped);
+    BoardChange change = hintBoard();
+    EXPECT_EQ(change.kind, BoardChange::Kind::Forward);
+    EXPECT_TRUE(play.helped);
+    EXPECT_TRUE(boardSolved()) << "level 1's par is one slide";
+    EXPECT_EQ(moveCount(), 1);
+    startLevel(0);
+    EXPECT_FALSE(play.helped) << "a new start is not helped";
+}
+
+TEST(Scores, ASolveUpdatesBestOnlyWhenBetter) {
+    struct Case {
+        LevelScore before;
+        int moves;
+        bool helped;
+        int best, unhelped;
+        bool improved;
+    };
+    const Case cases[] = {
+        {{}, 12, false, 12, 12, true},         // the first solve
+        {{10, 10}, 12, false, 10, 10, false},  // worse
+        {{10, 10}, 10, false, 10, 10, false},  // as good
+        {{10, 10}, 8, false, 8, 8, true},      // better
+        {{10, 10}, 7, true, 7, 10, true},      // better, with a hint: not a better unhelped best
+        {{7, 10}, 9, false, 7, 9, true},       // better without a hint only
+        {{}, 5, true, 5, 0, true},             // a helped first solve earns no unhelped best
+    };
+    for (const Case& c : cases) {
+        LevelScore score = c.before;
+        score.hinted = true;
+        EXPECT_EQ(recordSolve(score, c.moves, c.helped), c.improved) << c.moves;
+        EXPECT_EQ(score.best, c.best) << c.moves;
+        EXPECT_EQ(score.bestUnhelped, c.unhelped) << c.moves;
+        EXPECT_FALSE(score.hinted) << "a solve ends the attempt";
+    }
+    EXPECT_TRUE(solvedAtPar(LevelScore{7, 10}, 10));
+    EXPECT_FALSE(solvedAtPar(LevelScore{7, 11}, 10)) << "under par only with a hint";
+    EXPECT_FALSE(solvedAtPar(LevelScore{}, 10));
+}
+
+TEST(Scores, TextKeepsWhatIsSoundAndNotesEachDamagedLine) {
+    Scores s;
+    s.lastLevel = 74;
+    s.levels[0] = {3, 4, false};
+    s.levels[9] = {0, 0, true};
+    const std::string text = formatScores(s);
+    EXPECT_EQ(text, "varnok scores 1\nlast 75\nlevel 1 best 3 unhelped 4\nlevel 10 hinted\n");
+    Scores read;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(parseScores(text, read, notes));
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(formatScores(read), text);
+
+    // Later games' records and fields are passed over without a note; damaged lines are noted.
+    notes.clear();
+    ASSERT_TRUE(
+        parseScores("varnok scores 2\nfresh 1 2 3\nlevel 2 best 5 stars 3\nlast 0\nlevel 76 best 3\n"
+                    "level 3 best x\nlevel 4 best 9 unhelped 8\nlevel 5 best 99999999\n\nlast 3\n",
+                    read, notes));
+    EXPECT_EQ(read.levels[1].best, 5);
+    EXPECT_EQ(read.lastLevel, 2);
+    for (int i : {2, 3, 4, 75 - 1}) EXPECT_EQ(read.levels[i].best, 0) << i;
+    EXPECT_EQ(notes, (std::vector<std::string>{"line 4: no level number after \"last\"",
+                                               "line 5: a damaged level record", "line 6: a damaged level record",
+                                               "line 7: a damaged level record", "line 8: a damaged level record"}));
+    for (const char* foreign : {"", "varnok.dat\n", "varnok scores\nlast 3\n", "VARNOK SCORES 1\n", "\x01\x02\x03"}) {
+        EXPECT_FALSE(parseScores(foreign, read, notes)) << foreign;
+        EXPECT_EQ(read.lastLevel, -1);
+    }
+}
