@@ -9,6 +9,7 @@
 // written as they were. Run by hand, not by the build: the largest boards take long.
 #include "puzzle/par.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,11 +93,14 @@ int main(int argc, char** argv) {
         const std::vector<Move> undone = undoneScramble(i);
         if (entry.moves.empty() || undone.size() < entry.moves.size()) entry = Entry{false, undone};
         if (i + 1 >= first && i + 1 <= last && !entry.proven) {
+            const auto began = std::chrono::steady_clock::now();
             const Solution found = solveBoard(levelGoal(i), levelStart(i), budget);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
             if (found.found && solves(i, found.moves) && found.moves.size() <= entry.moves.size())
                 entry = Entry{found.optimal, found.moves};
-            std::printf("level %d: %zu slides%s (undone scramble %zu)\n", i + 1, entry.moves.size(),
-                        entry.proven ? ", proven" : "", undone.size());
+            std::printf("level %d: %zu slides%s (undone scramble %zu; %lld positions, %.1f s)\n", i + 1,
+                        entry.moves.size(), entry.proven ? ", proven" : "", undone.size(),
+                        static_cast<long long>(found.positions), took.count());
             std::fflush(stdout);
         }
         table.push_back(entry);
