@@ -1,0 +1,154 @@
+// Fresh puzzles as rules: the shipped word list, the grid generator, puzzle IDs and
+// the puzzle of the day. No window, no device.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "puzzle/fresh.h"
+#include "puzzle/generator.h"
+#include "puzzle/levels.h"
+#include "puzzle/words.h"
+
+namespace {
+
+std::string text(const LetterGrid& grid) {
+    std::string out;
+    for (int r = 0; r < grid.rowCount; ++r) out += std::string(grid.cells[r], grid.columnCount) + "-";
+    return out;
+}
+
+// Letters joined up, across and down.
+bool oneShape(const LetterGrid& grid) {
+    std::vector<ivec2> todo;
+    std::set<std::pair<int, int>> seen;
+    int letters = 0;
+    for (int r = 0; r < grid.rowCount; ++r)
+        for (int c = 0; c < grid.columnCount; ++c)
+            if (grid.cells[r][c] != blankCell) {
+                ++letters;
+                if (todo.empty()) todo.push_back(ivec2(c, r)), seen.insert({c, r});
+            }
+    for (size_t i = 0; i < todo.size(); ++i)
+        for (ivec2 step : {ivec2(1, 0), ivec2(-1, 0), ivec2(0, 1), ivec2(0, -1)}) {
+            ivec2 next(todo[i].x + step.x, todo[i].y + step.y);
+            if (grid.contains(next) && grid.at(next) != blankCell && seen.insert({next.x, next.y}).second)
+                todo.push_back(next);
+        }
+    return letters > 0 && static_cast<int>(todo.size()) == letters;
+}
+
+}  // namespace
+
+TEST(WordList, HoldsCommonWordsOnlyInOrder) {
+    for (int length = shortestWord; length <= longestWord; ++length) {
+        ASSERT_GT(wordCount(length), 20) << length;
+        EXPECT_EQ(shippedWords[length].size() % length, 0u);
+        for (int i = 1; i < wordCount(length); ++i) ASSERT_LT(wordAt(length, i - 1), wordAt(length, i)) << length;
+        for (char letter : shippedWords[length]) ASSERT_TRUE(letter >= 'A' && letter <= 'Z');
+    }
+    for (const char* word : {"AT", "CAT", "HOUSE", "BUTTERFLY", "ZOO"}) EXPECT_TRUE(isWord(word)) << word;
+    // Abbreviations and names (from scowl's other lists), excluded words, wrong lengths.
+    for (const char* word : {"WMD", "UG", "NORWAY", "MOJAVE", "TV", "MS", "BITCH", "A", "", "cat", "UNDERSTANDING"})
+        EXPECT_FALSE(isWord(word)) << word;
+}
+
+TEST(Generator, EveryRunIsADifferentShippedWordOnEverySize) {
+    for (ivec2 size : freshSizes)
+        for (uint64_t seed : {0ull, 1ull, 2ull, 77ull, 4242ull, 99999ull}) {
+            const LetterGrid grid = generateGrid(size.x, size.y, seed);
+            SCOPED_TRACE(text(grid));
+            ASSERT_EQ(grid.columnCount, size.x);
+            ASSERT_EQ(grid.rowCount, size.y);
+            const std::vector<std::string> words = gridWords(grid);
+            ASSERT_GE(words.size(), 2u);
+            for (const std::string& word : words) EXPECT_TRUE(isWord(word)) << word;
+            EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size());
+            EXPECT_TRUE(oneShape(grid));
+            for (int r = 0; r < grid.rowCount; ++r)
+                for (int c = 0; c < grid.columnCount; ++c)
+                    EXPECT_TRUE(grid.cells[r][c] == blankCell || (grid.cells[r][c] >= 'A' && grid.cells[r][c] <= 'Z'));
+        }
+}
+
+TEST(Generator, SameSeedSameGridOtherSeedsOtherGrids) {
+    for (ivec2 size : freshSizes) {
+        EXPECT_EQ(text(generateGrid(size.x, size.y, 31)), text(generateGrid(size.x, size.y, 31)));
+        std::set<std::string> grids;
+        for (uint64_t seed = 0; seed < 8; ++seed) grids.insert(text(generateGrid(size.x, size.y, seed)));
+        EXPECT_EQ(grids.size(), 8u) << size.x << "x" << size.y;
+    }
+}
+
+TEST(Generator, RunsAreReadAcrossThenDown) {
+    const LetterGrid grid = *parseLevel("BRAT-O___-WENT-_W_O-LEFT-_S_E");
+    EXPECT_EQ(gridWords(grid), (std::vector<std::string>{"BRAT", "WENT", "LEFT", "BOW", "EWES", "TOTE"}));
+}
+
+TEST(PuzzleIds, FormatAndParseBothWays) {
+    const PuzzleId id{ivec2(5, 7), Difficulty::Hard, 8231};
+    EXPECT_EQ(formatPuzzleId(id), "5x7-H-8231");
+    EXPECT_EQ(parsePuzzleId("5x7-H-8231"), id);
+    EXPECT_EQ(parsePuzzleId("5X7-h-8231"), id);
+    EXPECT_EQ(parsePuzzleId("3x3-E-0"), (PuzzleId{ivec2(3, 3), Difficulty::Easy, 0}));
+    EXPECT_EQ(parsePuzzleId("6x9-M-99999"), (PuzzleId{ivec2(6, 9), Difficulty::Medium, 99999}));
+}
+
+TEST(PuzzleIds, MalformedOrImpossibleSayWhy) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"", "malformed"},           {"5x7", "malformed"},
+        {"5x7-M", "malformed"},      {"5x7-M-", "malformed"},
+        {"5x7-Q-1", "malformed"},    {"5x7-M-1-", "malformed"},
+        {"5x7-M-12a", "malformed"},  {" 5x7-M-1", "malformed"},
+        {"5*7-M-1", "malformed"},    {"5x7-M--1", "malformed"},
+        {"123x4-M-1", "malformed"},  {"5x7-M-1234567890", "malformed"},
+        {"5x5-M-1", "no such size"}, {"7x5-M-1", "no such size"},
+        {"0x0-E-1", "no such size"}, {"5x7-M-100000", "above 99999"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(parsePuzzleId(c.text, &why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos);
+    }
+}
+
+TEST(DailyPuzzle, OnePerDateMediumSizeByWeekday) {
+    // 2026-12-14 is a Monday: the smallest board, going up to the largest on Sunday.
+    const std::chrono::sys_days monday = *parseDate("2026-12-14");
+    std::set<uint32_t> seeds;
+    for (int d = 0; d < 7; ++d) {
+        const PuzzleId daily = dailyPuzzle(monday + std::chrono::days(d));
+        EXPECT_EQ(daily.size, freshSizes[d]);
+        EXPECT_EQ(daily.difficulty, Difficulty::Medium);
+        EXPECT_LE(daily.seed, maxSeed);
+        seeds.insert(daily.seed);
+    }
+    EXPECT_EQ(seeds.size(), 7u);
+    EXPECT_EQ(dailyPuzzle(monday + std::chrono::days(7)).size, freshSizes[0]);
+    EXPECT_NE(dailyPuzzle(monday + std::chrono::days(7)).seed, dailyPuzzle(monday).seed);
+    EXPECT_EQ(formatDate(monday), "2026-12-14");
+}
+
+TEST(DailyPuzzle, BadDatesSayWhy) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"", "malformed"},          {"2026-1-05", "malformed"},   {"2026/12/13", "malformed"},
+        {"20261213", "malformed"},  {"2026-12-13x", "malformed"}, {"today", "malformed"},
+        {"2026-02-29", "calendar"}, {"2026-13-01", "calendar"},   {"2026-00-10", "calendar"},
+        {"1969-12-31", "calendar"}, {"2026-04-31", "calendar"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(parseDate(c.text, &why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+    }
+    EXPECT_TRUE(parseDate("2028-02-29"));
+    EXPECT_TRUE(parseDate("1970-01-01"));
+}
