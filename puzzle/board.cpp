@@ -8,16 +8,25 @@
 Board board;
 int currentLevel = -1;
 
-void scrambleBoard(int steps) {
+std::vector<Move> scrambleGrid(LetterGrid& grid, int steps) {
+    std::vector<Move> applied;
     seedRandom(7);
     for (int i = 0; i < steps; ++i) {
         // All three numbers are drawn every time, so the sequence does not depend on the choice.
         int k = nextRandom() % 4;
-        int r = nextRandom() % board.current.rowCount;
-        int c = nextRandom() % board.current.columnCount;
+        int r = nextRandom() % grid.rowCount;
+        int c = nextRandom() % grid.columnCount;
         static constexpr Direction byDraw[] = {Right, Left, Down, Up};
-        applyMove(board.current, Move{ivec2(c, r), byDraw[k]});
+        applied.push_back(Move{ivec2(c, r), byDraw[k]});
+        applyMove(grid, applied.back());
     }
+    return applied;
+}
+
+LetterGrid levelStart(int levelIndex) {
+    LetterGrid grid = levelGoal(levelIndex);
+    scrambleGrid(grid, scrambleSteps(levelIndex));
+    return grid;
 }
 
 void setUpLevel(const char* levelString, const StoredBoard* stored) {
@@ -35,7 +44,7 @@ void setUpLevel(const char* levelString, const StoredBoard* stored) {
         std::copy_n(&stored->letters[0][0], sizeof board.current.cells, &board.current.cells[0][0]);
         board.history = stored->history;
     } else {
-        scrambleBoard(currentLevel == 0 ? 1 : 30);
+        scrambleGrid(board.current, scrambleSteps(currentLevel));
         board.history.clear();
     }
 }

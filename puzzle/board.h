@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "puzzle/grid.h"
 #include "puzzle/move.h"
 
@@ -26,8 +28,15 @@ struct StoredBoard {
 // when given, else scrambles the level's fixed start position with an empty history.
 void setUpLevel(const char* levelString, const StoredBoard* stored);
 
-// Applies random row and column rotations to `current`, always from the same seed.
-void scrambleBoard(int steps);
+// Applies random row and column rotations to `grid`, always from the same seed, and
+// returns them in the order applied.
+std::vector<Move> scrambleGrid(LetterGrid& grid, int steps);
+
+// How many of those rotations make a level's fixed start position.
+constexpr int scrambleSteps(int levelIndex) { return levelIndex == 0 ? 1 : 30; }
+
+// A catalogue level's fixed start position: what setUpLevel builds with no stored board.
+LetterGrid levelStart(int levelIndex);
 
 // Every cell holds its goal letter.
 bool boardSolved();

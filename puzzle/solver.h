@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "puzzle/grid.h"
+
+// How much work one search may do. `positions` counts boards expanded, so a run with
+// only that limit gives the same answer on every machine (tools, tests); `deadline`
+// is for callers that must answer in time (a hint). The first limit reached ends it.
+struct SolveBudget {
+    int64_t positions = 4'000'000;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+};
+
+struct Solution {
+    bool found = false;    // `moves` carry the board to its goal
+    bool optimal = false;  // and no shorter run of slides does
+    std::vector<Move> moves;
+};
+
+// Slides that turn `current` into `goal`, two grids of the same size. Equal letters,
+// blanks among them, are interchangeable: any arrangement whose letters equal the
+// goal's is solved. A short solution is found first; what is left of the budget then
+// goes to proving it shortest or finding a shorter one. Not found: the budget ran out
+// first, or the letters cannot be arranged into the goal at all.
+Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget = {});
