@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "math/random.h"
+#include "puzzle/generator.h"
+#include "puzzle/solver.h"
 
 namespace {
 
@@ -102,4 +104,70 @@ std::string formatDate(std::chrono::sys_days day) {
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
+}
+
+ParBand parBand(ivec2 size, Difficulty difficulty) {
+    // Rows: the sizes of freshSizes; columns: Easy, Medium, Hard.
+    static constexpr ParBand bands[freshSizeCount][3] = {
+        {{2, 3}, {4, 5}, {6, 8}},  // 3x3
+        {{2, 3}, {4, 5}, {6, 8}},  // 3x4
+        {{2, 3}, {4, 5}, {6, 8}},  // 4x4
+        {{2, 3}, {4, 5}, {6, 8}},  // 4x5
+        {{2, 3}, {4, 5}, {6, 8}},  // 4x6
+        {{2, 3}, {4, 5}, {6, 8}},  // 5x7
+        {{2, 3}, {4, 5}, {6, 8}},  // 6x9
+    };
+    const int row = static_cast<int>(std::find(std::begin(freshSizes), std::end(freshSizes), size) - freshSizes);
+    return bands[std::min(row, freshSizeCount - 1)][static_cast<int>(difficulty)];
+}
+
+namespace {
+
+// Enough for the solver to prove the par of any scramble of a band's length.
+constexpr int64_t gradingPositions = 400'000;
+// Scrambles tried on one grid before the next grid is taken.
+constexpr int scramblesPerGrid = 24;
+
+// `steps` random slides from the goal, none undoing the one before.
+LetterGrid scramble(const LetterGrid& goal, int steps, SplitMix64& random) {
+    LetterGrid grid = goal;
+    Move last{ivec2(-1, -1), Up};
+    for (int k = 0; k < steps;) {
+        const Direction direction = static_cast<Direction>(random.below(4));
+        const Move move{ivec2(static_cast<int>(random.below(static_cast<uint32_t>(goal.columnCount))),
+                              static_cast<int>(random.below(static_cast<uint32_t>(goal.rowCount)))),
+                        direction};
+        const Move back = inverse(last);
+        const bool sameLine = movesRow(direction) ? move.cell.y == back.cell.y : move.cell.x == back.cell.x;
+        if (k > 0 && direction == back.direction && sameLine) continue;
+        applyMove(grid, move);
+        last = move;
+        ++k;
+    }
+    return grid;
+}
+
+}  // namespace
+
+FreshPuzzle makeFreshPuzzle(const PuzzleId& id) {
+    const ParBand band = parBand(id.size, id.difficulty);
+    FreshPuzzle puzzle;
+    puzzle.id = id;
+    SplitMix64 sequence(id.seed);
+    SolveBudget budget;
+    budget.positions = gradingPositions;
+    for (uint64_t gridSeed = id.seed;; gridSeed = sequence.next() >> 16) {
+        puzzle.goal = generateGrid(id.size.x, id.size.y, gridSeed);
+        SplitMix64 random(gridSeed * 4 + static_cast<uint64_t>(id.difficulty) + 1);
+        for (int attempt = 0; attempt < scramblesPerGrid; ++attempt) {
+            // Mostly the band's top length, so that the par lands in it.
+            const int steps = band.most + static_cast<int>(random.below(2));
+            puzzle.start = scramble(puzzle.goal, steps, random);
+            Solution solution = solveBoard(puzzle.goal, puzzle.start, budget);
+            const int par = static_cast<int>(solution.moves.size());
+            if (!solution.optimal || par < band.least || par > band.most) continue;
+            puzzle.solution = std::move(solution.moves);
+            return puzzle;
+        }
+    }
 }

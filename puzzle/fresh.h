@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "math/vec.h"
+#include "puzzle/grid.h"
 
 // Fresh puzzles: a grid made from the word list for a size and seed, scrambled and
 // graded by the solver into one of three bands.
@@ -40,3 +42,25 @@ PuzzleId dailyPuzzle(std::chrono::sys_days day);
 // Reads a date "YYYY-MM-DD" of the Gregorian calendar (years 1970 to 9999).
 std::optional<std::chrono::sys_days> parseDate(std::string_view text, std::string* why = nullptr);
 std::string formatDate(std::chrono::sys_days day);
+
+// The pars (fewest slides) a difficulty takes on a board size, both ends included.
+struct ParBand {
+    int least = 0;
+    int most = 0;
+};
+ParBand parBand(ivec2 size, Difficulty difficulty);
+
+// A fresh puzzle ready to play: its goal grid, the scrambled start and a shortest
+// solution from there (its length is the par, within the band of the difficulty).
+struct FreshPuzzle {
+    PuzzleId id;
+    LetterGrid goal;
+    LetterGrid start;
+    std::vector<Move> solution;
+};
+
+// Makes the puzzle an ID names: the grid from the size and seed, then scrambles drawn
+// from the seed one after another until the solver, on a budget counted in positions
+// (the same on every machine), proves one's par within the band. A grid on which no
+// scramble in the band turns up is followed by the next grid of the seed's sequence.
+FreshPuzzle makeFreshPuzzle(const PuzzleId& id);

@@ -2,10 +2,12 @@
 // the puzzle of the day. No window, no device.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "progress/freshrecord.h"
 #include "puzzle/fresh.h"
 #include "puzzle/generator.h"
 #include "puzzle/levels.h"
@@ -151,4 +153,126 @@ TEST(DailyPuzzle, BadDatesSayWhy) {
     }
     EXPECT_TRUE(parseDate("2028-02-29"));
     EXPECT_TRUE(parseDate("1970-01-01"));
+}
+
+namespace {
+
+std::vector<std::array<int, 3>> slides(const MoveHistory& history) {
+    std::vector<std::array<int, 3>> out;
+    for (const Move& m : history) out.push_back({m.cell.x, m.cell.y, m.direction});
+    return out;
+}
+
+std::chrono::sys_days day(int y, unsigned m, unsigned d) {
+    return std::chrono::sys_days(std::chrono::year(y) / std::chrono::month(m) / std::chrono::day(d));
+}
+
+}  // namespace
+
+TEST(FreshRecordFile, WrittenAndReadBackWhole) {
+    FreshRecord record;
+    UnfinishedFresh u;
+    u.id = PuzzleId{ivec2(3, 3), Difficulty::Hard, 42};
+    u.letters = "ABC_DEFGH";
+    u.history = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
+    u.daily = true;
+    record.unfinished = u;
+    record.best = {{"3x3-H-42", 7}, {"6x9-E-0", 3}};
+    record.dailySolved = {{day(2026, 12, 12), 5}, {day(2026, 12, 13), 4}};
+    FreshRecord back;
+    EXPECT_EQ(parseFresh(serializeFresh(record), back), "");
+    ASSERT_TRUE(back.unfinished);
+    EXPECT_EQ(back.unfinished->id, u.id);
+    EXPECT_EQ(back.unfinished->letters, u.letters);
+    EXPECT_EQ(slides(back.unfinished->history), slides(u.history));
+    EXPECT_TRUE(back.unfinished->daily);
+    EXPECT_EQ(back.best, record.best);
+    EXPECT_EQ(back.dailySolved, record.dailySolved);
+}
+
+TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
+    const std::string head = "varnok fresh puzzles 1\n", good = "best 3x3-E-1 4\n";
+    const struct {
+        std::string text;
+        const char* said;  // "" when all was taken
+        size_t bestKept;
+        bool unfinishedKept;
+    } cases[] = {
+        {head + good, "", 1, false},
+        {head + good + "\n", "", 1, false},
+        {"", "not a fresh-puzzle file", 0, false},
+        {"varnok fresh puzzles 2\n" + good, "not a fresh-puzzle file", 0, false},
+        {head + good + "best 3x3-E-1\n", "1 line", 1, false},
+        {head + good + "best 9x9-E-1 4\n", "1 line", 1, false},
+        {head + good + "best 3x3-E-2 0\n", "1 line", 1, false},
+        {head + good + "best 3x3-E-2 4 more\n", "1 line", 1, false},
+        {head + good + "daily 2026-02-30 4\nweird\n", "2 lines", 1, false},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\n" + good, "", 1, true},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 2 0 0 1\n", "1 line", 0, false},      // a move short
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 7\n", "1 line", 0, false},      // no such direction
+        {head + "unfinished 3x3-E-1 ABCDEFGH 0\n", "1 line", 0, false},             // a letter short
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 99999999999\n", "1 line", 0, false},  // an endless history
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 0\nunfinished 3x3-E-2 ABCDEFGH_ 0\n", "1 line", 0, true},
+    };
+    for (const auto& c : cases) {
+        FreshRecord record;
+        const std::string said = parseFresh(c.text, record);
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.text << ": " << said;
+        EXPECT_EQ(said.empty(), *c.said == 0) << c.text;
+        EXPECT_EQ(record.best.size(), c.bestKept) << c.text;
+        EXPECT_EQ(record.unfinished.has_value(), c.unfinishedKept) << c.text;
+    }
+}
+
+TEST(FreshRecordFile, DailyStreaks) {
+    FreshRecord record;
+    const auto today = day(2026, 12, 13);
+    EXPECT_EQ(dailyStats(record, today).solved, 0);
+    for (auto d : {day(2026, 11, 30), day(2026, 12, 1), day(2026, 12, 2), day(2026, 12, 10), day(2026, 12, 11),
+                   day(2026, 12, 12)})
+        record.dailySolved[d] = 5;
+    DailyStats stats = dailyStats(record, today);  // today's not yet solved: yesterday's streak lives on
+    EXPECT_EQ(stats.solved, 6);
+    EXPECT_EQ(stats.streak, 3);
+    EXPECT_EQ(stats.bestStreak, 3);
+    record.dailySolved[today] = 4;
+    stats = dailyStats(record, today);
+    EXPECT_EQ(stats.streak, 4);
+    EXPECT_EQ(stats.bestStreak, 4);
+    EXPECT_EQ(dailyStats(record, today + std::chrono::days(2)).streak, 0);  // a day missed
+}
+
+TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
+    FreshPuzzle puzzle;
+    puzzle.id = PuzzleId{ivec2(3, 3), Difficulty::Easy, 5};
+    puzzle.goal = *parseLevel("_F_-MOM-_R_");
+    puzzle.start = puzzle.goal;
+    applyMove(puzzle.start, Move{ivec2(0, 1), Right});  // MOM -> MMO
+    const Move second{ivec2(1, 0), Down};
+    LetterGrid afterTwo = puzzle.start;
+    applyMove(afterTwo, second);
+    std::string twoLetters;
+    for (int r = 0; r < 3; ++r) twoLetters.append(afterTwo.cells[r], 3);
+    const struct {
+        const char* name;
+        PuzzleId id;
+        std::string letters;
+        MoveHistory history;
+        bool fits;
+        size_t historyKept;
+    } cases[] = {
+        {"after two slides", puzzle.id, twoLetters, {second}, true, 1},
+        {"history that leads elsewhere", puzzle.id, twoLetters, {Move{ivec2(2, 0), Down}}, true, 0},
+        {"a slide off the board", puzzle.id, twoLetters, {Move{ivec2(7, 0), Down}}, true, 0},
+        {"other letters", puzzle.id, "_F_MOX_R_", {}, false, 0},
+        {"another puzzle's", PuzzleId{ivec2(3, 3), Difficulty::Easy, 6}, twoLetters, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        UnfinishedFresh kept{c.id, c.letters, c.history, false};
+        LetterGrid letters;
+        EXPECT_EQ(fitUnfinished(puzzle, kept, letters), c.fits) << c.name;
+        if (!c.fits) continue;
+        EXPECT_TRUE(sameLetters(letters, afterTwo)) << c.name;
+        EXPECT_EQ(kept.history.size(), c.historyKept) << c.name;
+    }
 }
