@@ -6,6 +6,7 @@
 
 #include "game/assets.h"
 #include "game/diagnostics.h"
+#include "game/fresh.h"
 #include "game/layout.h"
 #include "puzzle/board.h"
 #include "runtime/framepump.h"
@@ -163,6 +164,10 @@ bool updateMatches() {
 }
 
 void drawLevelNumber() {
+    if (freshInPlay) {
+        drawPuzzleId();
+        return;
+    }
     int n = currentLevel + 1;
     const ivec2 at = layout::levelDigitAt;
     if (n < 10) {

@@ -9,6 +9,7 @@
 #include "game/assets.h"
 #include "game/boardview.h"
 #include "game/focus.h"
+#include "game/fresh.h"
 #include "game/layout.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
@@ -269,13 +270,17 @@ int lastFlush = noFlush;  // ticks; a store of the level starts the count anew
 
 void storeLevelProgress(bool solved) {
     finishSlide();
+    changePending = false;
+    lastFlush = noFlush;
+    if (freshInPlay) {
+        storeFreshProgress(solved);
+        return;
+    }
     LevelSlot& slot = progress.slots[currentLevel];
     slot.cleared = slot.cleared | (solved ? 1 : 0);
     slot.startFresh = solved ? 1 : 0;
     progress.histories[currentLevel] = board.history;
     std::copy_n(&board.current.cells[0][0], sizeof slot.letters, &slot.letters[0][0]);
-    changePending = false;
-    lastFlush = noFlush;
     saveProgress();
 }
 
