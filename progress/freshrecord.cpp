@@ -57,7 +57,8 @@ std::string serializeFresh(const FreshRecord& record) {
 std::string parseFresh(const std::string& text, FreshRecord& record) {
     std::istringstream lines(text);
     std::string line;
-    if (!std::getline(lines, line) || line != firstLine) return "it is not a fresh-puzzle file";
+    if (!std::getline(lines, line) || line != firstLine)
+        return std::string("its first line is not \"") + firstLine + "\", so nothing in it was taken";
     int dropped = 0;
     while (std::getline(lines, line)) {
         std::istringstream in(line);
@@ -91,7 +92,9 @@ std::string parseFresh(const std::string& text, FreshRecord& record) {
         }
         ++dropped;
     }
-    return dropped ? std::to_string(dropped) + (dropped == 1 ? " line" : " lines") + " that did not read" : "";
+    if (dropped == 0) return "";
+    return std::to_string(dropped) + (dropped == 1 ? " line that did not read was" : " lines that did not read were") +
+           " left out";
 }
 
 DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today) {
@@ -172,8 +175,7 @@ void loadFresh() {
     if (dropped.empty()) return;
     keepDamaged = true;
     damagedBytes = std::move(bytes);
-    std::fprintf(stderr,
-                 "varnok: fresh-puzzle file \"%s\" was damaged; left out %s; the original will be kept as \"%s\"\n",
+    std::fprintf(stderr, "varnok: fresh-puzzle file \"%s\" was damaged: %s; the original will be kept as \"%s\"\n",
                  freshFileName, dropped.c_str(), freshDamagedCopyName);
 }
 

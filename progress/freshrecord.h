@@ -33,7 +33,7 @@ extern FreshRecord freshRecord;
 // The file as text: a first line naming it, then one line per entry.
 std::string serializeFresh(const FreshRecord& record);
 // Reads the text into `record`; lines that do not read whole are left out. Returns ""
-// when everything was taken, else what was left out.
+// when everything was taken, else what was left out, as a phrase.
 std::string parseFresh(const std::string& text, FreshRecord& record);
 
 // The days solved, the current streak (days in a row up to today, or up to yesterday

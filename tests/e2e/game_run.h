@@ -181,6 +181,8 @@ bool soundShownOn(const Pixels& shot, Point cursor);
 bool onLevelSelect(const Pixels& shot, Point cursor);
 bool onHelpPage(const Pixels& shot, Point cursor, int page);  // page 1 to 4
 bool onLevel(const Pixels& shot, Point cursor);
+bool onFreshPuzzle(const Pixels& shot, Point cursor);
+bool onFreshScreen(const Pixels& shot, Point cursor);
 bool undoShownDisabled(const Pixels& shot, Point cursor);
 // Level i of the first page shows the picture of a new, a started or a solved level.
 enum class LevelShown { New, Started, Solved };
@@ -195,7 +197,9 @@ bool onVictory(const Pixels& shot, Point cursor);
 
 // Click targets (centres of the hit rectangles).
 namespace at {
-constexpr Point titlePlay{161, 287}, titleOptions{161, 375};
+constexpr Point titlePlay{161, 287}, titleOptions{161, 375}, titleFresh{162, 422};
+constexpr Point freshNew{160, 205}, freshDaily{160, 265}, freshResume{160, 359}, freshBack{55, 446};
+inline Point freshSize(int i) { return {8 + 44 * i + 20, 96}; }
 constexpr Point optionsSound{160, 276}, optionsReset{161, 361}, optionsBack{55, 446};
 constexpr Point confirmYes{97, 263}, confirmNo{223, 263};
 constexpr Point selectUp{160, 70}, selectDown{160, 380}, selectBack{66, 456}, selectHelp{252, 456};

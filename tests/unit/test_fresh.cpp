@@ -200,8 +200,8 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
     } cases[] = {
         {head + good, "", 1, false},
         {head + good + "\n", "", 1, false},
-        {"", "not a fresh-puzzle file", 0, false},
-        {"varnok fresh puzzles 2\n" + good, "not a fresh-puzzle file", 0, false},
+        {"", "nothing in it was taken", 0, false},
+        {"varnok fresh puzzles 2\n" + good, "nothing in it was taken", 0, false},
         {head + good + "best 3x3-E-1\n", "1 line", 1, false},
         {head + good + "best 9x9-E-1 4\n", "1 line", 1, false},
         {head + good + "best 3x3-E-2 0\n", "1 line", 1, false},
@@ -274,5 +274,70 @@ TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
         if (!c.fits) continue;
         EXPECT_TRUE(sameLetters(letters, afterTwo)) << c.name;
         EXPECT_EQ(kept.history.size(), c.historyKept) << c.name;
+    }
+}
+
+namespace {
+
+// FNV-1a over the goal's letters, then the start's, row by row.
+uint64_t puzzleHash(const FreshPuzzle& puzzle) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const LetterGrid* grid : {&puzzle.goal, &puzzle.start})
+        for (int r = 0; r < grid->rowCount; ++r)
+            for (int c = 0; c < grid->columnCount; ++c)
+                hash = (hash ^ static_cast<unsigned char>(grid->cells[r][c])) * 0x100000001b3ull;
+    return hash;
+}
+
+}  // namespace
+
+TEST(GradedPuzzles, ParWithinTheBandAndTheSolutionSolves) {
+    for (ivec2 size : freshSizes)
+        for (Difficulty difficulty : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard})
+            for (uint32_t seed : {3u, 8231u}) {
+                const PuzzleId id{size, difficulty, seed};
+                SCOPED_TRACE(formatPuzzleId(id));
+                const FreshPuzzle puzzle = makeFreshPuzzle(id);
+                const ParBand band = parBand(size, difficulty);
+                const int par = static_cast<int>(puzzle.solution.size());
+                EXPECT_GE(par, band.least);
+                EXPECT_LE(par, band.most);
+                for (const std::string& word : gridWords(puzzle.goal)) EXPECT_TRUE(isWord(word)) << word;
+                EXPECT_FALSE(sameLetters(puzzle.start, puzzle.goal));
+                LetterGrid played = puzzle.start;
+                for (const Move& move : puzzle.solution) applyMove(played, move);
+                EXPECT_TRUE(sameLetters(played, puzzle.goal));
+            }
+}
+
+TEST(GradedPuzzles, BandsClimbWithDifficulty) {
+    for (ivec2 size : freshSizes) {
+        const ParBand easy = parBand(size, Difficulty::Easy), medium = parBand(size, Difficulty::Medium),
+                      hard = parBand(size, Difficulty::Hard);
+        EXPECT_GE(easy.least, 1);
+        EXPECT_LE(easy.least, easy.most);
+        EXPECT_EQ(medium.least, easy.most + 1);
+        EXPECT_LE(medium.least, medium.most);
+        EXPECT_EQ(hard.least, medium.most + 1);
+        EXPECT_LE(hard.least, hard.most);
+    }
+}
+
+// The same ID gives the same goal and start on every machine and standard library:
+// these were recorded once and must never change, or shared IDs stop meaning what they did.
+TEST(GradedPuzzles, GoldenIds) {
+    const struct {
+        const char* id;
+        uint64_t hash;
+    } cases[] = {
+        {"3x3-E-1", 0},
+        {"4x4-M-8231", 0},
+        {"5x7-H-42", 0},
+        {"6x9-M-99999", 0},
+    };
+    for (const auto& c : cases) {
+        const FreshPuzzle puzzle = makeFreshPuzzle(*parsePuzzleId(c.id));
+        EXPECT_EQ(puzzleHash(puzzle), c.hash) << c.id;
+        EXPECT_EQ(puzzleHash(makeFreshPuzzle(*parsePuzzleId(c.id))), puzzleHash(puzzle)) << c.id;
     }
 }
