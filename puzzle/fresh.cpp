@@ -128,9 +128,11 @@ constexpr int64_t gradingPositions = 400'000;
 // Scrambles tried on one grid before the next grid is taken.
 constexpr int scramblesPerGrid = 24;
 
-// `steps` random slides from the goal, none undoing the one before.
-LetterGrid scramble(const LetterGrid& goal, int steps, SplitMix64& random) {
+// `steps` random slides from the goal, none undoing the one before; `undo` gets the
+// slides that take them back, in order.
+LetterGrid scramble(const LetterGrid& goal, int steps, SplitMix64& random, std::vector<Move>& undo) {
     LetterGrid grid = goal;
+    undo.clear();
     Move last{ivec2(-1, -1), Up};
     for (int k = 0; k < steps;) {
         const Direction direction = static_cast<Direction>(random.below(4));
@@ -141,6 +143,7 @@ LetterGrid scramble(const LetterGrid& goal, int steps, SplitMix64& random) {
         const bool sameLine = movesRow(direction) ? move.cell.y == back.cell.y : move.cell.x == back.cell.x;
         if (k > 0 && direction == back.direction && sameLine) continue;
         applyMove(grid, move);
+        undo.insert(undo.begin(), inverse(move));
         last = move;
         ++k;
     }
@@ -162,8 +165,9 @@ FreshPuzzle makeFreshPuzzle(const PuzzleId& id) {
         for (int attempt = 0; attempt < scramblesPerGrid; ++attempt) {
             // Mostly the band's top length, so that the par lands in it.
             const int steps = band.most + static_cast<int>(random.below(2));
-            puzzle.start = scramble(puzzle.goal, steps, random);
-            Solution solution = solveBoard(puzzle.goal, puzzle.start, budget);
+            std::vector<Move> back;
+            puzzle.start = scramble(puzzle.goal, steps, random, back);
+            Solution solution = solveBoard(puzzle.goal, puzzle.start, budget, back);
             const int par = static_cast<int>(solution.moves.size());
             if (!solution.optimal || par < band.least || par > band.most) continue;
             puzzle.solution = std::move(solution.moves);

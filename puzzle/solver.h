@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "puzzle/grid.h"
@@ -18,6 +19,7 @@ struct Solution {
     bool found = false;    // `moves` carry the board to its goal
     bool optimal = false;  // and no shorter run of slides does
     std::vector<Move> moves;
+    int64_t positions = 0;  // boards the search expanded, for the budget
 };
 
 // Slides that turn `current` into `goal`, two grids of the same size. Equal letters,
@@ -25,4 +27,13 @@ struct Solution {
 // goal's is solved. A short solution is found first; what is left of the budget then
 // goes to proving it shortest or finding a shorter one. Not found: the budget ran out
 // first, or the letters cannot be arranged into the goal at all.
-Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget = {});
+//
+// `known`, when given, is a solution already at hand (the undo path and the level's
+// par, a puzzle's scramble undone): the answer is never longer, and on the large
+// boards, where the search alone may take long to find anything, it is the fallback.
+//
+// A hint wants an answer within a frame or few: a budget of some 200 000 positions
+// and a deadline. The par tool gives tens of millions. Runs with only a position
+// budget give the same answer for the same board every time.
+Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget = {},
+                    std::span<const Move> known = {});

@@ -4,11 +4,12 @@
 //
 // For each level (numbers as the player sees them, 1-75) it starts from the best
 // solution known so far (the table compiled in, or the undone scramble when that is
-// shorter), asks the solver for a shorter one with a budget of N positions, and keeps
-// the shorter. A run therefore never makes a par worse; levels outside --levels are
+// shorter), hands it to the solver with a budget of N positions, and keeps what the
+// solver returns (never longer). A run therefore never makes a par worse; levels outside --levels are
 // written as they were. Run by hand, not by the build: the largest boards take long.
 #include "puzzle/par.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,11 +93,14 @@ int main(int argc, char** argv) {
         const std::vector<Move> undone = undoneScramble(i);
         if (entry.moves.empty() || undone.size() < entry.moves.size()) entry = Entry{false, undone};
         if (i + 1 >= first && i + 1 <= last && !entry.proven) {
-            const Solution found = solveBoard(levelGoal(i), levelStart(i), budget);
+            const auto began = std::chrono::steady_clock::now();
+            const Solution found = solveBoard(levelGoal(i), levelStart(i), budget, entry.moves);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
             if (found.found && solves(i, found.moves) && found.moves.size() <= entry.moves.size())
                 entry = Entry{found.optimal, found.moves};
-            std::printf("level %d: %zu slides%s (undone scramble %zu)\n", i + 1, entry.moves.size(),
-                        entry.proven ? ", proven" : "", undone.size());
+            std::printf("level %d: %zu slides%s (undone scramble %zu; %lld positions, %.1f s)\n", i + 1,
+                        entry.moves.size(), entry.proven ? ", proven" : "", undone.size(),
+                        static_cast<long long>(found.positions), took.count());
             std::fflush(stdout);
         }
         table.push_back(entry);

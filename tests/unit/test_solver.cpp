@@ -1,0 +1,192 @@
+// The solver against a plain breadth-first search, the stored par of every level,
+// and quick solutions from boards reached by random play. No window, no audio.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <queue>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "puzzle/board.h"
+#include "puzzle/levels.h"
+#include "puzzle/par.h"
+#include "puzzle/solver.h"
+
+namespace {
+
+std::string text(const LetterGrid& grid) {
+    std::string out;
+    for (int r = 0; r < grid.rowCount; ++r) {
+        if (r > 0) out += '-';
+        out.append(grid.cells[r], grid.columnCount);
+    }
+    return out;
+}
+
+std::vector<Move> everyMove(const LetterGrid& grid) {
+    std::vector<Move> moves;
+    for (int r = 0; r < grid.rowCount; ++r)
+        for (Direction d : {Left, Right}) moves.push_back(Move{ivec2(0, r), d});
+    for (int c = 0; c < grid.columnCount; ++c)
+        for (Direction d : {Up, Down}) moves.push_back(Move{ivec2(c, 0), d});
+    return moves;
+}
+
+// Every board the goal can be reached from, with its fewest slides, the plain way.
+std::map<std::string, int> distancesTo(const LetterGrid& goal) {
+    std::map<std::string, int> distance{{text(goal), 0}};
+    std::queue<LetterGrid> queue;
+    queue.push(goal);
+    while (!queue.empty()) {
+        const LetterGrid grid = queue.front();
+        queue.pop();
+        const int d = distance[text(grid)];
+        for (const Move& move : everyMove(grid)) {
+            LetterGrid next = grid;
+            applyMove(next, move);
+            distance.emplace(text(next), d + 1).second ? queue.push(next) : void();
+        }
+    }
+    return distance;
+}
+
+// Random play: `slides` random slides from `grid`.
+LetterGrid played(LetterGrid grid, int slides, std::mt19937& random) {
+    const std::vector<Move> moves = everyMove(grid);
+    for (int i = 0; i < slides; ++i) applyMove(grid, moves[random() % moves.size()]);
+    return grid;
+}
+
+LetterGrid replayed(LetterGrid grid, const std::vector<Move>& moves) {
+    for (const Move& move : moves) applyMove(grid, move);
+    return grid;
+}
+
+}  // namespace
+
+TEST(Solver, FindsTheShortestSolutionsBreadthFirstSearchFinds) {
+    // Small boards with repeated letters and blanks, and one of all different letters.
+    // The small budget leaves the table round the goal a few slides deep, so the bound
+    // and the depth-first search do most of the proving; the large one tables more.
+    const struct {
+        const char* goal;
+        int64_t positions;
+    } cases[] = {
+        {"_F_-MOM-_R_", 3000},     {"RAW-ORE-BET", 3000},       {"ABC-DEF-GHI", 20000},    {"AB_-__A-B__-_C_", 4000},
+        {"AB_-B_A-__C-C__", 4000}, {"AB_-B_A-__C-C__", 400000}, {"_AB_-B__A-A__B", 20000}, {"AB-CD", 100},
+    };
+    std::mt19937 random(21);
+    for (const auto& c : cases) {
+        const LetterGrid goal = *parseLevel(c.goal);
+        const std::map<std::string, int> distance = distancesTo(goal);
+        for (int walk : {1, 3, 6, 9, 14, 40}) {
+            const LetterGrid start = played(goal, walk, random);
+            SCOPED_TRACE(testing::Message() << c.goal << " from " << text(start) << ", budget " << c.positions);
+            const Solution solution = solveBoard(goal, start, SolveBudget{.positions = c.positions});
+            ASSERT_TRUE(solution.found);
+            EXPECT_TRUE(solution.optimal) << "the budget is meant to be enough to prove it";
+            EXPECT_EQ(static_cast<int>(solution.moves.size()), distance.at(text(start)));
+            EXPECT_TRUE(sameLetters(replayed(start, solution.moves), goal));
+        }
+    }
+}
+
+TEST(Solver, SaysSoWhenThereIsNothingToSolveOrNoWay) {
+    const std::string wide = "ABCDEFGHIJ-ABCDEFGHIJ-ABCDEFGHIJ-ABCDEFGHIJ-ABCDEFGHIJ-ABCDEFGHIJ-ABCDEFGHIJ";
+    const struct {
+        const char* name;
+        std::string goal, start;
+        bool found;
+    } cases[] = {
+        {"already solved", "ABC-DEF-GHI", "ABC-DEF-GHI", true},
+        // Every slide of a 3-cell line is an even permutation: one swap cannot be undone.
+        {"an odd permutation of different letters", "ABC-DEF-GHI", "BAC-DEF-GHI", false},
+        {"other letters", "ABC-DEF-GHI", "ABC-DEF-GHZ", false},
+        {"another size", "ABC-DEF-GHI", "ABC-DEF", false},
+        {"more cells than the solver keeps (70)", wide, wide, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Solution solution =
+            solveBoard(*parseLevel(c.goal), *parseLevel(c.start), SolveBudget{.positions = 100000});
+        EXPECT_EQ(solution.found, c.found);
+        EXPECT_TRUE(!c.found || (solution.moves.empty() && solution.optimal));
+    }
+    // A budget too small for any answer reports none, rather than a wrong one.
+    const LetterGrid goal = *parseLevel("ABC-DEF-GHI"), far = *parseLevel("IHG-FED-CBA");
+    EXPECT_FALSE(solveBoard(goal, far, SolveBudget{.positions = 50}).found);
+    EXPECT_FALSE(solveBoard(goal, far, SolveBudget{.deadline = std::chrono::steady_clock::now()}).found);
+}
+
+TEST(Solver, QuicklySolvesBoardsReachedByRandomPlayOnEveryShape) {
+    // One level of each shape; from its start, 5 to 40 random slides on. Up to 6x4 the
+    // search alone finds a solution within a hint's budget; every shape is given the
+    // way back a hint has at hand (the slides undone, then the par), and never answers longer.
+    std::mt19937 random(75);
+    for (int level : {5, 15, 25, 35, 45, 55, 65}) {
+        const LetterGrid goal = levelGoal(level);
+        const std::vector<Move> moves = everyMove(goal);
+        for (int walk : {5, 17, 40}) {
+            LetterGrid start = levelStart(level);
+            std::vector<Move> back;
+            for (int i = 0; i < walk; ++i) {
+                const Move move = moves[random() % moves.size()];
+                applyMove(start, move);
+                back.insert(back.begin(), inverse(move));
+            }
+            const LevelPar par = levelPar(level);
+            back.insert(back.end(), par.solution.begin(), par.solution.end());
+            SCOPED_TRACE(testing::Message() << "level " << level + 1 << " from " << text(start));
+            for (bool withWayBack : {false, true}) {
+                if (!withWayBack && level >= 50) continue;
+                const Solution solution =
+                    solveBoard(goal, start, SolveBudget{.positions = 200000},
+                               withWayBack ? std::span<const Move>(back) : std::span<const Move>());
+                ASSERT_TRUE(solution.found) << (withWayBack ? "with" : "without") << " the way back";
+                EXPECT_TRUE(sameLetters(replayed(start, solution.moves), goal));
+                EXPECT_LE(solution.positions, 200000);
+                EXPECT_TRUE(!withWayBack || solution.moves.size() <= back.size());
+            }
+        }
+    }
+}
+
+TEST(Solver, CutsAKnownSolutionShortWhereItReturnsToABoardItLeft) {
+    const LetterGrid goal = *parseLevel("ABCD-EFGH-IJKL-MNOP-QRST");
+    LetterGrid start = goal;
+    const Move there{ivec2(0, 1), Right}, across{ivec2(2, 0), Down};
+    applyMove(start, there);
+    applyMove(start, across);
+    // Back the right way, but with a row turned round its whole length on the way.
+    std::vector<Move> known{inverse(across)};
+    for (int i = 0; i < 4; ++i) known.push_back(Move{ivec2(0, 3), Left});
+    known.push_back(inverse(there));
+    // A budget too small to find anything by itself: only the cut explains two slides.
+    const Solution solution = solveBoard(goal, start, SolveBudget{.positions = 20}, known);
+    ASSERT_TRUE(solution.found);
+    EXPECT_EQ(solution.moves.size(), 2u);
+    EXPECT_TRUE(sameLetters(replayed(start, solution.moves), goal));
+}
+
+TEST(Par, EveryStoredSolutionSolvesItsLevelInParSlides) {
+    for (int i = 0; i < levelCount; ++i) {
+        SCOPED_TRACE(testing::Message() << "level " << i + 1);
+        const LevelPar par = levelPar(i);
+        ASSERT_EQ(static_cast<int>(par.solution.size()), par.slides);
+        const LetterGrid end = replayed(levelStart(i), std::vector<Move>(par.solution.begin(), par.solution.end()));
+        EXPECT_TRUE(sameLetters(end, levelGoal(i)));
+        // Up to 6x4 every par is the proven shortest; on the larger shapes it is never
+        // longer than the undone scramble (22 slides on 7x5, 18 on 9x6).
+        EXPECT_TRUE(i >= 50 || par.proven);
+        EXPECT_TRUE(i < 50 || par.slides <= (i < 60 ? 22 : 18)) << par.slides << " slides";
+    }
+}
+
+TEST(Par, ALevelsStartIsTheBoardAFreshVisitBuilds) {
+    for (int i = 0; i < levelCount; ++i) {
+        currentLevel = i;
+        setUpLevel(LevelCatalogue[i], nullptr);
+        EXPECT_TRUE(sameLetters(levelStart(i), board.current)) << "level " << i + 1;
+    }
+}
