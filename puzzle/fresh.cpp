@@ -108,14 +108,18 @@ std::string formatDate(std::chrono::sys_days day) {
 
 ParBand parBand(ivec2 size, Difficulty difficulty) {
     // Rows: the sizes of freshSizes; columns: Easy, Medium, Hard.
+    // Easy wants a glance, Medium some planning, Hard a plan that must be held through
+    // slides that undo lit tiles. Proving a par of 8 on the larger boards takes the
+    // solver seconds, and one of 7 on the two largest most of a second, so their
+    // Hard stops at 7 and 6.
     static constexpr ParBand bands[freshSizeCount][3] = {
-        {{2, 3}, {4, 5}, {6, 8}},  // 3x3
+        {{2, 3}, {4, 5}, {6, 7}},  // 3x3
         {{2, 3}, {4, 5}, {6, 8}},  // 3x4
-        {{2, 3}, {4, 5}, {6, 8}},  // 4x4
-        {{2, 3}, {4, 5}, {6, 8}},  // 4x5
-        {{2, 3}, {4, 5}, {6, 8}},  // 4x6
-        {{2, 3}, {4, 5}, {6, 8}},  // 5x7
-        {{2, 3}, {4, 5}, {6, 8}},  // 6x9
+        {{2, 3}, {4, 5}, {6, 7}},  // 4x4
+        {{2, 3}, {4, 5}, {6, 7}},  // 4x5
+        {{2, 3}, {4, 5}, {6, 7}},  // 4x6
+        {{2, 3}, {4, 5}, {6, 6}},  // 5x7
+        {{2, 3}, {4, 5}, {6, 6}},  // 6x9
     };
     const int row = static_cast<int>(std::find(std::begin(freshSizes), std::end(freshSizes), size) - freshSizes);
     return bands[std::min(row, freshSizeCount - 1)][static_cast<int>(difficulty)];
@@ -124,7 +128,7 @@ ParBand parBand(ivec2 size, Difficulty difficulty) {
 namespace {
 
 // Enough for the solver to prove the par of any scramble of a band's length.
-constexpr int64_t gradingPositions = 400'000;
+constexpr int64_t gradingPositions = 250'000;
 // Scrambles tried on one grid before the next grid is taken.
 constexpr int scramblesPerGrid = 24;
 
@@ -163,8 +167,9 @@ FreshPuzzle makeFreshPuzzle(const PuzzleId& id) {
         puzzle.goal = generateGrid(id.size.x, id.size.y, gridSeed);
         SplitMix64 random(gridSeed * 4 + static_cast<uint64_t>(id.difficulty) + 1);
         for (int attempt = 0; attempt < scramblesPerGrid; ++attempt) {
-            // Mostly the band's top length, so that the par lands in it.
-            const int steps = band.most + static_cast<int>(random.below(2));
+            // The band's top length: the par is never above it, and often at it. On the
+            // 3x3 board most scrambles fold back to a shorter par, so it takes one more.
+            const int steps = band.most + (id.size.x * id.size.y < 12 ? 1 : 0);
             std::vector<Move> back;
             puzzle.start = scramble(puzzle.goal, steps, random, back);
             Solution solution = solveBoard(puzzle.goal, puzzle.start, budget, back);

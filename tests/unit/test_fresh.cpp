@@ -330,10 +330,10 @@ TEST(GradedPuzzles, GoldenIds) {
         const char* id;
         uint64_t hash;
     } cases[] = {
-        {"3x3-E-1", 0},
-        {"4x4-M-8231", 0},
-        {"5x7-H-42", 0},
-        {"6x9-M-99999", 0},
+        {"3x3-E-1", 15550765770091769205ull},
+        {"4x4-M-8231", 14035267872227964709ull},
+        {"5x7-H-42", 16700871609755024205ull},
+        {"6x9-M-99999", 12724159119476500767ull},
     };
     for (const auto& c : cases) {
         const FreshPuzzle puzzle = makeFreshPuzzle(*parsePuzzleId(c.id));
