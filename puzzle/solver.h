@@ -32,8 +32,9 @@ struct Solution {
 // par, a puzzle's scramble undone): the answer is never longer, and on the large
 // boards, where the search alone may take long to find anything, it is the fallback.
 //
-// A hint wants an answer within a frame or few: a budget of some 200 000 positions
-// and a deadline. The par tool gives tens of millions. Runs with only a position
-// budget give the same answer for the same board every time.
+// A hint wants an answer within a frame or few: a budget of some 100 000 positions
+// (about 30 ms of CPU) and a deadline. The par tool gives tens of millions. Runs with
+// only a position budget give the same answer for the same board every time. Boards
+// of up to 64 cells are searched (the game's largest has 54); larger ones get none.
 Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget = {},
                     std::span<const Move> known = {});

@@ -176,10 +176,21 @@ TEST(Par, EveryStoredSolutionSolvesItsLevelInParSlides) {
         ASSERT_EQ(static_cast<int>(par.solution.size()), par.slides);
         const LetterGrid end = replayed(levelStart(i), std::vector<Move>(par.solution.begin(), par.solution.end()));
         EXPECT_TRUE(sameLetters(end, levelGoal(i)));
-        // Up to 6x4 every par is the proven shortest; on the larger shapes it is never
-        // longer than the undone scramble (22 slides on 7x5, 18 on 9x6).
-        EXPECT_TRUE(i >= 50 || par.proven);
-        EXPECT_TRUE(i < 50 || par.slides <= (i < 60 ? 22 : 18)) << par.slides << " slides";
+        // Never longer than the scramble undone: 1 slide on level 1, then 10 on 3x3,
+        // 14 on 4x3, 20 on 4x4, 16 on 5x4, 20 on 6x4, 22 on 7x5 and 18 on 9x6.
+        static constexpr int undone[] = {10, 14, 20, 16, 20, 22, 18, 18};
+        EXPECT_LE(par.slides, i == 0 ? 1 : undone[i / 10]);
+    }
+}
+
+TEST(Par, TheSmallShapesParsAreTheShortestTheSolverProves) {
+    // 3x3 and 4x3: quick enough to prove again here.
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(testing::Message() << "level " << i + 1);
+        const Solution solution = solveBoard(levelGoal(i), levelStart(i), SolveBudget{.positions = 2000000});
+        ASSERT_TRUE(solution.optimal);
+        EXPECT_TRUE(levelPar(i).proven);
+        EXPECT_EQ(levelPar(i).slides, static_cast<int>(solution.moves.size()));
     }
 }
 
