@@ -11,7 +11,7 @@
 #include "game/boardview.h"
 #include "game/layout.h"
 #include "game/level.h"
-#include "puzzle/board.h"
+#include "puzzle/play.h"
 #include "runtime/framepump.h"
 
 namespace {
@@ -23,6 +23,7 @@ void drawFrameLayers(int topShutter) {
     imgGameboard->draw(0, 0);
     imgButterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
     drawLevelNumber();
+    drawScore();
 }
 
 void zoomShutter(int s) {
@@ -89,9 +90,45 @@ void runLevelIntro() {
     }
 }
 
+namespace {
+
+// How the solve compares with par: the moves and the par in their wells, and a line
+// below, which says so when a hint helped. Nothing without a par.
+class ScoreLine {
+public:
+    ScoreLine() : moves(moveCount()), par(static_cast<int>(play.solution.size())) {
+        if (par == 0) return;
+        plate = std::make_unique<Image>("gfx/scorePlate.png");
+        const char* name = play.helped    ? "gfx/verdictHinted.png"
+                           : moves < par  ? "gfx/verdictUnder.png"
+                           : moves == par ? "gfx/verdictAt.png"
+                                          : "gfx/verdictOver.png";
+        verdict = std::make_unique<Image>(name);
+    }
+
+    void draw() const {
+        if (!plate) return;
+        const ivec2 at = layout::victoryScoreAt;
+        plate->draw(at.x, at.y);
+        drawCentredNumber(std::min(moves, 9999), at + layout::victoryMovesCentre);
+        drawCentredNumber(par, at + layout::victoryParCentre);
+        verdict->draw(at.x, at.y + layout::victoryVerdictBelow);
+    }
+
+private:
+    int moves, par;
+    std::unique_ptr<Image> plate, verdict;
+};
+
+}  // namespace
+
 void runVictoryAnimation() {
     // Shown only here, so loaded for the victory and let go after it.
     const Image dimmer("gfx/dimmer.png");
+    const ScoreLine score;
+    // The button that made the last slide may still be held: only a press that begins
+    // from now on ends the victory, as only a key pressed from now on does.
+    const int pressesBefore = pressCount;
     constexpr std::string_view caption = "YOUDIDIT!";
     std::map<char, std::unique_ptr<Image>> letters;
     for (char c : caption)
@@ -115,8 +152,8 @@ void runVictoryAnimation() {
         }
         // Any key ends it as a click does, once it has run long enough to be seen.
         bool keyed = false;
-        for (KeyPress key; takeKey(key);) keyed = true;
-        if ((leftDown || keyed) && ticks - start > 60) break;
+        for (KeyPress key; takeKey(key);) keyed = keyed || !key.repeat;
+        if (((leftDown && pressCount != pressesBefore) || keyed) && ticks - start > 60) break;
         clearScreen();
         drawBoard();
         if (dim < 50) ++dim;
@@ -128,6 +165,7 @@ void runVictoryAnimation() {
             float x = (70 - letterWidth) / 2 + layout::victoryLetterX[k];
             letters[caption[k]]->draw(x, y, letterWidth, letterHeight);
         }
+        score.draw();
         waitTicks(frameStart, 2);
         presentFrame();
     }

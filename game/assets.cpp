@@ -17,6 +17,7 @@ Image* imgShutter[4] = {};
 Image* imgLevLock = nullptr;
 Image* imgLevClear = nullptr;
 Image* imgLevStarted = nullptr;
+Image* imgLevPar = nullptr;
 Image* imgDigit[10] = {};
 Image* imgFocusAcross = nullptr;
 Image* imgFocusDown = nullptr;
@@ -71,6 +72,7 @@ void loadAssets() {
     imgLevLock = new Image("gfx/icoLevLock.png");
     imgLevClear = new Image("gfx/icoLevClear.png");
     imgLevStarted = new Image("gfx/icoLevStarted.png");
+    imgLevPar = new Image("gfx/icoLevPar.png");
     for (int d = 0; d < 10; ++d) imgDigit[d] = new Image(("gfx/" + std::to_string(d) + ".png").c_str());
     imgFocusAcross = new Image("gfx/focusAcross.png");
     imgFocusDown = new Image("gfx/focusDown.png");

@@ -23,6 +23,7 @@ extern Image* imgShutter[4];
 extern Image* imgLevLock;
 extern Image* imgLevClear;
 extern Image* imgLevStarted;
+extern Image* imgLevPar;
 extern Image* imgDigit[10];
 extern Image* imgFocusAcross;  // the focus ring's sides
 extern Image* imgFocusDown;

@@ -1,8 +1,10 @@
 #include "game/boardview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
 
 #include "game/assets.h"
 #include "game/diagnostics.h"
@@ -22,7 +24,7 @@ constexpr int undoStep = 1;
 bool forward(Direction direction) { return direction == Right || direction == Down; }
 
 void computeTileSize() {
-    const LetterGrid& grid = board.current;
+    const LetterGrid& grid = boardView.shown;
     int size = grid.rowCount > grid.columnCount ? layout::boardMaxHeight / grid.rowCount
                                                 : layout::boardMaxWidth / grid.columnCount;
     boardView.tileSize = size > layout::tileMaxSize ? layout::tileMaxSize : size;
@@ -39,7 +41,7 @@ bool inMovingLine(int r, int c) {
            (movesRow(boardView.slideDirection) ? r == boardView.slideCell.y : c == boardView.slideCell.x);
 }
 
-int lineLength() { return movesRow(boardView.slideDirection) ? board.current.columnCount : board.current.rowCount; }
+int lineLength() { return movesRow(boardView.slideDirection) ? boardView.shown.columnCount : boardView.shown.rowCount; }
 
 // The cell at position k along the moving line.
 ivec2 lineCell(int k) {
@@ -50,7 +52,7 @@ ivec2 lineCell(int k) {
 void showLineUnlit() {
     for (int k = 0; k < lineLength(); ++k) {
         ivec2 cell = lineCell(k);
-        boardView.tileImage[cell.y][cell.x] = tileImageFor(board.current.at(cell), false);
+        boardView.tileImage[cell.y][cell.x] = tileImageFor(boardView.shown.at(cell), false);
     }
 }
 
@@ -62,7 +64,7 @@ void startMoving(const Move& move, int step) {
     showLineUnlit();
     // The letter pushed off the leading end enters at the other as the ghost.
     ivec2 wrapping = lineCell(forward(move.direction) ? lineLength() - 1 : 0);
-    boardView.ghostImage = tileImageFor(board.current.at(wrapping), false);
+    boardView.ghostImage = tileImageFor(boardView.shown.at(wrapping), false);
     boardView.sliding = true;
 }
 
@@ -70,8 +72,8 @@ void startMoving(const Move& move, int step) {
 bool cellUnderPress(ivec2& cell) {
     bool hit = false;
     const int size = boardView.tileSize;
-    for (int c = 0; c < board.current.columnCount; ++c) {
-        for (int r = 0; r < board.current.rowCount; ++r) {
+    for (int c = 0; c < boardView.shown.columnCount; ++c) {
+        for (int r = 0; r < boardView.shown.rowCount; ++r) {
             int x0 = boardLeft() + c * size;
             int y0 = boardTop() + r * size;
             if (pointInRect(gesture.pressPoint.x, gesture.pressPoint.y, x0, y0, x0 + size, y0 + size)) {
@@ -83,21 +85,16 @@ bool cellUnderPress(ivec2& cell) {
     return hit;
 }
 
-void recordAndSlide(const Move& move) {
-    sndRelease->play();
-    board.history.push_back(move);
-    startMoving(move, slideStep);
-}
-
-void startDrag(Direction direction) {
+bool startDrag(Direction direction) {
     ivec2 cell;
-    if (cellUnderPress(cell)) recordAndSlide(Move{cell, direction});
+    if (!cellUnderPress(cell)) return false;
+    showChange(slideBoard(Move{cell, direction}));
+    return true;
 }
 
-void commitSlide() {
-    applyMove(board.current, Move{boardView.slideCell, boardView.slideDirection});
+void comeToRest() {
+    applyMove(boardView.shown, Move{boardView.slideCell, boardView.slideDirection});
     showLineUnlit();
-    printGrids(board.current, board.goal);
     // Lights nothing yet: the line counts as moving until this pass is over.
     updateMatches();
     boardView.sliding = false;
@@ -108,8 +105,9 @@ void commitSlide() {
 }  // namespace
 
 void layOutBoard() {
+    boardView.shown = board.current;
     computeTileSize();
-    boardView.shutterCount = shutterCountFor(board.current.columnCount, board.current.rowCount);
+    boardView.shutterCount = shutterCountFor(boardView.shown.columnCount, boardView.shown.rowCount);
     // A level always begins at rest, whatever the previous one left behind.
     boardView.sliding = false;
     boardView.ghostImage = nullptr;
@@ -118,8 +116,8 @@ void layOutBoard() {
     gesture = Gesture();
 }
 
-int boardLeft() { return layout::boardCentre.x - (board.current.columnCount * boardView.tileSize) / 2; }
-int boardTop() { return layout::boardCentre.y - (board.current.rowCount * boardView.tileSize) / 2; }
+int boardLeft() { return layout::boardCentre.x - (boardView.shown.columnCount * boardView.tileSize) / 2; }
+int boardTop() { return layout::boardCentre.y - (boardView.shown.rowCount * boardView.tileSize) / 2; }
 
 vec2 restPosition(int r, int c) {
     return vec2(static_cast<float>(boardLeft() + c * boardView.tileSize),
@@ -149,9 +147,10 @@ int shutterCountFor(int columns, int rows) {
 
 bool updateMatches() {
     int matched = 0;
-    for (int r = 0; r < board.current.rowCount; ++r) {
-        for (int c = 0; c < board.current.columnCount; ++c) {
-            char letter = board.current.cells[r][c];
+    const LetterGrid& shown = boardView.shown;
+    for (int r = 0; r < shown.rowCount; ++r) {
+        for (int c = 0; c < shown.columnCount; ++c) {
+            char letter = shown.cells[r][c];
             if (board.goal.cells[r][c] == letter) {
                 if (!boardView.sliding) boardView.tileImage[r][c] = tileImageFor(letter, true);
                 ++matched;
@@ -160,7 +159,7 @@ bool updateMatches() {
             }
         }
     }
-    return matched >= board.current.rowCount * board.current.columnCount;
+    return matched >= shown.rowCount * shown.columnCount;
 }
 
 void drawLevelNumber() {
@@ -178,17 +177,33 @@ void drawLevelNumber() {
     }
 }
 
+void drawCentredNumber(int n, ivec2 centre) {
+    const std::string digits = std::to_string(n);
+    const int width = static_cast<int>(digits.size() - 1) * layout::levelDigitStep + imgDigit[0]->width;
+    int x = centre.x - width / 2;
+    for (char d : digits) {
+        imgDigit[d - '0']->draw(x, centre.y);
+        x += layout::levelDigitStep;
+    }
+}
+
+void drawScore() {
+    drawCentredNumber(std::min(moveCount(), 9999), layout::movesDigitsCentre);  // four digits fill the well
+    if (!play.solution.empty()) drawCentredNumber(static_cast<int>(play.solution.size()), layout::parDigitsCentre);
+}
+
 void drawBoard() {
     const float size = static_cast<float>(boardView.tileSize);
     const vec2 tile(size, size);
-    for (int r = 0; r < board.current.rowCount; ++r)
-        for (int c = 0; c < board.current.columnCount; ++c)
+    for (int r = 0; r < boardView.shown.rowCount; ++r)
+        for (int c = 0; c < boardView.shown.columnCount; ++c)
             if (Image* image = boardView.tileImage[r][c]) image->draw(tilePosition(r, c), tile);
     if (boardView.ghostImage) boardView.ghostImage->draw(ghostPosition(), tile);
     for (int k = boardView.shutterCount - 1; k >= 0; --k) imgShutter[k]->draw(0, 0);
     imgGameboard->draw(0, 0);
-    if (board.history.empty()) imgButterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
+    if (!canUndo()) imgButterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
     drawLevelNumber();
+    drawScore();
 }
 
 Direction directionForAngle(double angle) {
@@ -199,7 +214,8 @@ Direction directionForAngle(double angle) {
     return -1;
 }
 
-void trackGesture() {
+bool trackGesture() {
+    bool slid = false;
     if (gesture.pressActive) {
         int dx = pointerX - gesture.pressPoint.x;
         int dy = pointerY - gesture.pressPoint.y;
@@ -210,7 +226,7 @@ void trackGesture() {
             if (angle < 0) angle += 360;
             printDragAngle(angle);
             Direction direction = directionForAngle(angle);
-            if (direction >= 0 && !boardView.sliding) startDrag(direction);
+            if (direction >= 0 && !boardView.sliding) slid = startDrag(direction);
         }
     }
     if (leftDown) {
@@ -223,24 +239,35 @@ void trackGesture() {
         gesture.pressActive = false;
         gesture.pressTaken = false;
     }
+    return slid;
+}
+
+void showChange(const BoardChange& change) {
+    if (change.kind == BoardChange::Kind::None) return;
+    finishSlide();
+    sndRelease->play();
+    printGrids(board.current, board.goal);
+    boardView.shown = change.before;
+    if (change.kind == BoardChange::Kind::Jump) {
+        boardView.shown = board.current;
+        updateMatches();
+    } else {
+        startMoving(change.line, change.kind == BoardChange::Kind::Back ? undoStep : slideStep);
+    }
 }
 
 void slideLine(const Move& move) {
     sndPickup->play();
-    recordAndSlide(move);
+    showChange(slideBoard(move));
 }
 
-void undoLastMove() {
-    Move move = board.history.back();
-    board.history.pop_back();
-    startMoving(inverse(move), undoStep);
-}
+void undoLastMove() { showChange(undoBoard()); }
 
 void stepSlide() {
     if (!boardView.sliding) return;
     boardView.offset += boardView.step;
     // A whole cell, whatever the tile size: the line never passes its next rest position.
-    if (boardView.offset >= boardView.tileSize) commitSlide();
+    if (boardView.offset >= boardView.tileSize) comeToRest();
 }
 
 void finishSlide() {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "math/vec.h"
-#include "puzzle/grid.h"
+#include "puzzle/play.h"
 #include "runtime/image.h"
 
 // How the board of the level being played looks and moves on screen: tile
 // pictures and places, the moving line with its wrapping ghost tile, shutters,
-// and the drag that starts a slide. The letters themselves are the puzzle's board.
+// and the drag that starts a slide. The letters themselves are the puzzle's board,
+// which changes at once; the view shows the letters as they stood and moves them
+// to the new ones.
 struct BoardView {
+    LetterGrid shown;                             // the letters on screen at rest, before the moving line's turn
     Image* tileImage[gridLimit][gridLimit] = {};  // pictures belong to ImageCache
     int tileSize = 32;
     int shutterCount = 0;  // shutters masking the frame's window around a small grid
@@ -52,18 +55,26 @@ bool updateMatches();
 void drawBoard();
 // The level number where the frame shows it.
 void drawLevelNumber();
+// A number's digits, levelDigitStep apart, centred across `centre`.x, their tops at `centre`.y.
+void drawCentredNumber(int n, ivec2 centre);
+// The move count and the par (when one is known) in their wells of the top bar.
+void drawScore();
 
 // The direction a drag at this angle (degrees, y downwards) picks; -1 in the dead zones.
 Direction directionForAngle(double angle);
-// Once per in-level frame: notes new presses and turns a long enough drag into a slide.
-void trackGesture();
+// Once per in-level frame: notes new presses and turns a long enough drag into a
+// slide; true when it did.
+bool trackGesture();
+// Shows a change the rules made: prints the grids and plays its sound, then moves
+// the line from the letters before to the new ones (a slide at full speed, an undo at
+// half), or shows a whole new board at once. A line still moving is finished first.
+void showChange(const BoardChange& change);
 // Slides a line as a drag on move.cell in move.direction would: the same sounds,
-// history entry and motion. The caller makes sure no line is moving.
+// history entry and motion.
 void slideLine(const Move& move);
-// Takes back the newest slide: removes its Move and slides the line back at half speed.
-// The caller makes sure no line is moving and the history is not empty.
+// Takes back the newest slide (or a restart) and shows it.
 void undoLastMove();
-// One motion step of the moving line; commits it on reaching a whole cell.
+// One motion step of the moving line; it comes to rest on reaching a whole cell.
 void stepSlide();
-// Runs the moving line, if any, to its commit at once.
+// Runs the moving line, if any, to its rest at once.
 void finishSlide();

@@ -16,6 +16,7 @@
 #include "game/level.h"
 #include "progress/freshrecord.h"
 #include "puzzle/board.h"
+#include "puzzle/play.h"
 #include "runtime/framepump.h"
 
 std::optional<FreshPuzzle> freshInPlay;
@@ -50,17 +51,18 @@ Image* glyphFor(char c) {
     }
 }
 
-// Draws `text` in the digits' glyphs, levelDigitStep apart, its left edge at `x`.
-void drawGlyphs(const std::string& text, int x, int y) {
+// Draws `text` in the digits' glyphs, `step` apart, its left edge at `x`.
+void drawGlyphs(const std::string& text, int x, int y, int step) {
     for (char c : text) {
         if (Image* glyph = glyphFor(c)) glyph->draw(x, y);
-        x += layout::levelDigitStep;
+        x += step;
     }
 }
 
 void drawFigure(int value, ivec2 centre) {
     const std::string text = std::to_string(value);
-    drawGlyphs(text, centre.x - static_cast<int>(text.size()) * layout::levelDigitStep / 2 - 1, centre.y);
+    const int step = layout::levelDigitStep;
+    drawGlyphs(text, centre.x - static_cast<int>(text.size()) * step / 2 - 1, centre.y, step);
 }
 
 uint32_t newSeed() {
@@ -99,6 +101,7 @@ void playFresh(const PuzzleId& id, std::optional<std::chrono::sys_days> day) {
                          formatPuzzleId(id).c_str(), freshFileName);
         }
     }
+    beginPlay(puzzle.start, puzzle.solution);
     currentLevel = -1;
     printPuzzleId(formatPuzzleId(id).c_str());
     layOutBoard();
@@ -113,14 +116,14 @@ void drawPuzzleId() {
     static Image* plate = new Image("gfx/idPlate.png");
     plate->draw(layout::idPlateAt.x, layout::idPlateAt.y);
     const std::string text = formatPuzzleId(freshInPlay->id);
-    drawGlyphs(text, layout::puzzleIdEnd.x - static_cast<int>(text.size()) * layout::levelDigitStep,
-               layout::puzzleIdEnd.y);
+    const int step = layout::puzzleIdStep;
+    drawGlyphs(text, layout::puzzleIdEnd.x - static_cast<int>(text.size()) * step, layout::puzzleIdEnd.y, step);
 }
 
 void storeFreshProgress(bool solved) {
     const FreshPuzzle& puzzle = *freshInPlay;
     if (solved) {
-        noteFreshSolved(puzzle.id, static_cast<int>(board.history.size()), dayInPlay);
+        noteFreshSolved(puzzle.id, moveCount(), dayInPlay);
     } else {
         UnfinishedFresh kept;
         kept.id = puzzle.id;

@@ -9,6 +9,7 @@
 #include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "progress/scores.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
 
@@ -34,6 +35,7 @@ void startGame() {
     quitHook = storeOnQuit;
     windowModeHook = keepWindowSettings;
     loadProgress();
+    loadScores();
     loadFresh();
     setSoundEnabled(progress.soundOn != 0);
     loadCursor();

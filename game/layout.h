@@ -32,6 +32,7 @@ constexpr Rect optionsReset{88, 342, 235, 380};
 constexpr Rect optionsBack{15, 430, 96, 463};
 constexpr ivec2 optionsBackAt{11, 426};
 constexpr ivec2 soundOnAt{99, 261};
+constexpr ivec2 noSoundDeviceAt{60, 312};  // the note under the switch while there is no sound device
 constexpr ivec2 confirmAt{38, 176};
 constexpr Rect confirmYes{confirmAt.x + 17, confirmAt.y + 68, confirmAt.x + 101, confirmAt.y + 106};
 constexpr Rect confirmNo{confirmAt.x + 142, confirmAt.y + 68, confirmAt.x + 228, confirmAt.y + 106};
@@ -55,6 +56,7 @@ constexpr int numberHeight = 16;  // the number above a button is part of its hi
 // What shows of a level button: its plate, centred under the number, is this wide;
 // the rest of the picture's width is clear but still part of the hit rectangle.
 constexpr int levelPlateWidth = 36;
+constexpr ivec2 parMarkAt{35, 10};  // the par mark, from a level button's picture, right of its plate
 constexpr ivec2 levelButtonAt(int index) {
     return {30 + 55 * (index % levelColumns), 140 + 80 * (index / levelColumns)};
 }
@@ -70,6 +72,12 @@ constexpr Rect undoButton{128, 419, 196, 481};
 constexpr ivec2 undoOffAt{128, 419};
 constexpr ivec2 levelDigitAt{280, 4};  // a second digit follows 10 pixels right
 constexpr int levelDigitStep = 10;
+// The top bar's left: restart and hint; its middle: the move count and the par, their
+// digits centred on these points, levelDigitStep apart, in wells of the frame.
+constexpr Rect restartButton{4, 0, 33, 26};
+constexpr Rect hintButton{38, 0, 67, 26};
+constexpr ivec2 movesDigitsCentre{121, 4};
+constexpr ivec2 parDigitsCentre{195, 4};
 constexpr ivec2 boardCentre{160, 224};
 constexpr int boardMaxWidth = 256;
 constexpr int boardMaxHeight = 384;
@@ -86,11 +94,19 @@ constexpr ivec2 freshFigureCentre[3] = {{70, 292}, {160, 292}, {250, 292}};
 constexpr Rect freshResume{70, 340, 250, 378};
 constexpr ivec2 freshResumeAt{70, 340};
 // A fresh puzzle's ID where a level shows its number, ending at this right edge.
-constexpr ivec2 puzzleIdEnd{316, 4};
-constexpr ivec2 idPlateAt{200, 1};  // a plate under it, over the frame's LEVEL
+// Right of the par's well; the glyphs closer than a level number's, so that the
+// longest ID (11 glyphs) fits.
+constexpr ivec2 puzzleIdEnd{318, 4};
+constexpr int puzzleIdStep = 9;
+constexpr ivec2 idPlateAt{212, 1};  // a plate under it, over the frame's LEVEL
 
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};
 constexpr int victoryLineY = 200;
+// Under the caption: the score plate (its wells' digits centred on these points) and the verdict line.
+constexpr ivec2 victoryScoreAt{50, 300};
+constexpr ivec2 victoryMovesCentre{86, 7};
+constexpr ivec2 victoryParCentre{178, 7};
+constexpr int victoryVerdictBelow = 40;
 
 }  // namespace layout

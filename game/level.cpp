@@ -13,8 +13,11 @@
 #include "game/layout.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "progress/scores.h"
 #include "puzzle/board.h"
+#include "puzzle/hint.h"
 #include "puzzle/levels.h"
+#include "puzzle/par.h"
 #include "runtime/framepump.h"
 
 bool levelActive = false;
@@ -24,6 +27,12 @@ void prepareLevel(int levelIndex) {
     const LevelSlot& slot = progress.slots[levelIndex];
     StoredBoard stored{slot.letters, progress.histories[levelIndex]};
     setUpLevel(LevelCatalogue[levelIndex], slot.startFresh != 0 ? nullptr : &stored);
+    LevelPar par = levelPar(levelIndex);
+    beginPlay(levelStart(levelIndex), {par.solution.begin(), par.solution.end()});
+    LevelScore& score = scores.levels[levelIndex];
+    if (slot.startFresh != 0) score.hinted = false;
+    play.helped = score.hinted;
+    scores.lastLevel = levelIndex;
     layOutBoard();
 }
 
@@ -36,14 +45,12 @@ void playLevel(int levelIndex) {
 
 namespace {
 
-// The keyboard in a level: the tile cursor, a slide key waiting for the moving
-// line, and what undo took back in this visit, for redo.
+// The keyboard in a level: the tile cursor and a slide key waiting for the moving line.
 struct LevelKeys {
     ivec2 cursor;
     bool cursorShown = false;
     bool cursorRides = false;  // travels with its tile while its line moves
     std::optional<Direction> waitingSlide;
-    std::vector<Move> redoable;  // newest undone last
 };
 LevelKeys keys;
 
@@ -66,25 +73,13 @@ bool isRedoKey(const KeyPress& k) {
     return k.key == Key::Letter && k.ctrl && (k.letter == 'Y' || (k.shift && k.letter == 'Z'));
 }
 
-void undo() {
-    if (boardView.sliding || board.history.empty()) return;
-    sndRelease->play();
-    keys.redoable.push_back(board.history.back());
-    undoLastMove();
-}
-
-void redo() {
-    if (boardView.sliding || keys.redoable.empty()) return;
-    Move move = keys.redoable.back();
-    keys.redoable.pop_back();
-    slideLine(move);
-}
+bool isRestartKey(const KeyPress& k) { return k.key == Key::Letter && !k.ctrl && k.letter == 'R'; }
+bool isHintKey(const KeyPress& k) { return k.key == Key::Letter && !k.ctrl && k.letter == 'H'; }
 
 // Shift+arrow: the cursor's row or column, as a drag on its tile would move it.
 void slideAtCursor(Direction direction) {
-    const Move move{keys.cursor, direction};
-    keys.redoable.clear();
-    slideLine(move);
+    slideLine(Move{keys.cursor, direction});
+    noteBoardChanged();
     const int columns = board.current.columnCount, rows = board.current.rowCount;
     const int step = direction == Right || direction == Down ? 1 : -1;
     if (movesRow(direction)) keys.cursor.x = (keys.cursor.x + step + columns) % columns;
@@ -122,7 +117,37 @@ void drawTileCursor() {
     imgTileCursor->draw(at, vec2(size, size));
 }
 
-enum class LevelAction { None, Back, Help, Undo };
+enum class LevelAction { None, Back, Help, Undo, Redo, Restart, Hint };
+
+// The buttons in the order the keyboard's focus visits them: the bottom bar, then the top.
+constexpr Rect levelButtons[] = {layout::backButton, layout::undoButton, layout::helpButton, layout::restartButton,
+                                 layout::hintButton};
+constexpr LevelAction levelButtonActions[] = {LevelAction::Back, LevelAction::Undo, LevelAction::Help,
+                                              LevelAction::Restart, LevelAction::Hint};
+
+// What a board action changes, from a key, a button or a click alike. Nothing
+// happens while a line still moves: the player sees each change come to rest.
+void act(LevelAction action) {
+    if (boardView.sliding) return;
+    BoardChange change;
+    switch (action) {
+        case LevelAction::Undo: change = undoBoard(); break;
+        case LevelAction::Redo: change = redoBoard(); break;
+        case LevelAction::Restart: change = restartBoard(); break;
+        case LevelAction::Hint: change = hintBoard(); break;
+        default: return;
+    }
+    if (change.kind == BoardChange::Kind::None) return;
+    if (action == LevelAction::Hint) {
+        if (change.kind == BoardChange::Kind::Forward) sndPickup->play();  // as a slide key sounds
+        if (!freshInPlay) {                                                // a fresh puzzle keeps no per-level score
+            scores.levels[currentLevel].hinted = true;
+            saveScores();
+        }
+    }
+    showChange(change);
+    noteBoardChanged();
+}
 
 // Keys read this frame; returns the button they pressed, if any.
 LevelAction readLevelKeys(Focus& focus) {
@@ -130,10 +155,7 @@ LevelAction readLevelKeys(Focus& focus) {
     while (takeKey(key)) {
         if (key.key == Key::Escape) return LevelAction::Back;
         if (key.key == Key::F1) return LevelAction::Help;
-        if (activates(key) && focus.index() >= 0) {
-            static constexpr LevelAction byButton[] = {LevelAction::Back, LevelAction::Undo, LevelAction::Help};
-            return byButton[focus.index()];
-        }
+        if (activates(key) && focus.index() >= 0) return levelButtonActions[focus.index()];
         if (focus.navigate(key, false)) continue;
         if (std::optional<Direction> d = arrowDirection(key.key)) {
             if (!key.shift) {
@@ -144,9 +166,13 @@ LevelAction readLevelKeys(Focus& focus) {
                 slideAtCursor(*d);
             }
         } else if (isUndoKey(key)) {
-            undo();
+            act(LevelAction::Undo);
         } else if (isRedoKey(key)) {
-            redo();
+            act(LevelAction::Redo);
+        } else if (isRestartKey(key)) {
+            act(LevelAction::Restart);
+        } else if (isHintKey(key)) {
+            act(LevelAction::Hint);
         }
     }
     return LevelAction::None;
@@ -157,15 +183,13 @@ LevelAction readLevelKeys(Focus& focus) {
 void runLevelLoop() {
     levelActive = true;
     keys = LevelKeys();
-    Focus focus({layout::backButton, layout::undoButton, layout::helpButton}, -1);
+    Focus focus({std::begin(levelButtons), std::end(levelButtons)}, -1);
     clearScreen();
     updateMatches();
     int last = ticks;
     for (;;) {
-        bool wasSliding = boardView.sliding;
         for (int k = 0; k < 5 * (ticks - last); ++k) stepSlide();
         last = ticks;
-        if (wasSliding && !boardView.sliding) noteBoardChanged();
         flushPendingSave(ticks);
         if (keys.waitingSlide && !boardView.sliding) {
             slideAtCursor(*keys.waitingSlide);
@@ -173,15 +197,12 @@ void runLevelLoop() {
         }
         LevelAction action = readLevelKeys(focus);
         if (leftDown && !gesture.pressTaken) {
-            if (pointerIn(layout::backButton)) {
-                leftDown = 0;
-                action = LevelAction::Back;
-            } else if (pointerIn(layout::helpButton)) {
-                leftDown = 0;
-                action = LevelAction::Help;
-            } else if (pointerIn(layout::undoButton)) {
-                leftDown = 0;
-                action = LevelAction::Undo;
+            for (size_t b = 0; b < std::size(levelButtons); ++b) {
+                if (pointerIn(levelButtons[b])) {
+                    leftDown = 0;
+                    action = levelButtonActions[b];
+                    break;
+                }
             }
         }
         if (action == LevelAction::Back) {
@@ -193,12 +214,10 @@ void runLevelLoop() {
         if (action == LevelAction::Help) {
             sndMenuSelect->play();
             showHelpPages();
-        } else if (action == LevelAction::Undo) {
-            undo();
+        } else {
+            act(action);
         }
-        const size_t slidesBefore = board.history.size();
-        trackGesture();
-        if (board.history.size() > slidesBefore) keys.redoable.clear();  // a new drag
+        if (trackGesture()) noteBoardChanged();
         drawBoard();
         drawTileCursor();
         focus.draw();
@@ -269,13 +288,14 @@ int lastFlush = noFlush;  // ticks; a store of the level starts the count anew
 }  // namespace
 
 void storeLevelProgress(bool solved) {
-    finishSlide();
     changePending = false;
     lastFlush = noFlush;
     if (freshInPlay) {
         storeFreshProgress(solved);
         return;
     }
+    if (solved) recordSolve(scores.levels[currentLevel], moveCount(), play.helped);
+    saveScores();  // with the level played last
     LevelSlot& slot = progress.slots[currentLevel];
     slot.cleared = slot.cleared | (solved ? 1 : 0);
     slot.startFresh = solved ? 1 : 0;
@@ -287,7 +307,7 @@ void storeLevelProgress(bool solved) {
 void noteBoardChanged() { changePending = true; }
 
 void flushPendingSave(int now) {
-    if (!changePending || boardView.sliding) return;
+    if (!changePending) return;
     // A clock that went back (a new run of the pump) does not hold a save up.
     if (now < pendingSaveTick() && now >= lastFlush) return;
     storeLevelProgress(false);

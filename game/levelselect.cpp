@@ -11,7 +11,9 @@
 #include "game/layout.h"
 #include "game/level.h"
 #include "progress/record.h"
+#include "progress/scores.h"
 #include "puzzle/board.h"
+#include "puzzle/par.h"
 #include "runtime/framepump.h"
 
 namespace {
@@ -163,12 +165,23 @@ struct LevelSelectScreen {
             bm.buttons.back().size.y += layout::numberHeight;
         }
         printLevelSelectIndex(currentLevel);
-        if (currentLevel >= layout::levelsPerPage) {
-            scrollUnits = (currentLevel / layout::levelsPerPage) * unitsPerPage;
+        // Opens on the level played last, in this run or, kept with the scores, an earlier one.
+        const int last = currentLevel >= 0 ? currentLevel : scores.lastLevel;
+        if (last >= layout::levelsPerPage) {
+            scrollUnits = (last / layout::levelsPerPage) * unitsPerPage;
             bm.scroll(scrollUnits * scrollUnit);
             for (vec2& label : levLabels) label.y -= static_cast<float>(scrollUnits * scrollUnit);
         }
-        if (currentLevel >= 0) focus.moveTo(focusFirstLevel + currentLevel % layout::levelsPerPage);
+        if (last >= 0) focus.moveTo(focusFirstLevel + last % layout::levelsPerPage);
+    }
+
+    // The buttons, with the par mark beside each level solved at or under par without a hint.
+    void drawLevels() {
+        bm.draw();
+        for (const Button& b : bm.buttons)
+            if (solvedAtPar(scores.levels[b.id], levelPar(b.id).slides))
+                imgLevPar->draw(b.drawX + bm.offset.x + layout::parMarkAt.x,
+                                b.drawY + bm.offset.y + layout::parMarkAt.y);
     }
 
     int page() const { return scrollUnits / unitsPerPage; }
@@ -224,7 +237,7 @@ struct LevelSelectScreen {
             bm.scroll(scrollStep);
             bm.scroll(scrollStep);
             clearScreen();
-            bm.draw();
+            drawLevels();
             for (vec2& label : levLabels) label.y -= static_cast<float>(2 * scrollStep);
             drawNumbers();
             background->draw(0, 0);
@@ -238,7 +251,7 @@ struct LevelSelectScreen {
 
     void drawRestingFrame() {
         clearScreen();
-        bm.draw();
+        drawLevels();
         drawNumbers();
         background->draw(0, 0);
         drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);

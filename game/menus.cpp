@@ -8,6 +8,7 @@
 #include "game/gamemain.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "progress/scores.h"
 #include "puzzle/board.h"
 #include "runtime/framepump.h"
 
@@ -59,6 +60,7 @@ void runOptionsScreen() {
     Image sndON("gfx/sndON.png");
     Image back("gfx/back.png");
     Image popup("gfx/confirm.png");
+    Image noDevice("gfx/noSoundDevice.png");
     enum { Sound, Reset, Back };
     enum { Yes, No };
     const std::vector<Rect> buttons = {layout::optionsSound, layout::optionsReset, layout::optionsBack};
@@ -69,6 +71,8 @@ void runOptionsScreen() {
         img.draw(0, 0);
         back.draw(layout::optionsBackAt.x, layout::optionsBackAt.y);
         if (progress.soundOn != 0) sndON.draw(layout::soundOnAt.x, layout::soundOnAt.y);
+        // The switch still keeps the setting, for a run that has a device.
+        if (!audioDeviceOpen()) noDevice.draw(layout::noSoundDeviceAt.x, layout::noSoundDeviceAt.y);
         if (confirming) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
         (confirming ? answerFocus : focus).draw();
         presentRestingFrame();
@@ -91,6 +95,7 @@ void runOptionsScreen() {
                 sndMenuSelect->play();
                 resetProgress();
                 saveProgress();  // a reset shown as done must also be done on disk
+                resetScores();
                 confirming = false;
             } else if (answer == No) {
                 sndMenuBack->play();

@@ -25,3 +25,4 @@ struct ivec2 {
 };
 
 constexpr ivec2 operator-(const ivec2& a, const ivec2& b) { return {a.x - b.x, a.y - b.y}; }
+constexpr ivec2 operator+(const ivec2& a, const ivec2& b) { return {a.x + b.x, a.y + b.y}; }

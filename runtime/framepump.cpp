@@ -14,6 +14,7 @@
 int pointerX = 0;
 int pointerY = 0;
 int leftDown = 0;
+int pressCount = 0;
 int ticks = 0;
 bool keyboardInUse = false;
 void (*quitHook)() = nullptr;
@@ -50,6 +51,7 @@ void onMouseButton(const InputEvent& event) {
         if (!logicalPixelUnder(currentLetterbox(), event.x, event.y, x, y))
             return;  // a press in the margin hits nothing
         leftDown = 1;
+        ++pressCount;
         pressUnseen = true;
         releasePending = false;
     } else if (pressUnseen) {
@@ -190,7 +192,7 @@ bool pointerInRect(int left, int top, int right, int bottom) {
 }
 
 void resetFramePump() {
-    pointerX = pointerY = leftDown = ticks = 0;
+    pointerX = pointerY = leftDown = ticks = pressCount = 0;
     keyboardInUse = false;
     unreadKeys.clear();
     baseTime = 0;

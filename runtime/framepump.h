@@ -7,6 +7,8 @@ extern int pointerX;
 extern int pointerY;
 extern int leftDown;  // 1 after a left press; screens clear it to consume a click
 extern int ticks;     // whole 10 ms periods since the first poll
+// Left presses on the screen since the pump started: tells a new press from one held on.
+extern int pressCount;
 
 // True from a key press until the mouse next moves or is pressed: the screens show
 // where the keyboard is (focus rings, the tile cursor) only then.

@@ -68,6 +68,8 @@ void shutdownAudio() {
     audioOpen = false;
 }
 
+bool audioDeviceOpen() { return audioOpen; }
+
 void setSoundEnabled(bool on) { soundEnabled = on; }
 
 Sound::Sound(const char* path) {

@@ -8,6 +8,8 @@ extern bool soundEnabled;
 // Opens the default audio device; without one a line says so and the game runs silent.
 void initAudio(int* argc, char** argv);
 void shutdownAudio();
+// Whether initAudio found a device: without one every Sound is silent whatever the setting.
+bool audioDeviceOpen();
 void setSoundEnabled(bool on);
 
 // One WAV effect on a source of its own; a file that cannot be loaded gives a silent Sound.

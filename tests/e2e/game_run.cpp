@@ -593,9 +593,9 @@ bool onLevel(const Pixels& shot, Point c) {
 }
 
 bool onFreshPuzzle(const Pixels& shot, Point c) {
-    // The ID on its plate (top right) and the undo button change with the puzzle.
+    // The moves, the par, the ID on its plate (the top bar) and undo change with the puzzle.
     return shows(shot, c, "fresh-puzzle",
-                 {{"gfx/gameboard.png", 0, 0, 0, 0}, {nullptr, 200, 0, 319, 30}, {nullptr, 128, 419, 196, 479}});
+                 {{"gfx/gameboard.png", 0, 0, 0, 0}, {nullptr, 90, 0, 319, 30}, {nullptr, 128, 419, 196, 479}});
 }
 
 bool onFreshScreen(const Pixels& shot, Point c) {

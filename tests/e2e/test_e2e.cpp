@@ -431,9 +431,11 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
 
     const std::string progressLine = "varnok: cannot save progress to \"varnok.dat\": Permission denied";
     EXPECT_EQ(lines(game.err()),
-              (std::vector<std::string>{progressLine, progressLine, progressLine,
+              (std::vector<std::string>{"varnok: cannot save scores to \"varnok.scores\": Permission denied",
+                                        progressLine, progressLine, progressLine,
                                         "varnok: cannot save settings to \"varnok.ini\": Permission denied"}))
-        << "one line each for the slide, the back button and closing, then the window's settings";
+        << "the scores' first failure alone, then one line each for the slide, the back button and closing, "
+           "then the window's settings";
     EXPECT_FALSE(box.hasSave());
 }
 

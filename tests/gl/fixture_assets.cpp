@@ -70,6 +70,12 @@ void writeFixtureAssets() {
               [&boards, k](int x, int y) { return inWindow(x, y) && !boards[k].has(x, y) ? 255 : 0; });
     for (const char* name : {"gfx/icoLevLock.png", "gfx/icoLevClear.png", "gfx/icoLevStarted.png"})
         write(name, 50, 36, Colour{5, 5, 5});
+    write("gfx/icoLevPar.png", 16, 16, Colour{240, 200, 40});
+    write("gfx/noSoundDevice.png", 200, 22, Colour{20, 25, 70});
+    write("gfx/scorePlate.png", 220, 34, Colour{11, 14, 44});
+    for (const char* name :
+         {"gfx/verdictUnder.png", "gfx/verdictAt.png", "gfx/verdictOver.png", "gfx/verdictHinted.png"})
+        write(name, 220, 28, Colour{11, 14, 44});
     for (int d = 0; d < 10; ++d) write("gfx/" + std::to_string(d) + ".png", 10, 20, digitColour(d));
     for (const char* name : {"vY", "vO", "vU", "vD", "vI", "vT", "vExclaim"})
         write(std::string("gfx/") + name + ".png", 72, 82, Colour{250, 250, 250});

@@ -206,7 +206,7 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 100) << "every picture the game loads";
+    EXPECT_EQ(pictures, 107) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts

@@ -13,6 +13,7 @@
 #include "game/level.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "progress/scores.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 #include "runtime/display.h"
@@ -110,7 +111,9 @@ public:
 
     void SetUp() override {
         fs::remove(saveFileName);
+        fs::remove(scoresFileName);
         progress = ProgressRecord();
+        scores = Scores();
         currentLevel = -1;
         levelActive = false;
         setSoundEnabled(true);

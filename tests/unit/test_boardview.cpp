@@ -165,7 +165,8 @@ TEST_F(BoardViewTest, DragAnglePrintedAndPressesOutsideTheGridDoNothing) {
     startLevel(0);
     testing::internal::CaptureStdout();
     drag(cellX(1), cellY(0), 0, 40);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "90.000000\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "90.000000\ncurr:\n_RMMF__O_\ngoal:\n_F_MOM_R_\n")
+        << "the angle, then the grids as the slide leaves them, printed when it is made";
     stepsToCommit();
 
     startLevel(0);
