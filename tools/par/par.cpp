@@ -62,6 +62,21 @@ bool solves(int levelIndex, const std::vector<Move>& moves) {
     return sameLetters(grid, levelGoal(levelIndex));
 }
 
+struct Entry {
+    bool proven;
+    std::vector<Move> moves;
+};
+
+bool write(const char* path, const std::vector<Entry>& table) {
+    std::ofstream out(path);
+    out << "// Written by varnok_par (tools/par/par.cpp); regenerate rather than edit.\n"
+           "// One row a level: whether the par is proven shortest, and its slides.\n";
+    for (size_t i = 0; i < table.size(); ++i)
+        out << "{" << (table[i].proven ? "true" : "false") << ", \"" << slidesText(table[i].moves) << "\"},  // level "
+            << i + 1 << ", " << table[i].moves.size() << "\n";
+    return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,10 +96,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: unknown option %s\n", argv[0], argv[i]);
         return 2;
     }
-    struct Entry {
-        bool proven;
-        std::vector<Move> moves;
-    };
     std::vector<Entry> table;
     for (int i = 0; i < levelCount; ++i) {
         const LevelPar known = levelPar(i);
@@ -92,26 +103,27 @@ int main(int argc, char** argv) {
         if (!solves(i, entry.moves)) entry = Entry{false, {}};
         const std::vector<Move> undone = undoneScramble(i);
         if (entry.moves.empty() || undone.size() < entry.moves.size()) entry = Entry{false, undone};
-        if (i + 1 >= first && i + 1 <= last && !entry.proven) {
-            const auto began = std::chrono::steady_clock::now();
-            const Solution found = solveBoard(levelGoal(i), levelStart(i), budget, entry.moves);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-            if (found.found && solves(i, found.moves) && found.moves.size() <= entry.moves.size())
-                entry = Entry{found.optimal, found.moves};
-            std::printf("level %d: %zu slides%s (undone scramble %zu; %lld positions, %.1f s)\n", i + 1,
-                        entry.moves.size(), entry.proven ? ", proven" : "", undone.size(),
-                        static_cast<long long>(found.positions), took.count());
-            std::fflush(stdout);
-        }
         table.push_back(entry);
     }
-    std::ofstream out(argv[1]);
-    out << "// Written by varnok_par (tools/par/par.cpp); regenerate rather than edit.\n"
-           "// One row a level: whether the par is proven shortest, and its slides.\n";
-    for (size_t i = 0; i < table.size(); ++i)
-        out << "{" << (table[i].proven ? "true" : "false") << ", \"" << slidesText(table[i].moves) << "\"},  // level "
-            << i + 1 << ", " << table[i].moves.size() << "\n";
-    if (!out.flush()) {
+    // The table is written after every level, so a run stopped early keeps what it found.
+    for (int i = first - 1; i < last && i < levelCount; ++i) {
+        Entry& entry = table[static_cast<size_t>(i)];
+        if (entry.proven) continue;
+        const auto began = std::chrono::steady_clock::now();
+        const Solution found = solveBoard(levelGoal(i), levelStart(i), budget, entry.moves);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        if (found.found && solves(i, found.moves) && found.moves.size() <= entry.moves.size())
+            entry = Entry{found.optimal, found.moves};
+        std::printf("level %d: %zu slides%s (undone scramble %zu; %lld positions, %.1f s)\n", i + 1, entry.moves.size(),
+                    entry.proven ? ", proven" : "", undoneScramble(i).size(), static_cast<long long>(found.positions),
+                    took.count());
+        std::fflush(stdout);
+        if (!write(argv[1], table)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+            return 1;
+        }
+    }
+    if (!write(argv[1], table)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }
