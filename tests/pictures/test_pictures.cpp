@@ -206,7 +206,7 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 107) << "every picture the game loads";
+    EXPECT_EQ(pictures, 117) << "every picture the game loads";  // 10 of them for fresh puzzles
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
