@@ -8,6 +8,7 @@
 
 #include "game/assets.h"
 #include "game/diagnostics.h"
+#include "game/fresh.h"
 #include "game/layout.h"
 #include "puzzle/board.h"
 #include "runtime/framepump.h"
@@ -162,6 +163,10 @@ bool updateMatches() {
 }
 
 void drawLevelNumber() {
+    if (freshInPlay) {
+        drawPuzzleId();
+        return;
+    }
     int n = currentLevel + 1;
     const ivec2 at = layout::levelDigitAt;
     if (n < 10) {

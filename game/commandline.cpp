@@ -6,8 +6,12 @@ namespace {
 
 const char usage[] =
     "Usage: varnok [--scale N] [--windowed | --fullscreen] [--renderer gl|software]\n"
+    "              [--puzzle ID | --daily [YYYY-MM-DD]]\n"
     "A sliding-letter word puzzle.\n"
     "\n"
+    "  --puzzle ID    open the fresh puzzle ID (COLUMNSxROWS-E|M|H-SEED, e.g. 5x7-M-8231;\n"
+    "                 sizes 3x3 3x4 4x4 4x5 4x6 5x7 6x9, Easy, Medium or Hard, seed 0-99999)\n"
+    "  --daily [DATE] open the puzzle of the day: today's (UTC), or that of DATE\n"
     "  --scale N      open the window N times the game's 320x480 size\n"
     "                 (N from 1 to 6, halves allowed: 1.5, 2.5, ...)\n"
     "  --windowed     start in a window\n"
@@ -20,7 +24,7 @@ const char usage[] =
     "  --version      show the version and exit\n"
     "\n"
     "Progress is kept in varnok.dat and the window's settings in varnok.ini,\n"
-    "both in the working directory.\n";
+    "both in the working directory; fresh puzzles in varnok-fresh.dat beside them.\n";
 
 // "1" to "6" in steps of 0.5, written plainly ("2", "2.5", "2.50"); 0 if not.
 double parseScale(const std::string& text) {
@@ -37,10 +41,11 @@ double parseScale(const std::string& text) {
     return scale <= 6 ? scale : 0;
 }
 
-CommandLine wrong(const std::string& error) {
+CommandLine wrong(const std::string& error, bool badValue = false) {
     CommandLine command;
     command.action = CommandLine::Wrong;
     command.error = error;
+    command.badValue = badValue;
     return command;
 }
 
@@ -71,6 +76,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             command.renderer = joined ? a.substr(11) : arguments[++k];
             if (command.renderer != "gl" && command.renderer != "software")
                 return wrong("--renderer takes \"gl\" or \"software\", not \"" + command.renderer + "\"");
+        } else if (a == "--puzzle" || a.rfind("--puzzle=", 0) == 0) {
+            bool joined = a != "--puzzle";
+            if (!joined && k + 1 == arguments.size()) return wrong("--puzzle needs a puzzle ID, e.g. 5x7-M-8231");
+            if (command.daily) return wrong("--puzzle and --daily exclude each other");
+            std::string why;
+            command.puzzle = parsePuzzleId(joined ? a.substr(9) : arguments[++k], &why);
+            if (!command.puzzle) return wrong(why, true);
+        } else if (a == "--daily" || a.rfind("--daily=", 0) == 0) {
+            if (command.puzzle) return wrong("--puzzle and --daily exclude each other");
+            command.daily = true;
+            // The date is optional: a following word that is not an option is taken as it.
+            bool joined = a != "--daily";
+            if (joined || (k + 1 < arguments.size() && arguments[k + 1].rfind("-", 0) != 0)) {
+                std::string why;
+                command.dailyDay = parseDate(joined ? a.substr(8) : arguments[++k], &why);
+                if (!command.dailyDay) return wrong(why, true);
+            }
         } else {
             return wrong("unknown option \"" + a + "\"");
         }
@@ -82,7 +104,10 @@ int answerCommandLine(const CommandLine& command) {
     switch (command.action) {
         case CommandLine::Help: std::fputs(usage, stdout); return 0;
         case CommandLine::Version: std::printf("varnok %s\n", VARNOK_VERSION); return 0;
-        case CommandLine::Wrong: std::fprintf(stderr, "varnok: %s\n%s", command.error.c_str(), usage); return 2;
+        case CommandLine::Wrong:
+            // A mistyped ID or date is said in one line; the usage would hide it.
+            std::fprintf(stderr, "varnok: %s\n%s", command.error.c_str(), command.badValue ? "" : usage);
+            return 2;
         case CommandLine::Play: break;
     }
     return 0;

@@ -27,3 +27,8 @@ void printLevelSelectIndex(int levelIndex) {
     std::printf("%d", levelIndex);
     std::fflush(stdout);
 }
+
+void printPuzzleId(const char* id) {
+    std::printf("puzzle %s\n", id);
+    std::fflush(stdout);
+}

@@ -12,3 +12,5 @@ void printDragAngle(double angle);
 void printGrids(const LetterGrid& current, const LetterGrid& goal);
 // The level last played, each time the level select is built: "%d", no newline.
 void printLevelSelectIndex(int levelIndex);
+// A fresh puzzle, once when it opens: "puzzle ", its ID, a newline.
+void printPuzzleId(const char* id);

@@ -1,10 +1,12 @@
 #include "game/gamemain.h"
 
 #include "game/assets.h"
+#include "game/fresh.h"
 #include "game/level.h"
 #include "game/levelselect.h"
 #include "game/menus.h"
 #include "game/settings.h"
+#include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "progress/scores.h"
@@ -25,6 +27,7 @@ void storeOnQuit() {
 
 void gameMain() {
     startGame();
+    playPuzzleAskedAtStart();
     runScreenCycle();
 }
 
@@ -34,6 +37,7 @@ void startGame() {
     windowModeHook = keepWindowSettings;
     loadProgress();
     loadScores();
+    loadFresh();
     setSoundEnabled(progress.soundOn != 0);
     loadCursor();
     {
@@ -50,7 +54,8 @@ void runScreenCycle() {
     for (;;) {
         runTitleScreen();
         sndMenuSelect->play();
-        if (titleChoice != 0) runOptionsScreen();
+        if (titleChoice == 1) runOptionsScreen();
+        else if (titleChoice == 2) runFreshScreen();
         else runLevelSelect();
     }
 }

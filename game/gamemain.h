@@ -1,6 +1,6 @@
 #pragma once
 
-// The title's choice: 0 the level select, 1 the options.
+// The title's choice: 0 the level select, 1 the options, 2 fresh puzzles.
 extern int titleChoice;
 
 // Loads progress and assets, then cycles through the screens; never returns.
@@ -8,5 +8,5 @@ extern int titleChoice;
 
 // The first half of gameMain: progress, sound setting, loading picture, assets, splash.
 void startGame();
-// The second half: title, then options or level select, for ever.
+// The second half: title, then options, level select or fresh puzzles, for ever.
 [[noreturn]] void runScreenCycle();

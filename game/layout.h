@@ -22,6 +22,8 @@ constexpr ivec2 cursorHotSpot{14, 14};  // the cursor picture's point, from its 
 // Title.
 constexpr Rect titlePlay{106, 264, 216, 310};
 constexpr Rect titleOptions{80, 350, 243, 400};
+constexpr Rect titleFresh{81, 405, 243, 440};
+constexpr ivec2 titleFreshAt{80, 404};
 
 // Options, with the reset question drawn over them.
 constexpr Rect optionsSound{76, 250, 243, 303};
@@ -79,6 +81,23 @@ constexpr ivec2 boardCentre{160, 224};
 constexpr int boardMaxWidth = 256;
 constexpr int boardMaxHeight = 384;
 constexpr int tileMaxSize = 64;
+
+// Fresh puzzles: seven sizes, three difficulties, a new puzzle, today's with its
+// figures (days solved, streak, best streak: digits centred on these points), the
+// unfinished one, and back as on the options screen.
+constexpr Rect freshSize(int index) { return {8 + 44 * index, 80, 8 + 44 * index + 39, 112}; }
+constexpr Rect freshDifficulty(int index) { return {10 + 102 * index, 140, 10 + 102 * index + 95, 172}; }
+constexpr Rect freshNew{70, 186, 250, 224};
+constexpr Rect freshDaily{70, 246, 250, 284};
+constexpr ivec2 freshFigureCentre[3] = {{70, 292}, {160, 292}, {250, 292}};
+constexpr Rect freshResume{70, 340, 250, 378};
+constexpr ivec2 freshResumeAt{70, 340};
+// A fresh puzzle's ID where a level shows its number, ending at this right edge.
+// Right of the par's well; the glyphs closer than a level number's, so that the
+// longest ID (11 glyphs) fits.
+constexpr ivec2 puzzleIdEnd{318, 4};
+constexpr int puzzleIdStep = 9;
+constexpr ivec2 idPlateAt{212, 1};  // a plate under it, over the frame's LEVEL
 
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};

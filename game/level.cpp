@@ -9,6 +9,7 @@
 #include "game/assets.h"
 #include "game/boardview.h"
 #include "game/focus.h"
+#include "game/fresh.h"
 #include "game/layout.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
@@ -139,8 +140,10 @@ void act(LevelAction action) {
     if (change.kind == BoardChange::Kind::None) return;
     if (action == LevelAction::Hint) {
         if (change.kind == BoardChange::Kind::Forward) sndPickup->play();  // as a slide key sounds
-        scores.levels[currentLevel].hinted = true;
-        saveScores();
+        if (!freshInPlay) {                                                // a fresh puzzle keeps no per-level score
+            scores.levels[currentLevel].hinted = true;
+            saveScores();
+        }
     }
     showChange(change);
     noteBoardChanged();
@@ -287,6 +290,12 @@ int lastFlush = noFlush;  // ticks; a store of the level starts the count anew
 }  // namespace
 
 void storeLevelProgress(bool solved) {
+    changePending = false;
+    lastFlush = noFlush;
+    if (freshInPlay) {
+        storeFreshProgress(solved);
+        return;
+    }
     if (solved) recordSolve(scores.levels[currentLevel], moveCount(), play.helped);
     saveScores();  // with the level played last
     LevelSlot& slot = progress.slots[currentLevel];
@@ -294,8 +303,6 @@ void storeLevelProgress(bool solved) {
     slot.startFresh = solved ? 1 : 0;
     progress.histories[currentLevel] = board.history;
     std::copy_n(&board.current.cells[0][0], sizeof slot.letters, &slot.letters[0][0]);
-    changePending = false;
-    lastFlush = noFlush;
     saveProgress();
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/assets.h"
 #include "game/commandline.h"
+#include "game/fresh.h"
 #include "game/gamemain.h"
 #include "game/layout.h"
 #include "game/settings.h"
@@ -17,6 +18,12 @@ namespace {
 int play(int argc, char** argv) {
     CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action != CommandLine::Play) return answerCommandLine(command);
+    if (command.puzzle) openAtStart(*command.puzzle, std::nullopt);
+    if (command.daily) {
+        // Only today's puzzle counts for the days solved: an earlier one is played for fun.
+        const std::chrono::sys_days today = todayUtc(), day = command.dailyDay.value_or(today);
+        openAtStart(dailyPuzzle(day), day == today ? std::optional(day) : std::nullopt);
+    }
     problemHook = showMessageBox;
     // A second game on the same save folder would overwrite the first one's progress.
     if (!claimSaveFolder()) return 0;

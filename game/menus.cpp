@@ -35,12 +35,14 @@ int chooseButton(Focus& focus, const std::vector<Rect>& buttons, int escape) {
 
 void runTitleScreen() {
     auto background = std::make_unique<Image>("gfx/mainmenu.png");
+    Image fresh("gfx/titleFresh.png");
     currentLevel = -1;
-    const std::vector<Rect> buttons = {layout::titlePlay, layout::titleOptions};
-    constexpr int quit = 2;  // Escape: close the game
+    const std::vector<Rect> buttons = {layout::titlePlay, layout::titleOptions, layout::titleFresh};
+    constexpr int quit = 3;  // Escape: close the game
     Focus focus(buttons);
     for (;;) {
         background->draw(0, 0);
+        fresh.draw(layout::titleFreshAt.x, layout::titleFreshAt.y);
         focus.draw();
         presentRestingFrame();
         int chosen = chooseButton(focus, buttons, quit);

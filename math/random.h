@@ -52,3 +52,22 @@ void InitByArraySeed::generate(It begin, It end) const {
     int w = 0;
     for (It it = begin; it != end && w < n; ++it) *it = mt[w++];
 }
+
+// A small generator of our own for anything that must come out the same on every
+// machine and standard library (fresh puzzles): splitmix64, integers only.
+class SplitMix64 {
+public:
+    explicit SplitMix64(uint64_t seed) : state(seed) {}
+    uint64_t next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 0 to bound - 1 (bound > 0); the slight bias of a remainder does not matter here,
+    // only that it is the same everywhere.
+    uint32_t below(uint32_t bound) { return static_cast<uint32_t>(next() % bound); }
+
+private:
+    uint64_t state;
+};

@@ -21,6 +21,7 @@ struct ivec2 {
 
     constexpr ivec2() = default;
     constexpr ivec2(int x, int y) : x(x), y(y) {}
+    constexpr bool operator==(const ivec2&) const = default;
 };
 
 constexpr ivec2 operator-(const ivec2& a, const ivec2& b) { return {a.x - b.x, a.y - b.y}; }

@@ -572,7 +572,9 @@ bool shows(const Pixels& shot, Point c, const std::string& key, const std::vecto
 
 }  // namespace
 
-bool onTitle(const Pixels& shot, Point c) { return shows(shot, c, "title", {{"gfx/mainmenu.png", 0, 0, 0, 0}}); }
+bool onTitle(const Pixels& shot, Point c) {
+    return shows(shot, c, "title", {{"gfx/mainmenu.png", 0, 0, 0, 0}, {"gfx/titleFresh.png", 80, 404, 0, 0}});
+}
 
 bool onOptions(const Pixels& shot, Point c) {
     return shows(shot, c, "options",
@@ -603,6 +605,22 @@ bool onLevel(const Pixels& shot, Point c) {
     // The level number (top right) and the undo button change with the level.
     return shows(shot, c, "level",
                  {{"gfx/gameboard.png", 0, 0, 0, 0}, {nullptr, 240, 0, 319, 30}, {nullptr, 128, 419, 196, 479}});
+}
+
+bool onFreshPuzzle(const Pixels& shot, Point c) {
+    // The moves, the par, the ID on its plate (the top bar) and undo change with the puzzle.
+    return shows(shot, c, "fresh-puzzle",
+                 {{"gfx/gameboard.png", 0, 0, 0, 0}, {nullptr, 90, 0, 319, 30}, {nullptr, 128, 419, 196, 479}});
+}
+
+bool onFreshScreen(const Pixels& shot, Point c) {
+    // The picks, the figures and the resume button change with the record.
+    return shows(shot, c, "fresh-screen",
+                 {{"gfx/fresh.png", 0, 0, 0, 0},
+                  {"gfx/back.png", 11, 426, 0, 0},
+                  {nullptr, 8, 80, 311, 172},
+                  {nullptr, 40, 291, 280, 313},
+                  {nullptr, 70, 340, 250, 378}});
 }
 
 bool undoShownDisabled(const Pixels& shot, Point c) {

@@ -191,6 +191,8 @@ bool soundShownOn(const Pixels& shot, Point cursor);
 bool onLevelSelect(const Pixels& shot, Point cursor);
 bool onHelpPage(const Pixels& shot, Point cursor, int page);  // page 1 to 4
 bool onLevel(const Pixels& shot, Point cursor);
+bool onFreshPuzzle(const Pixels& shot, Point cursor);
+bool onFreshScreen(const Pixels& shot, Point cursor);
 bool undoShownDisabled(const Pixels& shot, Point cursor);
 // Level i of the first page shows the picture of a new, a started or a solved level.
 enum class LevelShown { New, Started, Solved };

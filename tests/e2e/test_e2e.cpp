@@ -1006,6 +1006,21 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
          "",
          "varnok: --scale takes a number from 1 to 6 in steps of 0.5, not \"9\"\nUsage: varnok"},
         {{"--bogus"}, 2, "", "varnok: unknown option \"--bogus\"\nUsage: varnok"},
+        // A mistyped puzzle ID or date: that one line alone, no window, nothing saved.
+        {{"--puzzle", "5x7-M"},
+         2,
+         "",
+         "varnok: puzzle ID \"5x7-M\" is malformed (want COLUMNSxROWS-E|M|H-SEED, e.g. 5x7-M-8231)\n"},
+        {{"--puzzle", "7x7-E-12"},
+         2,
+         "",
+         "varnok: puzzle ID \"7x7-E-12\" has no such size (sizes: 3x3 3x4 4x4 4x5 4x6 5x7 6x9)\n"},
+        {{"--puzzle=3x3-H-100000"}, 2, "", "varnok: puzzle ID \"3x3-H-100000\" has a seed above 99999\n"},
+        {{"--daily", "2026-13-01"}, 2, "", "varnok: date \"2026-13-01\" is not a day of the calendar from 1970 on\n"},
+        {{"--daily", "13/12/2026"},
+         2,
+         "",
+         "varnok: date \"13/12/2026\" is malformed (want YYYY-MM-DD, e.g. 2026-12-13)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -1016,6 +1031,9 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
         EXPECT_TRUE(WIFEXITED(*st) && WEXITSTATUS(*st) == c.status) << "wait status " << *st;
         EXPECT_EQ(game.out().rfind(c.out, 0), 0u) << game.out();
         EXPECT_EQ(game.err().rfind(c.err, 0), 0u) << game.err();
+        if (c.args[0].starts_with("--puzzle") || c.args[0].starts_with("--daily")) {
+            EXPECT_EQ(game.err(), c.err);
+        }
         if (std::string(c.out).empty()) {
             EXPECT_EQ(game.out(), "");
         }
@@ -1301,6 +1319,40 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Sandbox& b) {
                         EXPECT_EQ(fs::status(b.file("varnok.lock")).permissions(), fs::perms::none);
                         expectNothingSaved(b);
+                    }},
+        // The fresh-puzzle file beside it: said, left as it is, and level 1 plays on.
+        HostileCase{"FreshFileDamaged",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("varnok.fresh"),
+                                  {'v', 'a', 'r', 'n', 'o', 'k', ' ', 'f',  'r', 'e', 's', 'h', ' ', 'p', 'u',
+                                   'z', 'z', 'l', 'e', 's', ' ', '1', '\n', 'b', 'e', 's', 't', ' ', '?', '\n'});
+                    },
+                    "varnok: fresh-puzzle file \"varnok.fresh\" was damaged: 1 line that did not read was left out; "
+                    "the original will be kept as \"varnok.fresh.damaged\"\n",
+                    false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readText(b.file("varnok.fresh")), "varnok fresh puzzles 1\nbest ?\n");
+                        EXPECT_FALSE(fs::exists(b.file("varnok.fresh.damaged"))) << "kept once it is first replaced";
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"FreshFileNotOurs",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("varnok.fresh"), {0, 1, 2});
+                    },
+                    "varnok: fresh-puzzle file \"varnok.fresh\" was damaged: its first line is not \"varnok fresh "
+                    "puzzles 1\", so nothing in it was taken; the original will be kept as \"varnok.fresh.damaged\"\n",
+                    false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readFile(b.file("varnok.fresh")), (Bytes{0, 1, 2}));
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"FreshFileFolder", [](const Sandbox& b) { fs::create_directory(b.file("varnok.fresh")); },
+                    "varnok: cannot read the fresh-puzzle file \"varnok.fresh\": it is a folder; this run keeps no "
+                    "fresh puzzles in it, so that file stays as it is\n",
+                    false,
+                    [](const Sandbox& b) {
+                        EXPECT_TRUE(fs::is_directory(b.file("varnok.fresh")));
+                        expectPlayedRecord(b.save(), false);
                     }},
         HostileCase{"ReadOnlySave",
                     [](const Sandbox& b) {
@@ -1655,4 +1707,95 @@ TEST(Durability, AFolderThatCannotBeSyncedIsAWarning) {
               "power cut soon may undo it\n");
     ASSERT_TRUE(box.hasSave());
     EXPECT_EQ(decoded(box.save()).soundOn, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Fresh puzzles: opened by ID, played with real keys, kept unfinished between runs.
+
+namespace {
+
+bool waitFreshPuzzle(Game& g) {
+    const bool shown =
+        g.waitForScreen([&](const Pixels& s) { return onFreshPuzzle(s, g.pointer()); }, screenWait, "fresh-puzzle");
+    // The frame shows from the intro's start: give its shutters time to open.
+    sleepSeconds(2);
+    return shown;
+}
+
+// The letters of every "curr:" block the game printed, in order, and the last goal.
+std::vector<std::string> printedBoards(const std::string& out, std::string& goal) {
+    std::vector<std::string> boards;
+    const std::vector<std::string> all = lines(out);
+    for (size_t k = 0; k + 1 < all.size(); ++k) {
+        if (all[k] == "curr:") boards.push_back(all[k + 1]);
+        if (all[k] == "goal:") goal = all[k + 1];
+    }
+    return boards;
+}
+
+}  // namespace
+
+TEST(FreshPuzzles, OpenedByIdPrintedPlayedAndResumedInTheNextRun) {
+    Sandbox box;
+    std::string firstBoard;
+    {
+        Game game(box, {}, true, {"--scale", "1", "--puzzle", "4x4-e-321"});
+        ASSERT_TRUE(waitFreshPuzzle(game));
+        // The first arrow shows the tile cursor on the top-left tile; Shift+Right slides its row.
+        game.keys({"Right", "shift+Right"});
+        sleepSeconds(1);  // the slide's motion
+        game.keys({"Escape"});
+        ASSERT_TRUE(waitTitle(game));
+        expectCleanExit(game);
+        const std::vector<std::string> out = lines(game.out());
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out[0], "puzzle 4x4-E-321") << "the ID once, as written by the game, before any grid";
+        std::string goal;
+        const std::vector<std::string> boards = printedBoards(game.out(), goal);
+        ASSERT_EQ(boards.size(), 1u);
+        EXPECT_EQ(boards[0].size(), 16u);
+        EXPECT_EQ(goal.size(), 16u);
+        firstBoard = boards[0];
+        EXPECT_EQ(readText(box.file("varnok.fresh")),
+                  "varnok fresh puzzles 1\nunfinished 4x4-E-321 " + firstBoard + " 1 0 0 3\n");
+        EXPECT_FALSE(box.hasSave()) << "a fresh puzzle is never kept in varnok.dat";
+    }
+    // The next run resumes it: one more slide of the same row follows on from the first.
+    Game game(box, {}, true, {"--scale", "1", "--puzzle", "4x4-E-321"});
+    ASSERT_TRUE(waitFreshPuzzle(game));
+    game.keys({"Right", "shift+Right"});
+    sleepSeconds(1);
+    game.keys({"Escape"});
+    ASSERT_TRUE(waitTitle(game));
+    expectCleanExit(game);
+    std::string goal;
+    const std::vector<std::string> boards = printedBoards(game.out(), goal);
+    ASSERT_EQ(boards.size(), 1u);
+    std::string expected = firstBoard;  // the top row turned right once more
+    std::rotate(expected.begin(), expected.begin() + 3, expected.begin() + 4);
+    EXPECT_EQ(boards[0], expected);
+    EXPECT_EQ(readText(box.file("varnok.fresh")),
+              "varnok fresh puzzles 1\nunfinished 4x4-E-321 " + expected + " 2 0 0 3 0 0 3\n");
+}
+
+// The title's way in: the fresh-puzzle screen, a size picked, a new puzzle, and back.
+TEST(FreshPuzzles, FromTheTitleANewPuzzleOfThePickedSize) {
+    Sandbox box;
+    Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    game.click(at::titleFresh.x, at::titleFresh.y);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onFreshScreen(s, game.pointer()); }, screenWait,
+                                   "fresh-screen"));
+    const auto size = at::freshSize(0);  // 3x3
+    game.click(size.x, size.y);
+    game.click(at::freshNew.x, at::freshNew.y);
+    ASSERT_TRUE(waitFreshPuzzle(game));
+    game.click(at::levelBack.x, at::levelBack.y);
+    ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onFreshScreen(s, game.pointer()); }, screenWait,
+                                   "fresh-screen-again"));
+    expectCleanExit(game);
+    const std::vector<std::string> out = lines(game.out());
+    ASSERT_EQ(out.size(), 1u) << game.out();
+    EXPECT_TRUE(out[0].starts_with("puzzle 3x3-M-")) << out[0];
+    EXPECT_EQ(readText(box.file("varnok.fresh")).rfind("varnok fresh puzzles 1\nunfinished 3x3-M-", 0), 0u);
 }

@@ -12,7 +12,11 @@ namespace press {
 
 constexpr ivec2 middle(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-constexpr ivec2 titlePlay = middle(layout::titlePlay), titleOptions = middle(layout::titleOptions);
+constexpr ivec2 titlePlay = middle(layout::titlePlay), titleOptions = middle(layout::titleOptions),
+                titleFresh = middle(layout::titleFresh);
+constexpr ivec2 freshNew = middle(layout::freshNew), freshDaily = middle(layout::freshDaily),
+                freshResume = middle(layout::freshResume), freshBack = middle(layout::optionsBack);
+constexpr ivec2 freshSize(int index) { return middle(layout::freshSize(index)); }
 constexpr ivec2 optionsSound = middle(layout::optionsSound), optionsReset = middle(layout::optionsReset),
                 optionsBack = middle(layout::optionsBack);
 constexpr ivec2 confirmYes = middle(layout::confirmYes), confirmNo = middle(layout::confirmNo);

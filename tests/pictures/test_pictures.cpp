@@ -114,6 +114,7 @@ const SizeCase kSizes[] = {
     {"gfx/loading.png", 320, 480, 320, 480},
     {"gfx/mainmenu.png", 320, 480, 320, 480},
     {"gfx/options.png", 320, 480, 320, 480},
+    {"gfx/fresh.png", 320, 480, 320, 480},
     {"gfx/levelSelect.png", 320, 480, 320, 480},
     {"gfx/gameboard.png", 320, 480, 320, 480},
     {"gfx/help1.png", 320, 480, 320, 480},
@@ -208,7 +209,7 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 107) << "every picture the game loads";
+    EXPECT_EQ(pictures, 117) << "every picture the game loads";  // 10 of them for fresh puzzles
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -344,6 +345,15 @@ const ButtonCase kButtons[] = {
     {"gfx/levelSelect.png", 0, 0, layout::helpButton},
     {"gfx/mainmenu.png", 0, 0, layout::titlePlay},
     {"gfx/mainmenu.png", 0, 0, layout::titleOptions},
+    {"gfx/titleFresh.png", layout::titleFreshAt.x, layout::titleFreshAt.y, layout::titleFresh},
+    {"gfx/fresh.png", 0, 0, layout::freshSize(0)},
+    {"gfx/fresh.png", 0, 0, layout::freshSize(6)},
+    {"gfx/fresh.png", 0, 0, layout::freshDifficulty(0)},
+    {"gfx/fresh.png", 0, 0, layout::freshDifficulty(2)},
+    {"gfx/fresh.png", 0, 0, layout::freshNew},
+    {"gfx/fresh.png", 0, 0, layout::freshDaily},
+    {"gfx/fresh.png", 0, 0, layout::freshResume},
+    {"gfx/freshResumeOff.png", layout::freshResumeAt.x, layout::freshResumeAt.y, layout::freshResume},
     {"gfx/options.png", 0, 0, layout::optionsSound},
     {"gfx/options.png", 0, 0, layout::optionsReset},
     {"gfx/back.png", layout::optionsBackAt.x, layout::optionsBackAt.y, layout::optionsBack},

@@ -199,3 +199,45 @@ TEST_F(WindowRules, SettingsTextKeepsWhatIsSoundAndNotesEachFault) {
 }
 
 }  // namespace
+
+TEST(CommandLineOptions, FreshPuzzleAndDaily) {
+    using std::chrono::sys_days;
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // part of the message; "" for none
+        bool alone;         // said without the usage
+        std::optional<std::string> puzzle;
+        bool daily;
+        std::optional<sys_days> day;
+    } cases[] = {
+        {{"--puzzle", "5x7-M-8231"}, "", false, "5x7-M-8231", false, {}},
+        {{"--puzzle=3x3-e-0", "--scale", "2"}, "", false, "3x3-E-0", false, {}},
+        {{"--daily"}, "", false, {}, true, {}},
+        {{"--daily", "--windowed"}, "", false, {}, true, {}},
+        {{"--daily", "2026-12-13"}, "", false, {}, true, sys_days(std::chrono::December / 13 / 2026)},
+        {{"--daily=2024-02-29"}, "", false, {}, true, sys_days(std::chrono::February / 29 / 2024)},
+        {{"--puzzle"}, "--puzzle needs a puzzle ID", false, {}, false, {}},
+        {{"--puzzle", "5x7-M"}, "puzzle ID \"5x7-M\" is malformed", true, {}, false, {}},
+        {{"--puzzle", "9x9-M-1"}, "puzzle ID \"9x9-M-1\" has no such size", true, {}, false, {}},
+        {{"--puzzle", "5x7-M-123456"}, "has a seed above 99999", true, {}, false, {}},
+        {{"--daily", "2026-02-30"}, "date \"2026-02-30\" is not a day", true, {}, false, {}},
+        {{"--daily", "tomorrow"}, "date \"tomorrow\" is malformed", true, {}, false, {}},
+        {{"--daily", "--puzzle", "3x3-E-1"}, "exclude each other", false, {}, false, {}},
+        {{"--puzzle", "3x3-E-1", "--daily"}, "exclude each other", false, {}, false, {}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        CommandLine command = parseCommandLine(c.args);
+        if (*c.error) {
+            EXPECT_EQ(command.action, CommandLine::Wrong) << shown;
+            EXPECT_NE(command.error.find(c.error), std::string::npos) << shown << ": " << command.error;
+            EXPECT_EQ(command.badValue, c.alone) << shown;
+            continue;
+        }
+        EXPECT_EQ(command.action, CommandLine::Play) << shown << ": " << command.error;
+        EXPECT_EQ(command.puzzle ? std::optional(formatPuzzleId(*command.puzzle)) : std::nullopt, c.puzzle) << shown;
+        EXPECT_EQ(command.daily, c.daily) << shown;
+        EXPECT_EQ(command.dailyDay, c.day) << shown;
+    }
+}

@@ -1,0 +1,195 @@
+#include "progress/freshrecord.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "progress/savefile.h"
+
+const char* const freshFileName = "varnok.fresh";
+const char* const freshDamagedCopyName = "varnok.fresh.damaged";
+
+FreshRecord freshRecord;
+
+namespace {
+
+constexpr const char* firstLine = "varnok fresh puzzles 1";
+// No real file comes near this: a line a day for a lifetime is under 1 MB.
+constexpr long maxFreshFileBytes = 4L << 20;
+
+bool readMoves(std::istringstream& in, MoveHistory& history) {
+    size_t count = 0;
+    if (!(in >> count) || count > 100000) return false;
+    for (size_t k = 0; k < count; ++k) {
+        Move move;
+        int direction = 0;
+        if (!(in >> move.cell.x >> move.cell.y >> direction) || direction < Up || direction > Right) return false;
+        move.direction = static_cast<Direction>(direction);
+        history.push_back(move);
+    }
+    return true;
+}
+
+bool atEnd(std::istringstream& in) {
+    std::string more;
+    return !(in >> more);
+}
+
+}  // namespace
+
+std::string serializeFresh(const FreshRecord& record) {
+    std::string out = std::string(firstLine) + "\n";
+    if (record.unfinished) {
+        const UnfinishedFresh& u = *record.unfinished;
+        out += (u.daily ? "daily-unfinished " : "unfinished ") + formatPuzzleId(u.id) + " " + u.letters + " " +
+               std::to_string(u.history.size());
+        for (const Move& m : u.history)
+            out += " " + std::to_string(m.cell.x) + " " + std::to_string(m.cell.y) + " " +
+                   std::to_string(static_cast<int>(m.direction));
+        out += "\n";
+    }
+    for (const auto& [id, slides] : record.best) out += "best " + id + " " + std::to_string(slides) + "\n";
+    for (const auto& [day, slides] : record.dailySolved)
+        out += "daily " + formatDate(day) + " " + std::to_string(slides) + "\n";
+    return out;
+}
+
+std::string parseFresh(const std::string& text, FreshRecord& record) {
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != firstLine)
+        return std::string("its first line is not \"") + firstLine + "\", so nothing in it was taken";
+    int dropped = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string kind, name;
+        in >> kind >> name;
+        int slides = 0;
+        if (kind == "unfinished" || kind == "daily-unfinished") {
+            UnfinishedFresh u;
+            std::optional<PuzzleId> id = parsePuzzleId(name);
+            u.daily = kind == "daily-unfinished";
+            if (id && in >> u.letters && u.letters.size() == static_cast<size_t>(id->size.x * id->size.y) &&
+                readMoves(in, u.history) && atEnd(in) && !record.unfinished) {
+                u.id = *id;
+                record.unfinished = std::move(u);
+                continue;
+            }
+        } else if (kind == "best") {
+            std::optional<PuzzleId> id = parsePuzzleId(name);
+            if (id && in >> slides && slides > 0 && atEnd(in)) {
+                record.best[formatPuzzleId(*id)] = slides;
+                continue;
+            }
+        } else if (kind == "daily") {
+            std::optional<std::chrono::sys_days> day = parseDate(name);
+            if (day && in >> slides && slides > 0 && atEnd(in)) {
+                record.dailySolved[*day] = slides;
+                continue;
+            }
+        } else if (kind.empty()) {
+            continue;
+        }
+        ++dropped;
+    }
+    if (dropped == 0) return "";
+    return std::to_string(dropped) + (dropped == 1 ? " line that did not read was" : " lines that did not read were") +
+           " left out";
+}
+
+DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today) {
+    DailyStats stats;
+    stats.solved = static_cast<int>(record.dailySolved.size());
+    int run = 0;
+    std::optional<std::chrono::sys_days> previous;
+    for (const auto& [day, slides] : record.dailySolved) {
+        run = previous && day - *previous == std::chrono::days(1) ? run + 1 : 1;
+        stats.bestStreak = std::max(stats.bestStreak, run);
+        previous = day;
+    }
+    // The streak lives on through today until today's puzzle is solved.
+    if (previous && (*previous == today || *previous == today - std::chrono::days(1))) stats.streak = run;
+    return stats;
+}
+
+void noteFreshSolved(const PuzzleId& id, int slides, std::optional<std::chrono::sys_days> day) {
+    const std::string name = formatPuzzleId(id);
+    auto best = freshRecord.best.find(name);
+    if (best == freshRecord.best.end() || slides < best->second) freshRecord.best[name] = slides;
+    if (day) {
+        auto solved = freshRecord.dailySolved.find(*day);
+        if (solved == freshRecord.dailySolved.end() || slides < solved->second) freshRecord.dailySolved[*day] = slides;
+    }
+    if (freshRecord.unfinished && freshRecord.unfinished->id == id) freshRecord.unfinished.reset();
+}
+
+bool fitUnfinished(const FreshPuzzle& puzzle, UnfinishedFresh& kept, LetterGrid& letters) {
+    const int columns = puzzle.goal.columnCount, rows = puzzle.goal.rowCount;
+    if (kept.id != puzzle.id || kept.letters.size() != static_cast<size_t>(columns * rows)) return false;
+    std::string goalLetters, keptLetters = kept.letters;
+    for (int r = 0; r < rows; ++r) goalLetters.append(puzzle.goal.cells[r], columns);
+    std::sort(goalLetters.begin(), goalLetters.end());
+    std::sort(keptLetters.begin(), keptLetters.end());
+    if (goalLetters != keptLetters) return false;
+    letters = puzzle.goal;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) letters.cells[r][c] = kept.letters[r * columns + c];
+    LetterGrid replayed = puzzle.start;
+    for (const Move& move : kept.history) {
+        if (!replayed.contains(move.cell)) {
+            replayed.rowCount = 0;
+            break;
+        }
+        applyMove(replayed, move);
+    }
+    if (replayed.rowCount == 0 || !sameLetters(replayed, letters)) kept.history.clear();
+    return true;
+}
+
+namespace {
+
+bool blocked = false;  // the file could not be read: it is left alone this run
+bool keepDamaged = false;
+std::vector<unsigned char> damagedBytes;
+bool failureSaid = false;
+
+}  // namespace
+
+void loadFresh() {
+    freshRecord = FreshRecord();
+    blocked = keepDamaged = failureSaid = false;
+    damagedBytes = {};
+    std::vector<unsigned char> bytes;
+    bool missing = false;
+    const std::string failure = readWholeFile(freshFileName, maxFreshFileBytes, bytes, missing);
+    if (missing) return;
+    if (!failure.empty()) {
+        blocked = true;
+        std::fprintf(stderr,
+                     "varnok: cannot read the fresh-puzzle file \"%s\": %s; this run keeps no fresh puzzles in it, "
+                     "so that file stays as it is\n",
+                     freshFileName, failure.c_str());
+        return;
+    }
+    const std::string dropped = parseFresh(std::string(bytes.begin(), bytes.end()), freshRecord);
+    if (dropped.empty()) return;
+    keepDamaged = true;
+    damagedBytes = std::move(bytes);
+    std::fprintf(stderr, "varnok: fresh-puzzle file \"%s\" was damaged: %s; the original will be kept as \"%s\"\n",
+                 freshFileName, dropped.c_str(), freshDamagedCopyName);
+}
+
+void saveFresh() {
+    if (blocked) return;
+    std::string failure;
+    if (keepDamaged) failure = replaceFile(freshDamagedCopyName, damagedBytes);
+    if (failure.empty()) {
+        keepDamaged = false;
+        damagedBytes = {};
+        const std::string text = serializeFresh(freshRecord);
+        failure = replaceFile(freshFileName, std::vector<unsigned char>(text.begin(), text.end()));
+    }
+    if (failure.empty() || failureSaid) return;
+    failureSaid = true;  // said once a run; the game goes on with the record in memory
+    std::fprintf(stderr, "varnok: cannot keep fresh puzzles in \"%s\": %s\n", freshFileName, failure.c_str());
+}

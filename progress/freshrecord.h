@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "puzzle/fresh.h"
+#include "puzzle/move.h"
+
+// Fresh puzzles between runs, in their own file beside the save file (never in it):
+// the one left unfinished, the fewest slides of each one solved, and the days whose
+// puzzle was solved.
+extern const char* const freshFileName;
+extern const char* const freshDamagedCopyName;
+
+struct UnfinishedFresh {
+    PuzzleId id;
+    std::string letters;  // row by row, columns x rows cells
+    MoveHistory history;  // from the puzzle's start
+    bool daily = false;   // opened as a puzzle of the day
+};
+
+struct FreshRecord {
+    std::optional<UnfinishedFresh> unfinished;
+    std::map<std::string, int> best;                   // puzzle ID -> fewest slides
+    std::map<std::chrono::sys_days, int> dailySolved;  // day -> fewest slides
+};
+
+extern FreshRecord freshRecord;
+
+// The file as text: a first line naming it, then one line per entry.
+std::string serializeFresh(const FreshRecord& record);
+// Reads the text into `record`; lines that do not read whole are left out. Returns ""
+// when everything was taken, else what was left out, as a phrase.
+std::string parseFresh(const std::string& text, FreshRecord& record);
+
+// The days solved, the current streak (days in a row up to today, or up to yesterday
+// while today's is unsolved) and the longest streak.
+struct DailyStats {
+    int solved = 0;
+    int streak = 0;
+    int bestStreak = 0;
+};
+DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today);
+
+// Records a solved puzzle: its best, the day if it is a puzzle of the day, and no
+// longer unfinished if it was.
+void noteFreshSolved(const PuzzleId& id, int slides, std::optional<std::chrono::sys_days> day);
+
+// Whether the letters and history kept for `puzzle` fit it: the same letters as its
+// goal, slides inside the board that lead from its start to those letters. Letters
+// that fit with a history that does not keep the letters with no history.
+bool fitUnfinished(const FreshPuzzle& puzzle, UnfinishedFresh& kept, LetterGrid& letters);
+
+// Reads and writes the file as the save file is read and written (savefile.h): an
+// unreadable file is reported and left alone for the run, a damaged one is kept as
+// freshDamagedCopyName before it is first replaced.
+void loadFresh();
+void saveFresh();

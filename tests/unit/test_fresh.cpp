@@ -1,0 +1,343 @@
+// Fresh puzzles as rules: the shipped word list, the grid generator, puzzle IDs and
+// the puzzle of the day. No window, no device.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "progress/freshrecord.h"
+#include "puzzle/fresh.h"
+#include "puzzle/generator.h"
+#include "puzzle/levels.h"
+#include "puzzle/words.h"
+
+namespace {
+
+std::string text(const LetterGrid& grid) {
+    std::string out;
+    for (int r = 0; r < grid.rowCount; ++r) out += std::string(grid.cells[r], grid.columnCount) + "-";
+    return out;
+}
+
+// Letters joined up, across and down.
+bool oneShape(const LetterGrid& grid) {
+    std::vector<ivec2> todo;
+    std::set<std::pair<int, int>> seen;
+    int letters = 0;
+    for (int r = 0; r < grid.rowCount; ++r)
+        for (int c = 0; c < grid.columnCount; ++c)
+            if (grid.cells[r][c] != blankCell) {
+                ++letters;
+                if (todo.empty()) todo.push_back(ivec2(c, r)), seen.insert({c, r});
+            }
+    for (size_t i = 0; i < todo.size(); ++i)
+        for (ivec2 step : {ivec2(1, 0), ivec2(-1, 0), ivec2(0, 1), ivec2(0, -1)}) {
+            ivec2 next(todo[i].x + step.x, todo[i].y + step.y);
+            if (grid.contains(next) && grid.at(next) != blankCell && seen.insert({next.x, next.y}).second)
+                todo.push_back(next);
+        }
+    return letters > 0 && static_cast<int>(todo.size()) == letters;
+}
+
+}  // namespace
+
+TEST(WordList, HoldsCommonWordsOnlyInOrder) {
+    for (int length = shortestWord; length <= longestWord; ++length) {
+        ASSERT_GT(wordCount(length), 20) << length;
+        EXPECT_EQ(shippedWords[length].size() % length, 0u);
+        for (int i = 1; i < wordCount(length); ++i) ASSERT_LT(wordAt(length, i - 1), wordAt(length, i)) << length;
+        for (char letter : shippedWords[length]) ASSERT_TRUE(letter >= 'A' && letter <= 'Z');
+    }
+    for (const char* word : {"AT", "CAT", "HOUSE", "BUTTERFLY", "ZOO"}) EXPECT_TRUE(isWord(word)) << word;
+    // Abbreviations and names (from scowl's other lists), excluded words, wrong lengths.
+    for (const char* word : {"WMD", "UG", "NORWAY", "MOJAVE", "TV", "MS", "BITCH", "A", "", "cat", "UNDERSTANDING"})
+        EXPECT_FALSE(isWord(word)) << word;
+}
+
+TEST(Generator, EveryRunIsADifferentShippedWordOnEverySize) {
+    for (ivec2 size : freshSizes)
+        for (uint64_t seed : {0ull, 1ull, 2ull, 77ull, 4242ull, 99999ull}) {
+            const LetterGrid grid = generateGrid(size.x, size.y, seed);
+            SCOPED_TRACE(text(grid));
+            ASSERT_EQ(grid.columnCount, size.x);
+            ASSERT_EQ(grid.rowCount, size.y);
+            const std::vector<std::string> words = gridWords(grid);
+            ASSERT_GE(words.size(), 2u);
+            for (const std::string& word : words) EXPECT_TRUE(isWord(word)) << word;
+            EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size());
+            EXPECT_TRUE(oneShape(grid));
+            for (int r = 0; r < grid.rowCount; ++r)
+                for (int c = 0; c < grid.columnCount; ++c)
+                    EXPECT_TRUE(grid.cells[r][c] == blankCell || (grid.cells[r][c] >= 'A' && grid.cells[r][c] <= 'Z'));
+        }
+}
+
+TEST(Generator, SameSeedSameGridOtherSeedsOtherGrids) {
+    for (ivec2 size : freshSizes) {
+        EXPECT_EQ(text(generateGrid(size.x, size.y, 31)), text(generateGrid(size.x, size.y, 31)));
+        std::set<std::string> grids;
+        for (uint64_t seed = 0; seed < 8; ++seed) grids.insert(text(generateGrid(size.x, size.y, seed)));
+        EXPECT_EQ(grids.size(), 8u) << size.x << "x" << size.y;
+    }
+}
+
+TEST(Generator, RunsAreReadAcrossThenDown) {
+    const LetterGrid grid = *parseLevel("BRAT-O___-WENT-_W_O-LEFT-_S_E");
+    EXPECT_EQ(gridWords(grid), (std::vector<std::string>{"BRAT", "WENT", "LEFT", "BOW", "EWES", "TOTE"}));
+}
+
+TEST(PuzzleIds, FormatAndParseBothWays) {
+    const PuzzleId id{ivec2(5, 7), Difficulty::Hard, 8231};
+    EXPECT_EQ(formatPuzzleId(id), "5x7-H-8231");
+    EXPECT_EQ(parsePuzzleId("5x7-H-8231"), id);
+    EXPECT_EQ(parsePuzzleId("5X7-h-8231"), id);
+    EXPECT_EQ(parsePuzzleId("3x3-E-0"), (PuzzleId{ivec2(3, 3), Difficulty::Easy, 0}));
+    EXPECT_EQ(parsePuzzleId("6x9-M-99999"), (PuzzleId{ivec2(6, 9), Difficulty::Medium, 99999}));
+}
+
+TEST(PuzzleIds, MalformedOrImpossibleSayWhy) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"", "malformed"},           {"5x7", "malformed"},
+        {"5x7-M", "malformed"},      {"5x7-M-", "malformed"},
+        {"5x7-Q-1", "malformed"},    {"5x7-M-1-", "malformed"},
+        {"5x7-M-12a", "malformed"},  {" 5x7-M-1", "malformed"},
+        {"5*7-M-1", "malformed"},    {"5x7-M--1", "malformed"},
+        {"123x4-M-1", "malformed"},  {"5x7-M-1234567890", "malformed"},
+        {"5x5-M-1", "no such size"}, {"7x5-M-1", "no such size"},
+        {"0x0-E-1", "no such size"}, {"5x7-M-100000", "above 99999"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(parsePuzzleId(c.text, &why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos);
+    }
+}
+
+TEST(DailyPuzzle, OnePerDateMediumSizeByWeekday) {
+    // 2026-12-14 is a Monday: the smallest board, going up to the largest on Sunday.
+    const std::chrono::sys_days monday = *parseDate("2026-12-14");
+    std::set<uint32_t> seeds;
+    for (int d = 0; d < 7; ++d) {
+        const PuzzleId daily = dailyPuzzle(monday + std::chrono::days(d));
+        EXPECT_EQ(daily.size, freshSizes[d]);
+        EXPECT_EQ(daily.difficulty, Difficulty::Medium);
+        EXPECT_LE(daily.seed, maxSeed);
+        seeds.insert(daily.seed);
+    }
+    EXPECT_EQ(seeds.size(), 7u);
+    EXPECT_EQ(dailyPuzzle(monday + std::chrono::days(7)).size, freshSizes[0]);
+    EXPECT_NE(dailyPuzzle(monday + std::chrono::days(7)).seed, dailyPuzzle(monday).seed);
+    EXPECT_EQ(formatDate(monday), "2026-12-14");
+}
+
+TEST(DailyPuzzle, BadDatesSayWhy) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"", "malformed"},          {"2026-1-05", "malformed"},   {"2026/12/13", "malformed"},
+        {"20261213", "malformed"},  {"2026-12-13x", "malformed"}, {"today", "malformed"},
+        {"2026-02-29", "calendar"}, {"2026-13-01", "calendar"},   {"2026-00-10", "calendar"},
+        {"1969-12-31", "calendar"}, {"2026-04-31", "calendar"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(parseDate(c.text, &why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+    }
+    EXPECT_TRUE(parseDate("2028-02-29"));
+    EXPECT_TRUE(parseDate("1970-01-01"));
+}
+
+namespace {
+
+std::vector<std::array<int, 3>> slides(const MoveHistory& history) {
+    std::vector<std::array<int, 3>> out;
+    for (const Move& m : history) out.push_back({m.cell.x, m.cell.y, m.direction});
+    return out;
+}
+
+std::chrono::sys_days day(int y, unsigned m, unsigned d) {
+    return std::chrono::sys_days(std::chrono::year(y) / std::chrono::month(m) / std::chrono::day(d));
+}
+
+}  // namespace
+
+TEST(FreshRecordFile, WrittenAndReadBackWhole) {
+    FreshRecord record;
+    UnfinishedFresh u;
+    u.id = PuzzleId{ivec2(3, 3), Difficulty::Hard, 42};
+    u.letters = "ABC_DEFGH";
+    u.history = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
+    u.daily = true;
+    record.unfinished = u;
+    record.best = {{"3x3-H-42", 7}, {"6x9-E-0", 3}};
+    record.dailySolved = {{day(2026, 12, 12), 5}, {day(2026, 12, 13), 4}};
+    FreshRecord back;
+    EXPECT_EQ(parseFresh(serializeFresh(record), back), "");
+    ASSERT_TRUE(back.unfinished);
+    EXPECT_EQ(back.unfinished->id, u.id);
+    EXPECT_EQ(back.unfinished->letters, u.letters);
+    EXPECT_EQ(slides(back.unfinished->history), slides(u.history));
+    EXPECT_TRUE(back.unfinished->daily);
+    EXPECT_EQ(back.best, record.best);
+    EXPECT_EQ(back.dailySolved, record.dailySolved);
+}
+
+TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
+    const std::string head = "varnok fresh puzzles 1\n", good = "best 3x3-E-1 4\n";
+    const struct {
+        std::string text;
+        const char* said;  // "" when all was taken
+        size_t bestKept;
+        bool unfinishedKept;
+    } cases[] = {
+        {head + good, "", 1, false},
+        {head + good + "\n", "", 1, false},
+        {"", "nothing in it was taken", 0, false},
+        {"varnok fresh puzzles 2\n" + good, "nothing in it was taken", 0, false},
+        {head + good + "best 3x3-E-1\n", "1 line", 1, false},
+        {head + good + "best 9x9-E-1 4\n", "1 line", 1, false},
+        {head + good + "best 3x3-E-2 0\n", "1 line", 1, false},
+        {head + good + "best 3x3-E-2 4 more\n", "1 line", 1, false},
+        {head + good + "daily 2026-02-30 4\nweird\n", "2 lines", 1, false},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\n" + good, "", 1, true},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 2 0 0 1\n", "1 line", 0, false},      // a move short
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 7\n", "1 line", 0, false},      // no such direction
+        {head + "unfinished 3x3-E-1 ABCDEFGH 0\n", "1 line", 0, false},             // a letter short
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 99999999999\n", "1 line", 0, false},  // an endless history
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 0\nunfinished 3x3-E-2 ABCDEFGH_ 0\n", "1 line", 0, true},
+    };
+    for (const auto& c : cases) {
+        FreshRecord record;
+        const std::string said = parseFresh(c.text, record);
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.text << ": " << said;
+        EXPECT_EQ(said.empty(), *c.said == 0) << c.text;
+        EXPECT_EQ(record.best.size(), c.bestKept) << c.text;
+        EXPECT_EQ(record.unfinished.has_value(), c.unfinishedKept) << c.text;
+    }
+}
+
+TEST(FreshRecordFile, DailyStreaks) {
+    FreshRecord record;
+    const auto today = day(2026, 12, 13);
+    EXPECT_EQ(dailyStats(record, today).solved, 0);
+    for (auto d : {day(2026, 11, 30), day(2026, 12, 1), day(2026, 12, 2), day(2026, 12, 10), day(2026, 12, 11),
+                   day(2026, 12, 12)})
+        record.dailySolved[d] = 5;
+    DailyStats stats = dailyStats(record, today);  // today's not yet solved: yesterday's streak lives on
+    EXPECT_EQ(stats.solved, 6);
+    EXPECT_EQ(stats.streak, 3);
+    EXPECT_EQ(stats.bestStreak, 3);
+    record.dailySolved[today] = 4;
+    stats = dailyStats(record, today);
+    EXPECT_EQ(stats.streak, 4);
+    EXPECT_EQ(stats.bestStreak, 4);
+    EXPECT_EQ(dailyStats(record, today + std::chrono::days(2)).streak, 0);  // a day missed
+}
+
+TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
+    FreshPuzzle puzzle;
+    puzzle.id = PuzzleId{ivec2(3, 3), Difficulty::Easy, 5};
+    puzzle.goal = *parseLevel("_F_-MOM-_R_");
+    puzzle.start = puzzle.goal;
+    applyMove(puzzle.start, Move{ivec2(0, 1), Right});  // MOM -> MMO
+    const Move second{ivec2(1, 0), Down};
+    LetterGrid afterTwo = puzzle.start;
+    applyMove(afterTwo, second);
+    std::string twoLetters;
+    for (int r = 0; r < 3; ++r) twoLetters.append(afterTwo.cells[r], 3);
+    const struct {
+        const char* name;
+        PuzzleId id;
+        std::string letters;
+        MoveHistory history;
+        bool fits;
+        size_t historyKept;
+    } cases[] = {
+        {"after two slides", puzzle.id, twoLetters, {second}, true, 1},
+        {"history that leads elsewhere", puzzle.id, twoLetters, {Move{ivec2(2, 0), Down}}, true, 0},
+        {"a slide off the board", puzzle.id, twoLetters, {Move{ivec2(7, 0), Down}}, true, 0},
+        {"other letters", puzzle.id, "_F_MOX_R_", {}, false, 0},
+        {"another puzzle's", PuzzleId{ivec2(3, 3), Difficulty::Easy, 6}, twoLetters, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        UnfinishedFresh kept{c.id, c.letters, c.history, false};
+        LetterGrid letters;
+        EXPECT_EQ(fitUnfinished(puzzle, kept, letters), c.fits) << c.name;
+        if (!c.fits) continue;
+        EXPECT_TRUE(sameLetters(letters, afterTwo)) << c.name;
+        EXPECT_EQ(kept.history.size(), c.historyKept) << c.name;
+    }
+}
+
+namespace {
+
+// FNV-1a over the goal's letters, then the start's, row by row.
+uint64_t puzzleHash(const FreshPuzzle& puzzle) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const LetterGrid* grid : {&puzzle.goal, &puzzle.start})
+        for (int r = 0; r < grid->rowCount; ++r)
+            for (int c = 0; c < grid->columnCount; ++c)
+                hash = (hash ^ static_cast<unsigned char>(grid->cells[r][c])) * 0x100000001b3ull;
+    return hash;
+}
+
+}  // namespace
+
+TEST(GradedPuzzles, ParWithinTheBandAndTheSolutionSolves) {
+    for (ivec2 size : freshSizes)
+        for (Difficulty difficulty : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard})
+            for (uint32_t seed : {3u, 8231u}) {
+                const PuzzleId id{size, difficulty, seed};
+                SCOPED_TRACE(formatPuzzleId(id));
+                const FreshPuzzle puzzle = makeFreshPuzzle(id);
+                const ParBand band = parBand(size, difficulty);
+                const int par = static_cast<int>(puzzle.solution.size());
+                EXPECT_GE(par, band.least);
+                EXPECT_LE(par, band.most);
+                for (const std::string& word : gridWords(puzzle.goal)) EXPECT_TRUE(isWord(word)) << word;
+                EXPECT_FALSE(sameLetters(puzzle.start, puzzle.goal));
+                LetterGrid played = puzzle.start;
+                for (const Move& move : puzzle.solution) applyMove(played, move);
+                EXPECT_TRUE(sameLetters(played, puzzle.goal));
+            }
+}
+
+TEST(GradedPuzzles, BandsClimbWithDifficulty) {
+    for (ivec2 size : freshSizes) {
+        const ParBand easy = parBand(size, Difficulty::Easy), medium = parBand(size, Difficulty::Medium),
+                      hard = parBand(size, Difficulty::Hard);
+        EXPECT_GE(easy.least, 1);
+        EXPECT_LE(easy.least, easy.most);
+        EXPECT_EQ(medium.least, easy.most + 1);
+        EXPECT_LE(medium.least, medium.most);
+        EXPECT_EQ(hard.least, medium.most + 1);
+        EXPECT_LE(hard.least, hard.most);
+    }
+}
+
+// The same ID gives the same goal and start on every machine and standard library:
+// these were recorded once and must never change, or shared IDs stop meaning what they did.
+TEST(GradedPuzzles, GoldenIds) {
+    const struct {
+        const char* id;
+        uint64_t hash;
+    } cases[] = {
+        {"3x3-E-1", 15550765770091769205ull},
+        {"4x4-M-8231", 14035267872227964709ull},
+        {"5x7-H-42", 16700871609755024205ull},
+        {"6x9-M-99999", 12724159119476500767ull},
+    };
+    for (const auto& c : cases) {
+        const FreshPuzzle puzzle = makeFreshPuzzle(*parsePuzzleId(c.id));
+        EXPECT_EQ(puzzleHash(puzzle), c.hash) << c.id;
+        EXPECT_EQ(puzzleHash(makeFreshPuzzle(*parsePuzzleId(c.id))), puzzleHash(puzzle)) << c.id;
+    }
+}
