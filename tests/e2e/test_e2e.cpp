@@ -535,7 +535,7 @@ TEST(MissingPicture, InALevelTheLevelIsStoredBeforeTheGameEnds) {
     // help is opened before that.
     slideRow1Right(game);
     slideRow1Right(game);
-    game.click(at::levelHelp.x, at::levelHelp.y);
+    game.click(at::help.x, at::help.y);
     std::optional<int> status = game.waitExit(30);
     ASSERT_TRUE(status.has_value()) << "the game went on without its help page";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
@@ -1447,7 +1447,7 @@ TEST(SharedFolder, ALinkAnotherUserPlantsIsNeverWrittenThrough) {
     // The store a second after the slide fails, and says so over the board.
     ASSERT_TRUE(dismissMessageBox()) << "the failed store is not shown; stderr:\n" << game.err();
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
-    game.click(at::levelBack.x, at::levelBack.y);
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(waitLevelSelect(game)) << "the game plays on";
     expectCleanExit(game);
     std::vector<std::string> said = lines(game.err());
@@ -1490,7 +1490,7 @@ TEST_P(StoppedInALevel, KeepsTheSlides) {
         // The first slide is stored as it comes to rest, the second a second later:
         // the help is open by then.
         slideRow1Right(game);
-        game.click(at::levelHelp.x, at::levelHelp.y);
+        game.click(at::help.x, at::help.y);
         ASSERT_TRUE(
             game.waitForScreen([&](const Pixels& s) { return onHelpPage(s, game.pointer(), 1); }, screenWait, "help"));
     } else {
@@ -1790,7 +1790,7 @@ TEST(FreshPuzzles, FromTheTitleANewPuzzleOfThePickedSize) {
     game.click(size.x, size.y);
     game.click(at::freshNew.x, at::freshNew.y);
     ASSERT_TRUE(waitFreshPuzzle(game));
-    game.click(at::levelBack.x, at::levelBack.y);
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onFreshScreen(s, game.pointer()); }, screenWait,
                                    "fresh-screen-again"));
     expectCleanExit(game);
