@@ -182,6 +182,8 @@ TEST(Pictures, AnOversizedHeaderIsRefusedBeforeDecoding) {
     EXPECT_EQ(w, 8192);
     Pixels pixels;
     EXPECT_NE(decodePng(path, pixels), "");
+}
+
 TEST(DrawingPath, ChosenByTheCommandLineThenTheEnvironmentThenTheMachine) {
     const struct {
         const char *commandLine, *environment;
