@@ -1,7 +1,10 @@
 // Work that needs no window: setting up a level (with its scramble) and the save file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "bench/bench_common.h"
@@ -9,7 +12,9 @@
 #include "game/level.h"
 #include "progress/savefile.h"
 #include "puzzle/board.h"
+#include "puzzle/hint.h"
 #include "puzzle/levels.h"
+#include "puzzle/play.h"
 #include "tests/harness/game_folder.h"
 
 namespace {
@@ -82,6 +87,38 @@ void load(benchmark::State& state) {
     state.counters["moves"] = static_cast<double>(moves);
 }
 
+// A hint as the player asks for it, from positions reached by random play: the level
+// started fresh, then 1 to 40 random slides. Each position is timed once, with the
+// game's own time limit; the median and the worst over them are the figures that
+// matter (a hint past the limit falls back to the way back and is counted).
+void hintLatency(benchmark::State& state, int level) {
+    constexpr int positions = 40;
+    std::mt19937 random(1000 + level);
+    std::vector<double> milliseconds;
+    int wayBack = 0;
+    for (auto _ : state) {
+        for (int p = 0; p < positions; ++p) {
+            progress = ProgressRecord();
+            prepareLevel(level);
+            const int slides = 1 + static_cast<int>(random() % 40);
+            for (int k = 0; k < slides; ++k)
+                slideBoard({ivec2(static_cast<int>(random() % board.current.columnCount),
+                                  static_cast<int>(random() % board.current.rowCount)),
+                            static_cast<Direction>(random() % 4)});
+            const auto start = std::chrono::steady_clock::now();
+            const HintStep step = planHint(SolveBudget{.deadline = start + hintSearchTime});
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            milliseconds.push_back(took.count());
+            wayBack += step.kind == HintStep::Kind::Undo;
+        }
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["worst_ms"] = milliseconds.back();
+    state.counters["way_back"] = wayBack;
+    state.counters["positions"] = static_cast<double>(milliseconds.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +126,10 @@ int main(int argc, char** argv) {
     for (int level : firstLevelOfEachShape())
         benchmark::RegisterBenchmark(("SetUpLevel/fresh/" + shapeName(level)).c_str(), setUpFreshLevel, level);
     benchmark::RegisterBenchmark("SetUpLevel/resumed/9x6/level61", setUpResumedLevel);
+    for (int level : firstLevelOfEachShape())
+        benchmark::RegisterBenchmark(("Hint/randomPlay/" + shapeName(level)).c_str(), hintLatency, level)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SaveFile/serialize/10000moves", serialize);
     benchmark::RegisterBenchmark("SaveFile/parse/10000moves", parse);
     for (int moves : {75, historyMoves})

@@ -1134,6 +1134,13 @@ void expectNothingSaved(const Sandbox& b) {
     EXPECT_FALSE(fs::exists(b.file("varnok.ini")));
 }
 
+Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::string cannotReadScores(const std::string& why) {
+    return "varnok: cannot read the scores file \"varnok.scores\": " + why +
+           "; no scores are shown and it is left as it is\n";
+}
+
 std::string cannotRead(const std::string& why) {
     return "varnok: cannot read the save file \"varnok.dat\": " + why +
            "; this run saves nothing, so that file stays as it is\n";
@@ -1352,6 +1359,51 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     [](const Sandbox& b) {
                         EXPECT_TRUE(fs::is_directory(b.file("varnok.fresh")));
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"ScoresFolder",
+                    [](const Sandbox& b) {
+                        fs::create_directory(b.file("varnok.scores"));
+                        writeFile(b.file("varnok.scores/inside"), {1, 2});
+                    },
+                    cannotReadScores("it is a folder"), false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readFile(b.file("varnok.scores/inside")), (Bytes{1, 2}));
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"HugeScoresFile",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("varnok.scores"), textBytes("varnok scores 1\nlast 2\n"));
+                        fs::resize_file(b.file("varnok.scores"), 1ull << 30);
+                    },
+                    cannotReadScores("it is larger than 64 KiB"), false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(fs::file_size(b.file("varnok.scores")), 1ull << 30);
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"ScoresOfNoKnownKind",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("varnok.scores"), {0x89, 'P', 'N', 'G', 0, 0xff, '\n'});
+                    },
+                    cannotReadScores("it does not begin with \"varnok scores\" and a version"), false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readFile(b.file("varnok.scores")), (Bytes{0x89, 'P', 'N', 'G', 0, 0xff, '\n'}));
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        HostileCase{"DamagedScoresRecords",
+                    [](const Sandbox& b) {
+                        writeFile(
+                            b.file("varnok.scores"),
+                            textBytes("varnok scores 1\nlast 2\nlevel 2 best 7 unhelped 7\nlevel 3 best \xff\x01\n"
+                                      "level 99 best 4\n"));
+                    },
+                    "varnok: scores file \"varnok.scores\" was damaged (line 4: a damaged level record, and more); the "
+                    "rest is kept\n",
+                    false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readFile(b.file("varnok.scores")),
+                                  textBytes("varnok scores 1\nlast 1\nlevel 2 best 7 unhelped 7\n"))
+                            << "the sound records kept, the level played last now level 1";
                         expectPlayedRecord(b.save(), false);
                     }},
         HostileCase{"ReadOnlySave",

@@ -17,6 +17,8 @@
 #include "progress/scores.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
+#include "puzzle/par.h"
+#include "puzzle/play.h"
 #include "runtime/display.h"
 #include "runtime/framepump.h"
 #include "runtime/renderer.h"
@@ -342,6 +344,95 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
         else EXPECT_EQ(victoryLayers[k], victoryLayers[k - 1]) << "frame " << k + 1;
     }
     EXPECT_EQ(victoryLayers[54], victoryLayers[49]);
+}
+
+TEST_F(ScreensTest, AVictoryEndsOnANewPressNotOnTheButtonThatMadeTheLastSlide) {
+    int solvedAtTick = -1;
+    onFrame = [&] {
+        if (solvedAtTick < 0 && progress.slots[0].cleared) solvedAtTick = ticks;
+    };
+    std::string whileHeld, afterRelease, afterNewPress;
+    auto look = [](std::string& into) { return [&into] { into = levelPictures(readFramebuffer()); }; };
+    enterLevel(0, 0);
+    // Column 2 down solves level 1; the button that made the slide stays down.
+    const ivec2 p = cellCentre(0, 0, 2);
+    sp->moveTo(p.x, p.y).press();
+    for (int k = 1; k <= 4; ++k) sp->moveTo(p.x, p.y + 10 * k);
+    sp->when([&] { return solvedAtTick >= 0 && ticks > solvedAtTick + 150; }, look(whileHeld));
+    sp->release().after(300, look(afterRelease));
+    sp->moveTo(5, 5).press().release().after(300, look(afterNewPress));
+    sp->quit();
+    runUntilQuit();
+    const std::string noLevelSelect(layout::levelsPerPage, '?');
+    EXPECT_EQ(whileHeld, noLevelSelect) << "the held button ended the victory";
+    EXPECT_EQ(afterRelease, noLevelSelect) << "letting the button go ended the victory";
+    EXPECT_EQ(afterNewPress, 'v' + std::string(layout::levelsPerPage - 1, 'n')) << "a new press ends it";
+}
+
+TEST_F(ScreensTest, RestartAndHintByKeysAndButtonsWithTheMoveCountShown) {
+    // The first level of the first page with a few slides to par, played fresh.
+    int level = 0;
+    while (levelPar(level).slides < 3) ++level;
+    ASSERT_LT(level, layout::levelsPerPage);
+    const LevelPar par = levelPar(level);
+    LetterGrid afterOneHint = levelStart(level), afterTwoHints = levelStart(level);
+    applyMove(afterOneHint, par.solution[0]);
+    afterTwoHints = afterOneHint;
+    applyMove(afterTwoHints, par.solution[1]);
+
+    // What the level screen shows after each action: the move count, the letters, and
+    // the pixels of the move count's wells.
+    struct Seen {
+        int moves;
+        LetterGrid letters;
+        std::vector<unsigned char> label;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        const Pixels frame = readFramebuffer();
+        Seen s{moveCount(), board.current, {}};
+        for (int y = 0; y < 26; ++y)
+            for (int x = layout::movesDigitsCentre.x - 24; x < layout::movesDigitsCentre.x + 24; ++x)
+                for (int k = 0; k < 3; ++k)
+                    s.label.push_back(frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + k]);
+        seen.push_back(s);
+    };
+    auto settle = [&] { sp->after(300, [] {}).when([] { return !boardView.sliding; }, look); };
+    const ivec2 restartAt = press::middle(layout::restartButton), hintAt = press::middle(layout::hintButton);
+    enterLevel(level / 5, level % 5);
+    sp->after(100, look);                 // 0: the start
+    sp->key(KeyPress{Key::Letter, 'H'});  // 1: the first slide of the par solution
+    settle();
+    sp->click(hintAt.x, hintAt.y);  // 2: the second
+    settle();
+    sp->key(KeyPress{Key::Letter, 'R'});  // 3: back to the start
+    settle();
+    slide(level, 0, 0, 40, 0);  // 4: a slide of the player's own
+    sp->when([] { return true; }, look);
+    sp->click(restartAt.x, restartAt.y);  // 5: back to the start again
+    settle();
+    sp->quit();
+    runUntilQuit();
+
+    ASSERT_EQ(seen.size(), 6u);
+    const int expectedMoves[] = {0, 1, 2, 0, 1, 0};
+    const LetterGrid start = levelStart(level);
+    const LetterGrid* expectedLetters[] = {&start, &afterOneHint, &afterTwoHints, &start, nullptr, &start};
+    for (size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_EQ(seen[k].moves, expectedMoves[k]) << "after action " << k;
+        if (expectedLetters[k]) {
+            EXPECT_TRUE(sameLetters(seen[k].letters, *expectedLetters[k])) << "after action " << k;
+        }
+    }
+    EXPECT_FALSE(sameLetters(seen[4].letters, start));
+    // The count on screen follows: each number looks as it did before, and unlike the others
+    // (compared as whole runs of pixels, which print too long to read).
+    auto same = [&](size_t a, size_t b) { return seen[a].label == seen[b].label; };
+    EXPECT_FALSE(same(0, 1) || same(1, 2) || same(0, 2)) << "0, 1 and 2 moves look alike";
+    EXPECT_TRUE(same(3, 0)) << "0 after R";
+    EXPECT_TRUE(same(4, 1)) << "1 after a slide";
+    EXPECT_TRUE(same(5, 0)) << "0 after the restart button";
+    EXPECT_TRUE(scores.levels[level].hinted) << "a hint marks the level as helped";
 }
 
 TEST_F(ScreensTest, LevelSelectShowsSolvedStartedAndNewLevelsAlsoAfterARestart) {
