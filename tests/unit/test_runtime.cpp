@@ -12,8 +12,8 @@
 #include "runtime/gl_renderer.h"
 #include "runtime/image.h"
 #include "runtime/png_io.h"
-#include "tests/harness/files.h"
 #include "runtime/renderer.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scripted_platform.h"
 
 TEST(Vectors, DefaultsAndArithmetic) {
