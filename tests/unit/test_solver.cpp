@@ -174,8 +174,19 @@ TEST(Par, EveryStoredSolutionSolvesItsLevelInParSlides) {
         SCOPED_TRACE(testing::Message() << "level " << i + 1);
         const LevelPar par = levelPar(i);
         ASSERT_EQ(static_cast<int>(par.solution.size()), par.slides);
-        const LetterGrid end = replayed(levelStart(i), std::vector<Move>(par.solution.begin(), par.solution.end()));
-        EXPECT_TRUE(sameLetters(end, levelGoal(i)));
+        // Solved after the last slide and not one slide sooner, and no board passed twice
+        // (a slide of a line of equal letters changes nothing): either would set a par the
+        // player beats by following the par's own solution.
+        LetterGrid grid = levelStart(i);
+        std::map<std::string, int> passed;
+        for (int slide = 0; slide < par.slides; ++slide) {
+            EXPECT_FALSE(sameLetters(grid, levelGoal(i))) << "solved after " << slide << " of " << par.slides;
+            const auto [again, first] = passed.emplace(text(grid), slide);
+            EXPECT_TRUE(first) << "the board after " << again->second << " slides comes back after " << slide;
+            applyMove(grid, par.solution[slide]);
+        }
+        EXPECT_FALSE(passed.contains(text(grid))) << "the solved board was passed before";
+        EXPECT_TRUE(sameLetters(grid, levelGoal(i)));
         // Never longer than the scramble undone: 1 slide on level 1, then 10 on 3x3,
         // 14 on 4x3, 20 on 4x4, 16 on 5x4, 20 on 6x4, 22 on 7x5 and 18 on 9x6.
         static constexpr int undone[] = {10, 14, 20, 16, 20, 22, 18, 18};

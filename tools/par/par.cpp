@@ -5,14 +5,19 @@
 // For each level (numbers as the player sees them, 1-75) it starts from the best
 // solution known so far (the table compiled in, or the undone scramble when that is
 // shorter), hands it to the solver with a budget of N positions, and keeps what the
-// solver returns (never longer). A run therefore never makes a par worse; levels outside --levels are
-// written as they were. Run by hand, not by the build: the largest boards take long.
+// solver returns (never longer). Every solution is cut at the first board it solves and
+// loses any detour back to a board it left, so following it takes exactly par slides. A run therefore never makes a par
+// worse; levels outside --levels are written as they were, cut the same way (--levels 1-0 only does that). Run by hand,
+// not by the build: the largest boards take long.
 #include "puzzle/par.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,10 +61,31 @@ std::string slidesText(const std::vector<Move>& moves) {
     return text;
 }
 
-bool solves(int levelIndex, const std::vector<Move>& moves) {
+// The slides up to the first board that is solved, with every stretch that comes back
+// to a board it left taken out (a slide of a line of equal letters changes nothing);
+// none when the board is never solved. Anything longer would set a par the player can
+// beat by following the par's own solution, or solve the level before its last slide.
+std::optional<std::vector<Move>> direct(int levelIndex, std::span<const Move> moves) {
+    const auto key = [](const LetterGrid& grid) {
+        std::string text;
+        for (int r = 0; r < grid.rowCount; ++r) text.append(grid.cells[r], static_cast<size_t>(grid.columnCount));
+        return text;
+    };
     LetterGrid grid = levelStart(levelIndex);
-    for (const Move& m : moves) applyMove(grid, m);
-    return sameLetters(grid, levelGoal(levelIndex));
+    std::vector<Move> kept;
+    std::map<std::string, size_t> passed{{key(grid), 0}};  // board -> slides kept to it
+    for (const Move& move : moves) {
+        if (sameLetters(grid, levelGoal(levelIndex))) break;
+        applyMove(grid, move);
+        kept.push_back(move);
+        const auto [again, first] = passed.emplace(key(grid), kept.size());
+        if (!first) {
+            kept.resize(again->second);
+            std::erase_if(passed, [&](const auto& entry) { return entry.second > kept.size(); });
+        }
+    }
+    if (!sameLetters(grid, levelGoal(levelIndex))) return std::nullopt;
+    return kept;
 }
 
 struct Entry {
@@ -99,9 +125,10 @@ int main(int argc, char** argv) {
     std::vector<Entry> table;
     for (int i = 0; i < levelCount; ++i) {
         const LevelPar known = levelPar(i);
-        Entry entry{known.proven, std::vector<Move>(known.solution.begin(), known.solution.end())};
-        if (!solves(i, entry.moves)) entry = Entry{false, {}};
-        const std::vector<Move> undone = undoneScramble(i);
+        Entry entry{false, {}};
+        if (const auto cut = direct(i, known.solution))
+            entry = Entry{known.proven && cut->size() == known.solution.size(), *cut};
+        const std::vector<Move> undone = direct(i, undoneScramble(i)).value();
         if (entry.moves.empty() || undone.size() < entry.moves.size()) entry = Entry{false, undone};
         table.push_back(entry);
     }
@@ -112,11 +139,12 @@ int main(int argc, char** argv) {
         const auto began = std::chrono::steady_clock::now();
         const Solution found = solveBoard(levelGoal(i), levelStart(i), budget, entry.moves);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-        if (found.found && solves(i, found.moves) && found.moves.size() <= entry.moves.size())
-            entry = Entry{found.optimal, found.moves};
+        const auto cut = found.found ? direct(i, found.moves) : std::nullopt;
+        if (cut && cut->size() <= entry.moves.size())
+            entry = Entry{found.optimal && cut->size() == found.moves.size(), *cut};
         std::printf("level %d: %zu slides%s (undone scramble %zu; %lld positions, %.1f s)\n", i + 1, entry.moves.size(),
-                    entry.proven ? ", proven" : "", undoneScramble(i).size(), static_cast<long long>(found.positions),
-                    took.count());
+                    entry.proven ? ", proven" : "", direct(i, undoneScramble(i)).value().size(),
+                    static_cast<long long>(found.positions), took.count());
         std::fflush(stdout);
         if (!write(argv[1], table)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
