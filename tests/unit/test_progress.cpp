@@ -278,7 +278,10 @@ TEST_F(SaveFileTest, ALinkLoopIsReportedAndNothingIsWritten) {
     saveProgress();
     said = testing::internal::GetCapturedStderr();
     problemHook = nullptr;
-    EXPECT_EQ(shown, std::vector<std::string>{"cannot save progress to \"varnok.dat\": " + why});
+    // The name turned into a link after the start: it is never followed for a write.
+    EXPECT_EQ(shown, std::vector<std::string>{"cannot save progress to \"varnok.dat\": \"varnok.dat\" became a link "
+                                              "while the game ran; nothing more is written to it in this run, so "
+                                              "that no other file is overwritten"});
     EXPECT_EQ(said, "varnok: " + shown[0] + "\n");
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"loop.dat", "varnok.dat"})) << "no temporary file is left";
     EXPECT_EQ(progress.slots[0].cleared, 1) << "the game goes on with its progress in memory";
