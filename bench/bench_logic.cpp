@@ -89,8 +89,8 @@ void load(benchmark::State& state) {
 
 // A hint as the player asks for it, from positions reached by random play: the level
 // started fresh, then 1 to 40 random slides. Each position is timed once, with the
-// game's own time limit; the median and the worst over them are the figures that
-// matter (a hint past the limit falls back to the way back and is counted).
+// game's own budget; the median and the worst over them are the figures that
+// matter (a hint that found nothing and undid the newest slide is counted).
 void hintLatency(benchmark::State& state, int level) {
     constexpr int positions = 40;
     std::mt19937 random(1000 + level);
@@ -106,7 +106,7 @@ void hintLatency(benchmark::State& state, int level) {
                                   static_cast<int>(random() % board.current.rowCount)),
                             static_cast<Direction>(random() % 4)});
             const auto start = std::chrono::steady_clock::now();
-            const HintStep step = planHint(SolveBudget{.deadline = start + hintSearchTime});
+            const HintStep step = planHint(hintBudget());
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             milliseconds.push_back(took.count());
             wayBack += step.kind == HintStep::Kind::Undo;

@@ -52,6 +52,7 @@ void loadCursor() {
 }
 
 void loadSoundAssets() {
+    if (sndMenuSelect) return;  // sounds do not depend on the window or the drawing path
     sndMenuSelect = new Sound("sfx/menu_select.wav");
     sndMenuBack = new Sound("sfx/menu_back.wav");
     sndPickup = new Sound("sfx/rowcolumn_pickup.wav");

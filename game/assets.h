@@ -35,7 +35,8 @@ extern std::map<std::string, Image*>& ImageCache;
 // The cursor first, so that even the loading frame shows it; then everything else.
 void loadCursor();
 void loadAssets();
-// The sound half of loadAssets, in the same order; usable without a window.
+// The sound half of loadAssets, in the same order; usable without a window. Loaded
+// once: later calls (a second window, another drawing path) keep the first set.
 void loadSoundAssets();
 
 // The tile picture for a cell letter, lit or not; null for a letter with no picture.

@@ -1,6 +1,7 @@
 #include "puzzle/hint.h"
 
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -20,13 +21,27 @@ bool nextOnPath(const LetterGrid& from, std::span<const Move> path, Move& next) 
     return on;
 }
 
+// From the board in play to the goal without a search: the slides undone, newest
+// first, then the known solution from the start.
+std::vector<Move> wayBack() {
+    std::vector<Move> path;
+    path.reserve(board.history.size() + play.solution.size());
+    for (auto move = board.history.rbegin(); move != board.history.rend(); ++move) path.push_back(inverse(*move));
+    path.insert(path.end(), play.solution.begin(), play.solution.end());
+    return path;
+}
+
 }  // namespace
+
+SolveBudget hintBudget() {
+    return SolveBudget{.positions = hintPositions, .deadline = std::chrono::steady_clock::now() + hintSearchTime};
+}
 
 HintStep planHint(const SolveBudget& budget) {
     Move next;
     if (nextOnPath(play.start, play.solution, next) || nextOnPath(play.foundFrom, play.found, next))
         return {HintStep::Kind::Slide, next};
-    Solution solution = solveBoard(board.goal, board.current, budget);
+    Solution solution = solveBoard(board.goal, board.current, budget, wayBack());
     if (solution.found && !solution.moves.empty()) {
         play.foundFrom = board.current;
         play.found = std::move(solution.moves);
@@ -37,7 +52,7 @@ HintStep planHint(const SolveBudget& budget) {
 }
 
 BoardChange hintBoard() {
-    HintStep step = planHint(SolveBudget{.deadline = std::chrono::steady_clock::now() + hintSearchTime});
+    HintStep step = planHint(hintBudget());
     BoardChange change;
     if (step.kind == HintStep::Kind::Slide) change = slideBoard(step.move);
     else if (step.kind == HintStep::Kind::Undo) change = undoBoard();

@@ -1691,6 +1691,21 @@ TEST(DrawingPath, ChosenByTheMachineOrAsAskedAndPlaysEitherWay) {
     }
 }
 
+namespace {
+
+// The quickest save there is: from the title to Options, and the sound switched off.
+void saveBySoundOff(Game& game) {
+    ASSERT_TRUE(waitTitle(game));
+    game.click(at::titleOptions.x, at::titleOptions.y);
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
+    game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
+    ASSERT_TRUE(
+        game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait, "sound-off"));
+}
+
+}  // namespace
+
 // A save reaches the disk: the new file is synced before it is renamed over the old
 // one, and the folder holding the rename is synced after it.
 TEST(Durability, TheFileAndThenItsFolderAreSynced) {
@@ -1700,13 +1715,7 @@ TEST(Durability, TheFileAndThenItsFolderAreSynced) {
                           true,
                           {"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename,renameat,renameat2", "-o", trace},
                           false});
-    ASSERT_TRUE(waitTitle(game));
-    game.click(at::titleOptions.x, at::titleOptions.y);
-    ASSERT_TRUE(
-        game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
-    game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
-    ASSERT_TRUE(
-        game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait, "sound-off"));
+    ASSERT_NO_FATAL_FAILURE(saveBySoundOff(game));
     expectCleanExit(game);
     ASSERT_TRUE(box.hasSave());
 
@@ -1745,13 +1754,7 @@ TEST(Durability, AFolderThatCannotBeSyncedIsAWarning) {
                           {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                            "inject=fsync:error=EIO:when=2"},
                           false});
-    ASSERT_TRUE(waitTitle(game));
-    game.click(at::titleOptions.x, at::titleOptions.y);
-    ASSERT_TRUE(
-        game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
-    game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
-    ASSERT_TRUE(
-        game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait, "sound-off"));
+    ASSERT_NO_FATAL_FAILURE(saveBySoundOff(game));
     EXPECT_TRUE(messageBoxes().empty()) << "a failed save was shown";
     expectCleanExit(game);
     EXPECT_EQ(game.err(),

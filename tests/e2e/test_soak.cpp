@@ -105,7 +105,7 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
     ASSERT_EQ(visitEveryScreen(game), "") << "not reached on the first visit to every screen";
 
     int seen[ScreenKinds] = {};
-    int saves = 0, actions = 0;
+    int saves = 0, actions = 0, lastTitle = 0;
     std::vector<std::pair<double, long>> memory;  // (seconds into the run, VmRSS kB)
     struct stat lastSave {};
     double lastCheck = -1;
@@ -139,6 +139,9 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
         Pixels shot = game.screenshot();
         Screen screen = classify(shot, game.pointer());
         ++seen[screen];
+        if (screen == Title) lastTitle = actions;
+        // A walk can stay deep in the levels for a whole slow run: after a while it heads home.
+        const bool homeward = actions - lastTitle > 40;
 
         // Mostly the buttons of the screen at hand, now and then anywhere.
         Point p = inside(window);
@@ -161,7 +164,9 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
                 else if (u < 0.85) p = inside(confirmNo);
                 break;
             case LevelSelect:
-                if (u < 0.4) {
+                if (homeward) {
+                    p = inside(backButton);
+                } else if (u < 0.4) {
                     Point icon = at::levelIcon(chance(0.5) ? 0 : between(0, 14));
                     p = {icon.x + between(-25, 24), icon.y + between(-34, 17)};  // 16 px above it count too
                 } else if (u < 0.6) {
@@ -179,7 +184,9 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
                 else if (u < 0.9) p = inside(helpButton);
                 break;
             case Level:
-                if (level1Shows(shot, game.pointer(), level1Start) && u < 0.6) {
+                if (homeward) {
+                    p = inside(backButton);
+                } else if (level1Shows(shot, game.pointer(), level1Start) && u < 0.6) {
                     p = at::level1Cell(2, 0);  // the slide that solves level 1, for the victory
                     to = {p.x, p.y + 70};
                     dragIt = true;
