@@ -1,5 +1,6 @@
 #include "game/animations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -28,25 +29,29 @@ void drawFrameLayers(int topShutter) {
     drawScore();
 }
 
+// A shutter comes in from this size, shrinking by a step each way every frame, until
+// it rests over the frame's window (layout::shutterSize).
+constexpr vec2 shutterZoomFrom{470, 585};
+constexpr float shutterZoomStep = 20;
+
 void zoomShutter(int s) {
     int shutterStart = ticks;
-    float w = 470, h = 585, x = 0, y = 0;
+    constexpr float restW = layout::shutterSize.x, restH = layout::shutterSize.y;
+    float w = shutterZoomFrom.x, h = shutterZoomFrom.y, x = 0, y = 0;
     int previousFrameStart = shutterStart;
     for (bool first = true;; first = false) {
         if (!first && previousFrameStart - shutterStart >= board.current.rowCount * board.current.columnCount) return;
         int frameStart = ticks;
         previousFrameStart = frameStart;
-        if (w > 320) {
-            w -= 20;
-            if (w < 320) w = 320;
-            x = -(w - 320) / 2;
+        if (w > restW) {
+            w = std::max(w - shutterZoomStep, restW);
+            x = -(w - restW) / 2;
         } else {
             x = 0;
         }
-        if (h > 435) {
-            h -= 20;
-            if (h < 435) h = 435;
-            y = -(h - 435) / 2;
+        if (h > restH) {
+            h = std::max(h - shutterZoomStep, restH);
+            y = -(h - restH) / 2;
         } else {
             y = 0;
         }
@@ -57,6 +62,11 @@ void zoomShutter(int s) {
         waitTicks(frameStart, 2);
     }
 }
+
+// The tiles grow in along the diagonals: each diagonal starts this many pixels of
+// growth after the one before, and every tile grows by a step each frame.
+constexpr int tileGrowDelay = 10;
+constexpr float tileGrowStep = 5;
 
 }  // namespace
 
@@ -69,13 +79,13 @@ void runLevelIntro() {
     const int rows = board.current.rowCount, columns = board.current.columnCount;
     float pScale[gridLimit][gridLimit];
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) pScale[r][c] = static_cast<float>(-10 * (r + c));
+        for (int c = 0; c < columns; ++c) pScale[r][c] = static_cast<float>(-tileGrowDelay * (r + c));
     float full = static_cast<float>(boardView.tileSize);
     for (;;) {
         int frameStart = ticks;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                if (pScale[r][c] < full) pScale[r][c] = std::min(pScale[r][c] + 5, full);
+                if (pScale[r][c] < full) pScale[r][c] = std::min(pScale[r][c] + tileGrowStep, full);
         clearScreen();
         for (int r = 0; r < rows; ++r) {
             for (int c = columns - 1; c >= 0; --c) {
@@ -140,6 +150,18 @@ bool loadVictoryPictures(std::unique_ptr<Image>& dimmer, std::map<char, std::uni
     return dimmer != nullptr;
 }
 
+// The caption waves: its height at each of 36 points round a circle, 10 degrees
+// apart, with an amplitude that swells and ebbs every 2 pi x 20 ticks.
+constexpr int waveSamples = 36;
+constexpr double waveTicksPerRadian = 20;
+// Its letters grow from nothing to their full size by a step a frame.
+constexpr float letterFullSize = 70, letterGrowStep = 4;
+// The board darkens over dimSteps frames, one more layer of the dimmer every
+// stepsPerDimmerLayer of them.
+constexpr int dimSteps = 50, stepsPerDimmerLayer = 6;
+// It runs at least this long (ticks) before a press or key can end it.
+constexpr int victoryLeastTicks = 60;
+
 }  // namespace
 
 void runVictoryAnimation() {
@@ -157,29 +179,29 @@ void runVictoryAnimation() {
     const int pressesBefore = pressCount;
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;
-    int waveY[36];
+    int waveY[waveSamples];
     while (shown) {
         int frameStart = ticks;
-        double amplitude = std::sin(ticks / 20.0) * 10 + 5;
-        for (int i = 0; i < 36; ++i)
-            waveY[i] = static_cast<int>(std::sin(i * 10 / 360.0 * 2 * std::numbers::pi) * amplitude);
-        if (letterWidth < 70) {
-            letterWidth += 4;
-            letterHeight += 4;
+        double amplitude = std::sin(ticks / waveTicksPerRadian) * 10 + 5;
+        for (int i = 0; i < waveSamples; ++i)
+            waveY[i] = static_cast<int>(std::sin(i * (360 / waveSamples) / 360.0 * 2 * std::numbers::pi) * amplitude);
+        if (letterWidth < letterFullSize) {
+            letterWidth += letterGrowStep;
+            letterHeight += letterGrowStep;
         }
         // Any key ends it as a click does, once it has run long enough to be seen.
         bool keyed = false;
         for (KeyPress key; takeKey(key);) keyed = keyed || !key.repeat;
-        if (((leftDown && pressCount != pressesBefore) || keyed) && ticks - start > 60) break;
+        if (((leftDown && pressCount != pressesBefore) || keyed) && ticks - start > victoryLeastTicks) break;
         clearScreen();
         drawBoard();
-        if (dim < 50) ++dim;
-        for (int k = 0; k < dim / 6; ++k)
+        if (dim < dimSteps) ++dim;
+        for (int k = 0; k < dim / stepsPerDimmerLayer; ++k)
             dimmer->draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth), static_cast<float>(layout::screenHeight));
         ++phase;
-        for (int k = 0; k < 9; ++k) {
-            float y = static_cast<float>(waveY[(3 * k + phase) % 36] + layout::victoryLineY);
-            float x = (70 - letterWidth) / 2 + layout::victoryLetterX[k];
+        for (int k = 0; k < static_cast<int>(caption.size()); ++k) {
+            float y = static_cast<float>(waveY[(3 * k + phase) % waveSamples] + layout::victoryLineY);
+            float x = (letterFullSize - letterWidth) / 2 + layout::victoryLetterX[k];
             letters[caption[k]]->draw(x, y, letterWidth, letterHeight);
         }
         score.draw();

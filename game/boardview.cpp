@@ -138,11 +138,9 @@ vec2 ghostPosition() {
 }
 
 int shutterCountFor(int columns, int rows) {
-    if (columns == 4 && rows == 5) return 1;
-    if (columns == 4 && rows == 4) return 2;
-    if (columns == 3 && rows == 4) return 3;
-    if (columns == 3 && rows == 3) return 4;
-    return 0;
+    int count = 0;
+    for (ivec2 hole : layout::shutterHoles) count += columns <= hole.x && rows <= hole.y;
+    return count;
 }
 
 bool updateMatches() {

@@ -78,6 +78,11 @@ constexpr Rect hintButton{38, 0, 67, 26};
 constexpr ivec2 movesDigitsCentre{121, 4};
 constexpr ivec2 parDigitsCentre{195, 4};
 constexpr ivec2 boardCentre{160, 224};
+// The shutters over the frame's window: plates of shutterSize, each with a hole for
+// one board size (columns x rows of tiles), largest first. A board is framed by every
+// shutter whose hole holds it (the holes are cut in assets/pictures/CMakeLists.txt).
+constexpr vec2 shutterSize{320, 435};
+constexpr ivec2 shutterHoles[] = {{4, 5}, {4, 4}, {3, 4}, {3, 3}};
 constexpr int boardMaxWidth = 256;
 constexpr int boardMaxHeight = 384;
 constexpr int tileMaxSize = 64;

@@ -180,6 +180,9 @@ LevelAction readLevelKeys(Focus& focus) {
 
 }  // namespace
 
+// A moving line advances this many of its steps each 10 ms tick.
+constexpr int slideStepsPerTick = 5;
+
 void runLevelLoop() {
     levelActive = true;
     keys = LevelKeys();
@@ -188,7 +191,7 @@ void runLevelLoop() {
     updateMatches();
     int last = ticks;
     for (;;) {
-        for (int k = 0; k < 5 * (ticks - last); ++k) stepSlide();
+        for (int k = 0; k < slideStepsPerTick * (ticks - last); ++k) stepSlide();
         last = ticks;
         flushPendingSave(ticks);
         if (keys.waitingSlide && !boardView.sliding) {
@@ -284,6 +287,8 @@ void showHelpPages() {
 namespace {
 
 bool changePending = false;
+// A change is stored at most this long after it was made: a second of 10 ms ticks.
+constexpr int storeDelayTicks = 100;
 constexpr int noFlush = -1000;
 int lastFlush = noFlush;  // ticks; a store of the level starts the count anew
 
@@ -316,7 +321,7 @@ void flushPendingSave(int now) {
     lastFlush = now;
 }
 
-int pendingSaveTick() { return changePending ? std::max(lastFlush + 100, 0) : noWakeTick; }
+int pendingSaveTick() { return changePending ? std::max(lastFlush + storeDelayTicks, 0) : noWakeTick; }
 
 void saveOnQuit() {
     if (levelActive) storeLevelProgress(false);
