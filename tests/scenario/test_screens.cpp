@@ -593,9 +593,10 @@ TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
     }
 }
 
-// Every hit rectangle of the layout, on the screen that uses it: a click one pixel inside
-// each edge acts, and clicks one pixel outside every edge do not. (The level list's
-// bounds are left out: no button reaches them, so they cannot be seen from outside.)
+// Every hit rectangle of the layout, on the screen that uses it: a click on either of
+// two opposite corners (on two edges at once) acts, and clicks one pixel outside every
+// edge do not. (The level list's bounds are left out: no button reaches them, so they
+// cannot be seen from outside.)
 TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
     using Script = std::function<void(ScreensTest&)>;
     struct Area {
@@ -657,15 +658,17 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
         SCOPED_TRACE(area.name);
         const Rect& r = area.rect;
         const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
-        const ivec2 inside[] = {{r.left, midY}, {r.right, midY}, {midX, r.top}, {midX, r.bottom}};
-        const ivec2 outside[] = {{r.left - 1, midY}, {r.right + 1, midY}, {midX, r.top - 1}, {midX, r.bottom + 1}};
         auto onScreen = [](ivec2 p) {
             return p.x >= 0 && p.x < layout::screenWidth && p.y >= 0 && p.y < layout::screenHeight;
         };
-        for (ivec2 p : inside) {
-            if (!onScreen(p)) continue;
-            EXPECT_TRUE(run(area, {p})) << "a click at " << p.x << "," << p.y << " inside";
-        }
+        // Two opposite corners probe all four edges from inside (a corner beyond the
+        // screen is taken at the screen's edge); one run holds every miss.
+        auto onto = [](ivec2 p) {
+            return ivec2(std::clamp(p.x, 0, layout::screenWidth - 1), std::clamp(p.y, 0, layout::screenHeight - 1));
+        };
+        const ivec2 inside[] = {onto({r.left, r.top}), onto({r.right, r.bottom})};
+        const ivec2 outside[] = {{r.left - 1, midY}, {r.right + 1, midY}, {midX, r.top - 1}, {midX, r.bottom + 1}};
+        for (ivec2 p : inside) EXPECT_TRUE(run(area, {p})) << "a click at " << p.x << "," << p.y << " inside";
         std::vector<ivec2> misses;
         for (ivec2 p : outside)
             if (onScreen(p)) misses.push_back(p);
