@@ -48,5 +48,3 @@ void setUpLevel(const char* levelString, const StoredBoard* stored) {
         board.history.clear();
     }
 }
-
-bool boardSolved() { return sameLetters(board.goal, board.current); }

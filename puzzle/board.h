@@ -37,6 +37,3 @@ constexpr int scrambleSteps(int levelIndex) { return levelIndex == 0 ? 1 : 30; }
 
 // A catalogue level's fixed start position: what setUpLevel builds with no stored board.
 LetterGrid levelStart(int levelIndex);
-
-// Every cell holds its goal letter.
-bool boardSolved();

@@ -141,8 +141,9 @@ TEST(Hint, FromTheStartOfEveryShapeSolvesInPar) {
         const int par = levelPar(level).slides;
         ASSERT_GT(par, 0) << "level index " << level;
         // No search at all: from the start the hints are the par solution.
-        for (int k = 0; k < par && !boardSolved(); ++k) ASSERT_EQ(takeHint(0).kind, BoardChange::Kind::Forward);
-        EXPECT_TRUE(boardSolved()) << "level index " << level;
+        for (int k = 0; k < par && !sameLetters(board.current, board.goal); ++k)
+            ASSERT_EQ(takeHint(0).kind, BoardChange::Kind::Forward);
+        EXPECT_TRUE(sameLetters(board.current, board.goal)) << "level index " << level;
         // A stored solution that is not proven shortest may pass a solved board before its end.
         EXPECT_LE(moveCount(), par) << "level index " << level;
         if (levelPar(level).proven) EXPECT_EQ(moveCount(), par) << "level index " << level;
@@ -165,11 +166,12 @@ TEST(Hint, FromRandomPositionsHintsAloneSolve) {
             // Either the search finds a way, or hints walk back to the start and take par.
             const int most = scramble + levelPar(level).slides + 1;
             int taken = 0;
-            while (!boardSolved() && taken <= most) {
+            while (!sameLetters(board.current, board.goal) && taken <= most) {
                 ASSERT_NE(takeHint(2'000).kind, BoardChange::Kind::None);
                 ++taken;
             }
-            EXPECT_TRUE(boardSolved()) << "level index " << level << " after " << scramble << " random slides";
+            EXPECT_TRUE(sameLetters(board.current, board.goal))
+                << "level index " << level << " after " << scramble << " random slides";
         }
     }
 }
@@ -180,7 +182,7 @@ TEST(Hint, IsAnOrdinarySlideAndMarksTheLevelHelped) {
     BoardChange change = hintBoard();
     EXPECT_EQ(change.kind, BoardChange::Kind::Forward);
     EXPECT_TRUE(play.helped);
-    EXPECT_TRUE(boardSolved()) << "level 1's par is one slide";
+    EXPECT_TRUE(sameLetters(board.current, board.goal)) << "level 1's par is one slide";
     EXPECT_EQ(moveCount(), 1);
     startLevel(0);
     EXPECT_FALSE(play.helped) << "a new start is not helped";

@@ -130,7 +130,7 @@ TEST(Scramble, FreshBoardsAreTheFixedScrambles) {
     }
     for (int i = 0; i < levelCount; ++i) {
         startFresh(i);
-        EXPECT_FALSE(boardSolved()) << "level index " << i << " starts solved";
+        EXPECT_FALSE(sameLetters(board.current, board.goal)) << "level index " << i << " starts solved";
     }
 }
 
@@ -142,7 +142,7 @@ TEST(SetUp, ResumesTheStoredBoardAndHistory) {
     StoredBoard stored{letters, history};
     board.history.clear();
     setUpLevel(LevelCatalogue[4], &stored);
-    EXPECT_TRUE(boardSolved()) << "the stored board is the solved one";
+    EXPECT_TRUE(sameLetters(board.current, board.goal)) << "the stored board is the solved one";
     ASSERT_EQ(board.history.size(), 2u);
     EXPECT_EQ(board.history.back().direction, Down);
 }
