@@ -66,10 +66,10 @@ void releaseAssets() {
     release(imgButterflyOff);
     release(imgCursor);
     release(imgShutter);
-    release(imgLevLock);
+    release(imgLevNew);
     release(imgLevClear);
     release(imgLevStarted);
     release(imgDigit);
-    for (auto& [key, image] : ImageCache) delete image;
-    ImageCache.clear();
+    for (auto& [key, image] : tilePictures) delete image;
+    tilePictures.clear();
 }

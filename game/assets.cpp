@@ -14,7 +14,7 @@ Image* imgGameboard = nullptr;
 Image* imgButterflyOff = nullptr;
 Image* imgCursor = nullptr;
 Image* imgShutter[4] = {};
-Image* imgLevLock = nullptr;
+Image* imgLevNew = nullptr;
 Image* imgLevClear = nullptr;
 Image* imgLevStarted = nullptr;
 Image* imgLevPar = nullptr;
@@ -24,22 +24,22 @@ Image* imgFocusDown = nullptr;
 Image* imgTileCursor = nullptr;
 
 // Never destroyed, like the pictures it holds, which live until the process ends.
-std::map<std::string, Image*>& ImageCache = *new std::map<std::string, Image*>;
+std::map<std::string, Image*>& tilePictures = *new std::map<std::string, Image*>;
 const unsigned char backdropColour[3] = {0x1b, 0x20, 0x4c};
 
 namespace {
 
 void loadTileImages() {
     // Tiles are drawn at the board's tile size, smaller than their pictures.
-    ImageCache["_"] = new Image("gfx/tiles/_.png", true);
-    ImageCache["__On"] = new Image("gfx/tiles/__On.png", true);
+    tilePictures["_"] = new Image("gfx/tiles/_.png", true);
+    tilePictures["__On"] = new Image("gfx/tiles/__On.png", true);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         std::string lower(1, static_cast<char>(letter - 'A' + 'a'));
         std::string key(1, letter);
         std::string fname = "gfx/tiles/" + lower + ".png";
-        ImageCache[key] = new Image(fname.c_str(), true);
+        tilePictures[key] = new Image(fname.c_str(), true);
         fname = "gfx/tiles/" + lower + "_On.png";
-        ImageCache[key + "_On"] = new Image(fname.c_str(), true);
+        tilePictures[key + "_On"] = new Image(fname.c_str(), true);
     }
 }
 
@@ -70,7 +70,7 @@ void loadAssets() {
     imgButterflyOff = new Image("gfx/butterflyOff.png");
     loadCursor();
     for (int k = 0; k < 4; ++k) imgShutter[k] = new Image(shutterFiles[k]);
-    imgLevLock = new Image("gfx/icoLevLock.png");
+    imgLevNew = new Image("gfx/icoLevNew.png");
     imgLevClear = new Image("gfx/icoLevClear.png");
     imgLevStarted = new Image("gfx/icoLevStarted.png");
     imgLevPar = new Image("gfx/icoLevPar.png");
@@ -84,8 +84,8 @@ void loadAssets() {
 Image* tileImageFor(char letter, bool lit) {
     std::string key(1, letter);
     if (lit) key += "_On";
-    auto found = ImageCache.find(key);
-    return found == ImageCache.end() ? nullptr : found->second;
+    auto found = tilePictures.find(key);
+    return found == tilePictures.end() ? nullptr : found->second;
 }
 
 void clearScreen() { clearColourBuffer(); }

@@ -20,7 +20,7 @@ extern Image* imgGameboard;
 extern Image* imgButterflyOff;
 extern Image* imgCursor;
 extern Image* imgShutter[4];
-extern Image* imgLevLock;
+extern Image* imgLevNew;
 extern Image* imgLevClear;
 extern Image* imgLevStarted;
 extern Image* imgLevPar;
@@ -30,7 +30,7 @@ extern Image* imgFocusDown;
 extern Image* imgTileCursor;
 
 // Tile pictures by key: "A".."Z" and "_" unlit, the same followed by "_On" lit.
-extern std::map<std::string, Image*>& ImageCache;
+extern std::map<std::string, Image*>& tilePictures;
 
 // The cursor first, so that even the loading frame shows it; then everything else.
 void loadCursor();

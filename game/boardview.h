@@ -11,7 +11,7 @@
 // to the new ones.
 struct BoardView {
     LetterGrid shown;                             // the letters on screen at rest, before the moving line's turn
-    Image* tileImage[gridLimit][gridLimit] = {};  // pictures belong to ImageCache
+    Image* tileImage[gridLimit][gridLimit] = {};  // pictures belong to tilePictures
     int tileSize = 32;
     int shutterCount = 0;  // shutters masking the frame's window around a small grid
     // The line that is moving, if any (a slide or an undo): the move it makes,

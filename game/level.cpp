@@ -26,7 +26,7 @@ void prepareLevel(int levelIndex) {
     currentLevel = levelIndex;
     const LevelSlot& slot = progress.slots[levelIndex];
     StoredBoard stored{slot.letters, progress.histories[levelIndex]};
-    setUpLevel(LevelCatalogue[levelIndex], slot.startFresh != 0 ? nullptr : &stored);
+    setUpLevel(levelCatalogue[levelIndex], slot.startFresh != 0 ? nullptr : &stored);
     LevelPar par = levelPar(levelIndex);
     beginPlay(levelStart(levelIndex), {par.solution.begin(), par.solution.end()});
     LevelScore& score = scores.levels[levelIndex];

@@ -32,7 +32,7 @@ struct Button {
     int id = 0;
 };
 
-class ButtonManager {
+class ScrollingButtons {
 public:
     void draw();
     void addButton(int id, Image* image, int x, int y);
@@ -57,20 +57,20 @@ bool Button::contains(ivec2 p) const {
     return pointInRect(p.x, p.y, pos.x, pos.y, pos.x + size.x - 1, pos.y + size.y - 1);
 }
 
-void ButtonManager::draw() {
+void ScrollingButtons::draw() {
     for (const Button& button : buttons) button.draw(offset);
 }
 
-void ButtonManager::addButton(int id, Image* image, int x, int y) { buttons.emplace_back(id, image, x, y); }
+void ScrollingButtons::addButton(int id, Image* image, int x, int y) { buttons.emplace_back(id, image, x, y); }
 
-void ButtonManager::scroll(int dy) {
+void ScrollingButtons::scroll(int dy) {
     for (Button& button : buttons) {
         button.drawY -= dy;
         button.pos.y -= dy;
     }
 }
 
-void ButtonManager::pick(bool consume) {
+void ScrollingButtons::pick(bool consume) {
     selected = -1;
     if (!leftDown) return;
     if (consume) leftDown = 0;
@@ -123,15 +123,15 @@ constexpr int focusPageUp = 0, focusFirstLevel = 1, focusPageDown = focusFirstLe
 Image* levelButtonPicture(const LevelSlot& slot) {
     if (slot.cleared) return imgLevClear;
     if (slot.startFresh == 0) return imgLevStarted;
-    return imgLevLock;
+    return imgLevNew;
 }
 
 struct LevelSelectScreen {
-    ButtonManager bm;
+    ScrollingButtons list;
     Focus focus{{}, focusFirstLevel};
     vec2 levLabels[levelCount];
     int scrollUnits = 0;
-    int scrollStep = 0;
+    int unitsToMove = 0;  // a page move still to be shown, in scroll units (negative: up)
     // This screen's own pictures, loaded while it is shown.
     std::unique_ptr<Image> background;
     std::unique_ptr<Image> arrowUp;
@@ -148,19 +148,19 @@ struct LevelSelectScreen {
           arrowDownOff(new Image("gfx/arrowDownOff.png")) {
         for (int i = 0; i < levelCount; ++i) {
             ivec2 at = layout::levelButtonAt(i);
-            bm.addButton(i, levelButtonPicture(progress.slots[i]), at.x, at.y);
+            list.addButton(i, levelButtonPicture(progress.slots[i]), at.x, at.y);
             ivec2 label = layout::levelNumberAt(i);
             levLabels[i] = vec2(static_cast<float>(label.x), static_cast<float>(label.y));
             // The number above the picture is part of the button.
-            bm.buttons.back().pos.y -= layout::numberHeight;
-            bm.buttons.back().size.y += layout::numberHeight;
+            list.buttons.back().pos.y -= layout::numberHeight;
+            list.buttons.back().size.y += layout::numberHeight;
         }
         printLevelSelectIndex(currentLevel);
         // Opens on the level played last, in this run or, kept with the scores, an earlier one.
         const int last = currentLevel >= 0 ? currentLevel : scores.lastLevel;
         if (last >= layout::levelsPerPage) {
             scrollUnits = (last / layout::levelsPerPage) * unitsPerPage;
-            bm.scroll(scrollUnits * scrollUnit);
+            list.scroll(scrollUnits * scrollUnit);
             for (vec2& label : levLabels) label.y -= static_cast<float>(scrollUnits * scrollUnit);
         }
         if (last >= 0) focus.moveTo(focusFirstLevel + last % layout::levelsPerPage);
@@ -168,11 +168,11 @@ struct LevelSelectScreen {
 
     // The buttons, with the par mark beside each level solved at or under par without a hint.
     void drawLevels() {
-        bm.draw();
-        for (const Button& b : bm.buttons)
+        list.draw();
+        for (const Button& b : list.buttons)
             if (solvedAtPar(scores.levels[b.id], levelPar(b.id).slides))
-                imgLevPar->draw(b.drawX + bm.offset.x + layout::parMarkAt.x,
-                                b.drawY + bm.offset.y + layout::parMarkAt.y);
+                imgLevPar->draw(b.drawX + list.offset.x + layout::parMarkAt.x,
+                                b.drawY + list.offset.y + layout::parMarkAt.y);
     }
 
     int page() const { return scrollUnits / unitsPerPage; }
@@ -181,7 +181,7 @@ struct LevelSelectScreen {
     // Starts the list moving by `pages` (negative: up), as far as there are pages.
     void turnPages(int pages) {
         int to = std::clamp(page() + pages, 0, pageCount() - 1);
-        scrollStep = (to - page()) * unitsPerPage;
+        unitsToMove = (to - page()) * unitsPerPage;
         scrollUnits = to * unitsPerPage;
     }
 
@@ -202,7 +202,7 @@ struct LevelSelectScreen {
         for (int k = 0; k < layout::levelsPerPage; ++k) {
             int level = std::min(page() * layout::levelsPerPage + k, levelCount - 1);
             // Round the number and the plate, not the clear rest of the picture.
-            const Button& b = bm.buttons[level];
+            const Button& b = list.buttons[level];
             rects.push_back(Rect{b.pos.x, b.pos.y, b.pos.x + layout::levelPlateWidth - 1, b.pos.y + b.size.y - 1});
         }
         rects.insert(rects.end(), {layout::pageDown, layout::backButton, layout::helpButton});
@@ -223,13 +223,14 @@ struct LevelSelectScreen {
             drawNumber(k + 1, static_cast<int>(levLabels[k].x), static_cast<int>(levLabels[k].y));
     }
 
+    // The move takes scrollUnit / 2 frames, each moving the list two pixels per unit.
     void animatePageMove() {
+        const int pixelsPerFrame = 2 * unitsToMove;
         for (int t = 0; t < scrollUnit; t += 2) {
-            bm.scroll(scrollStep);
-            bm.scroll(scrollStep);
+            list.scroll(pixelsPerFrame);
             clearScreen();
             drawLevels();
-            for (vec2& label : levLabels) label.y -= static_cast<float>(2 * scrollStep);
+            for (vec2& label : levLabels) label.y -= static_cast<float>(pixelsPerFrame);
             drawNumbers();
             background->draw(0, 0);
             drawArrows();
@@ -237,7 +238,7 @@ struct LevelSelectScreen {
             drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
             presentFrame();
         }
-        scrollStep = 0;
+        unitsToMove = 0;
     }
 
     void drawRestingFrame() {
@@ -259,7 +260,7 @@ enum class Choice { None, Back, Help, Level };
 // is left in `chosen`.
 Choice readKeys(LevelSelectScreen& screen, int& chosen) {
     KeyPress key;
-    while (screen.scrollStep == 0 && takeKey(key)) {
+    while (screen.unitsToMove == 0 && takeKey(key)) {
         const int level = screen.focusedLevel();
         switch (key.key) {
             case Key::Escape: return Choice::Back;
@@ -310,7 +311,7 @@ void runLevelSelect() {
             LevelSelectScreen screen;
             for (;;) {
                 clearScreen();
-                if (screen.scrollStep != 0) screen.animatePageMove();
+                if (screen.unitsToMove != 0) screen.animatePageMove();
                 screen.drawRestingFrame();
                 Choice choice = readKeys(screen, chosen);
                 if (choice == Choice::Level) break;
@@ -324,11 +325,11 @@ void runLevelSelect() {
                 }
                 if (leftDown) {
                     if (pointerIn(layout::pageUp) && screen.canPageUp()) {
-                        screen.scrollStep = -unitsPerPage;
+                        screen.unitsToMove = -unitsPerPage;
                         screen.scrollUnits -= unitsPerPage;
                     }
                     if (pointerIn(layout::pageDown) && screen.canPageDown()) {
-                        screen.scrollStep = unitsPerPage;
+                        screen.unitsToMove = unitsPerPage;
                         screen.scrollUnits += unitsPerPage;
                     }
                     if (pointerIn(layout::backButton)) {
@@ -339,9 +340,9 @@ void runLevelSelect() {
                         showHelpPages();
                     }
                 }
-                if (pointerIn(layout::levelList)) screen.bm.pick(true);
-                if (screen.bm.selected != -1) {
-                    chosen = screen.bm.selected;
+                if (pointerIn(layout::levelList)) screen.list.pick(true);
+                if (screen.list.selected != -1) {
+                    chosen = screen.list.selected;
                     break;
                 }
             }

@@ -1,7 +1,7 @@
 #include "puzzle/levels.h"
 
 // The goal layouts, in order of play; "_" is a blank cell, "-" ends a row.
-constexpr const char* const LevelCatalogue[levelCount] = {
+constexpr const char* const levelCatalogue[levelCount] = {
     "_F_-MOM-_R_",
     "FIT-__A-__P",
     "FEE-A_A-R_R",
@@ -82,7 +82,7 @@ constexpr const char* const LevelCatalogue[levelCount] = {
 namespace {
 
 constexpr bool everyLevelParses() {
-    for (const char* text : LevelCatalogue)
+    for (const char* text : levelCatalogue)
         if (!parseLevel(text)) return false;
     return true;
 }
@@ -90,4 +90,4 @@ static_assert(everyLevelParses(), "every level string is a well-formed grid");
 
 }  // namespace
 
-LetterGrid levelGoal(int levelIndex) { return *parseLevel(LevelCatalogue[levelIndex]); }
+LetterGrid levelGoal(int levelIndex) { return *parseLevel(levelCatalogue[levelIndex]); }

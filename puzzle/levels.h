@@ -8,7 +8,7 @@
 constexpr int levelCount = 75;
 
 // Level index i is shown to the player as level number i + 1.
-extern const char* const LevelCatalogue[levelCount];
+extern const char* const levelCatalogue[levelCount];
 
 // Reads a level string: rows separated by "-", cells "A"-"Z" or "_" left to right.
 // Nothing outside that format is taken: an empty row, rows of unequal length, more

@@ -62,7 +62,7 @@ foreach(s ${screens})
 endforeach()
 list(APPEND screen_files "${WORK}/level-3x3.png" "${WORK}/level-9x6.png")
 
-set(part_names sndON back confirm arrowUp arrowDown arrowUpOff arrowDownOff icoLevLock icoLevStarted icoLevClear
+set(part_names sndON back confirm arrowUp arrowDown arrowUpOff arrowDownOff icoLevNew icoLevStarted icoLevClear
   butterflyOff cursor
   shutter1 shutter2 shutter3 shutter4 0 1 2 3 4 5 6 7 8 9 vY vO vU vD vI vT vExclaim)
 set(part_files "")

@@ -628,7 +628,7 @@ bool undoShownDisabled(const Pixels& shot, Point c) {
 }
 
 bool levelIconShows(const Pixels& shot, Point c, int level, LevelShown shown) {
-    const char* const files[] = {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"};
+    const char* const files[] = {"gfx/icoLevNew.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"};
     const Pixels& icon = picture(files[static_cast<int>(shown)]);
     const ivec2 at = layout::levelButtonAt(level % layout::levelsPerPage);
     return matchShare(shot, icon, at.x, at.y, c) > 0.95;
@@ -694,7 +694,7 @@ bool onVictory(const Pixels& shot, Point c) {
 // ---------------------------------------------------------------------------
 
 Point at::levelIcon(int i) {
-    const Pixels& icon = picture("gfx/icoLevLock.png");
+    const Pixels& icon = picture("gfx/icoLevNew.png");
     return press::levelButton(i % layout::levelsPerPage, ivec2(icon.width, icon.height));
 }
 

@@ -1530,10 +1530,11 @@ TEST_P(StoppedInALevel, KeepsTheSlides) {
     Sandbox box;
     Game game(box, Launch{{}, true, {}, c.stdoutReaderGone, c.standardClosed});
     ASSERT_TRUE(waitTitle(game));
-    if (c.standardClosed)
+    if (c.standardClosed) {
         for (int fd = 0; fd <= 2; ++fd)
             EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(game.pid()) + "/fd/" + std::to_string(fd)),
                       "/dev/null");
+    }
     ASSERT_TRUE(enterLevel1(game, level1Start));
     const Rows twice = {"_FM", "O_M", "_R_"};
     const std::vector<SavedMove> moves = {{0, 1, 3}, {0, 1, 3}};

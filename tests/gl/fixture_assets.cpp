@@ -68,7 +68,7 @@ void writeFixtureAssets() {
     for (int k = 0; k < 4; ++k)
         write("gfx/shutter" + std::to_string(k + 1) + ".png", 320, 435, shutterColour(k),
               [&boards, k](int x, int y) { return inWindow(x, y) && !boards[k].has(x, y) ? 255 : 0; });
-    for (const char* name : {"gfx/icoLevLock.png", "gfx/icoLevClear.png", "gfx/icoLevStarted.png"})
+    for (const char* name : {"gfx/icoLevNew.png", "gfx/icoLevClear.png", "gfx/icoLevStarted.png"})
         write(name, 50, 36, Colour{5, 5, 5});
     write("gfx/icoLevPar.png", 16, 16, Colour{240, 200, 40});
     write("gfx/noSoundDevice.png", 200, 22, Colour{20, 25, 70});

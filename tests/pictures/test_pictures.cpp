@@ -130,7 +130,7 @@ const SizeCase kSizes[] = {
     // Disabled undo over the undo button.
     {"gfx/butterflyOff.png", 40, 40, 68, 61},
     // Five level icons across, three rows inside the list.
-    {"gfx/icoLevLock.png", 30, 20, 50, 36},
+    {"gfx/icoLevNew.png", 30, 20, 50, 36},
     {"gfx/icoLevStarted.png", 30, 20, 50, 36},
     {"gfx/icoLevClear.png", 30, 20, 50, 36},
     // Pictures drawn at a corner that must reach over their hit rectangle; the
@@ -484,8 +484,8 @@ struct ContrastCase {
 const ContrastCase kContrasts[] = {
     {"blank tile: dashed outline", "gfx/tiles/_.png", {6, 18, 13, 44}, 3.0},
     {"blank tile: grip dots", "gfx/tiles/_.png", {22, 20, 42, 40}, 3.0},
-    {"new level: ring", "gfx/icoLevLock.png", {9, 8, 27, 25}, 3.0},
-    {"new level: plate edge", "gfx/icoLevLock.png", {30, 4, 45, 28}, 3.0},
+    {"new level: ring", "gfx/icoLevNew.png", {9, 8, 27, 25}, 3.0},
+    {"new level: plate edge", "gfx/icoLevNew.png", {30, 4, 45, 28}, 3.0},
     {"started level: half ring", "gfx/icoLevStarted.png", {9, 8, 27, 25}, 3.0},
     {"started level: plate edge", "gfx/icoLevStarted.png", {30, 4, 45, 28}, 3.0},
     {"solved level: check", "gfx/icoLevClear.png", {6, 6, 30, 27}, 3.0},
@@ -516,7 +516,7 @@ TEST(Contrast, MeaningfulLinesAndWritingStandOutFromWhatIsBehind) {
 
 TEST(LevelButtons, PlatesSpanTheirVisibleWidthOnly) {
     // The focus ring goes round that width, and the numbers are centred over it.
-    for (const char* file : {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"}) {
+    for (const char* file : {"gfx/icoLevNew.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"}) {
         SCOPED_TRACE(file);
         const Box ink = inkBox(load(file));
         EXPECT_LE(ink.left, 1);
@@ -528,7 +528,7 @@ TEST(LevelButtons, PlatesSpanTheirVisibleWidthOnly) {
 TEST(LevelButtons, SolvedStartedAndNewDifferInGreyscaleByBrightnessAndShape) {
     // Compared as grey: the face by its median shade, the mark as the set of
     // pixels inside the rim that stand 2:1 away from the face.
-    const char* const files[] = {"gfx/icoLevLock.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"};
+    const char* const files[] = {"gfx/icoLevNew.png", "gfx/icoLevStarted.png", "gfx/icoLevClear.png"};
     const Rect inside{5, 5, 31, 28};
     double face[3];
     std::vector<bool> mark[3];

@@ -35,7 +35,7 @@ namespace {
 // The middle of level button (row, column) as the first page lays them out; rows
 // past the third lie behind the frame.
 ivec2 levelIcon(int row, int column) {
-    return press::levelButton(row * layout::levelColumns + column, ivec2(imgLevLock->width, imgLevLock->height));
+    return press::levelButton(row * layout::levelColumns + column, ivec2(imgLevNew->width, imgLevNew->height));
 }
 // A click on an arrow, then time for the page to move (clicks during the move are not read).
 void turnPage(ScriptedPlatform& sp, ivec2 arrow) {
@@ -88,7 +88,7 @@ std::string levelPictures(const Pixels& frame) {
         const ivec2 at = layout::levelButtonAt(i);
         shown += showsPicture(frame, "gfx/icoLevClear.png", at)     ? 'v'
                  : showsPicture(frame, "gfx/icoLevStarted.png", at) ? 's'
-                 : showsPicture(frame, "gfx/icoLevLock.png", at)    ? 'n'
+                 : showsPicture(frame, "gfx/icoLevNew.png", at)     ? 'n'
                                                                     : '?';
     }
     return shown;
@@ -189,7 +189,7 @@ GameFolder* ScreensTest::folder = nullptr;
 
 TEST_F(ScreensTest, TitleLevelSelectOptionsAndBackWriteNothing) {
     bool sawLevelSelect = false, sawOptions = false;
-    Mark lock = opaquePixelOf("gfx/icoLevLock.png", layout::levelButtonAt(0));
+    Mark lock = opaquePixelOf("gfx/icoLevNew.png", layout::levelButtonAt(0));
     Mark back = opaquePixelOf("gfx/back.png", layout::optionsBackAt);
     onFrame = [&] {
         Pixels frame = readFramebuffer();
@@ -586,7 +586,7 @@ TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
         ASSERT_EQ(progress.histories[2].size(), 1u);
         // Replaying the stored history on the fresh start gives the stored board.
         currentLevel = 2;
-        setUpLevel(LevelCatalogue[2], nullptr);
+        setUpLevel(levelCatalogue[2], nullptr);
         for (const Move& move : progress.histories[2]) applyMove(board.current, move);
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(std::string(board.current.cells[r], 3), std::string(progress.slots[2].letters[r], 3));
@@ -615,7 +615,7 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
     Script inLevel = [](ScreensTest& t) { t.enterLevel(0, 0); };
     Script waitForPage = [](ScreensTest& t) { t.sp->after(400, [] {}); };
     Script firstIcon = both(waitForPage, clickAt(levelIcon(0, 0)));
-    ivec2 iconSize(imgLevLock->width, imgLevLock->height);
+    ivec2 iconSize(imgLevNew->width, imgLevNew->height);
     const Area areas[] = {
         {"title: levels", layout::titlePlay, nothing, nothing, levelSelectShown},
         {"title: options", layout::titleOptions, nothing, nothing, [](auto&) { return titleChoice == 1; }},

@@ -70,7 +70,7 @@ TEST_F(BoardViewTest, CatalogueShapesAndGeometry) {
     for (const Shape& shape : shapes) {
         for (int i = shape.first; i <= shape.last; ++i) {
             SCOPED_TRACE("level index " + std::to_string(i));
-            std::string text = LevelCatalogue[i];
+            std::string text = levelCatalogue[i];
             size_t rowStart = 0;
             for (size_t dash = text.find('-'); rowStart < text.size(); dash = text.find('-', rowStart)) {
                 if (dash == std::string::npos) dash = text.size();

@@ -18,7 +18,7 @@ namespace {
 
 void startLevel(int index) {
     currentLevel = index;
-    setUpLevel(LevelCatalogue[index], nullptr);
+    setUpLevel(levelCatalogue[index], nullptr);
     LevelPar par = levelPar(index);
     beginPlay(levelStart(index), {par.solution.begin(), par.solution.end()});
 }
@@ -146,7 +146,9 @@ TEST(Hint, FromTheStartOfEveryShapeSolvesInPar) {
         EXPECT_TRUE(sameLetters(board.current, board.goal)) << "level index " << level;
         // A stored solution that is not proven shortest may pass a solved board before its end.
         EXPECT_LE(moveCount(), par) << "level index " << level;
-        if (levelPar(level).proven) EXPECT_EQ(moveCount(), par) << "level index " << level;
+        if (levelPar(level).proven) {
+            EXPECT_EQ(moveCount(), par) << "level index " << level;
+        }
     }
 }
 

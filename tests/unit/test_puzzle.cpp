@@ -19,7 +19,7 @@ std::vector<std::string> rows(const LetterGrid& grid) {
 
 void startFresh(int index) {
     currentLevel = index;
-    setUpLevel(LevelCatalogue[index], nullptr);
+    setUpLevel(levelCatalogue[index], nullptr);
 }
 
 // Every cell tells its place, so any letter that lands wrongly shows.
@@ -35,10 +35,10 @@ LetterGrid numbered(int rowCount, int columnCount) {
 }  // namespace
 
 TEST(LevelStrings, ParseIntoTheirGrids) {
-    std::optional<LetterGrid> first = parseLevel(LevelCatalogue[0]);
+    std::optional<LetterGrid> first = parseLevel(levelCatalogue[0]);
     ASSERT_TRUE(first);
     EXPECT_EQ(rows(*first), (std::vector<std::string>{"_F_", "MOM", "_R_"}));
-    std::optional<LetterGrid> big = parseLevel(LevelCatalogue[60]);
+    std::optional<LetterGrid> big = parseLevel(levelCatalogue[60]);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->rowCount, 9);
     EXPECT_EQ(big->columnCount, 6);
@@ -141,7 +141,7 @@ TEST(SetUp, ResumesTheStoredBoardAndHistory) {
     MoveHistory history = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
     StoredBoard stored{letters, history};
     board.history.clear();
-    setUpLevel(LevelCatalogue[4], &stored);
+    setUpLevel(levelCatalogue[4], &stored);
     EXPECT_TRUE(sameLetters(board.current, board.goal)) << "the stored board is the solved one";
     ASSERT_EQ(board.history.size(), 2u);
     EXPECT_EQ(board.history.back().direction, Down);

@@ -208,7 +208,7 @@ TEST(Par, TheSmallShapesParsAreTheShortestTheSolverProves) {
 TEST(Par, ALevelsStartIsTheBoardAFreshVisitBuilds) {
     for (int i = 0; i < levelCount; ++i) {
         currentLevel = i;
-        setUpLevel(LevelCatalogue[i], nullptr);
+        setUpLevel(levelCatalogue[i], nullptr);
         EXPECT_TRUE(sameLetters(levelStart(i), board.current)) << "level " << i + 1;
     }
 }
