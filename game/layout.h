@@ -97,7 +97,8 @@ constexpr ivec2 freshResumeAt{70, 340};
 // longest ID (11 glyphs) fits.
 constexpr ivec2 puzzleIdEnd{318, 4};
 constexpr int puzzleIdStep = 9;
-constexpr ivec2 idPlateAt{212, 1};  // a plate under it, over the frame's LEVEL
+constexpr ivec2 idPlateAt{212, 1};        // a plate under it, over the frame's LEVEL
+constexpr ivec2 freshParMarkAt{204, 12};  // the par mark, over the plate's lower left corner
 
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};

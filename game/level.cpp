@@ -140,7 +140,7 @@ void act(LevelAction action) {
     if (change.kind == BoardChange::Kind::None) return;
     if (action == LevelAction::Hint) {
         if (change.kind == BoardChange::Kind::Forward) sndPickup->play();  // as a slide key sounds
-        if (!freshInPlay) {                                                // a fresh puzzle keeps no per-level score
+        if (!freshInPlay) {  // a fresh puzzle keeps its hint with its board (storeFreshProgress)
             scores.levels[currentLevel].hinted = true;
             saveScores();
         }
