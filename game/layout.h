@@ -39,7 +39,7 @@ constexpr Rect confirmNo{confirmAt.x + 142, confirmAt.y + 68, confirmAt.x + 228,
 // The bar at the bottom of the level select, a level and the help pages.
 constexpr Rect backButton{28, 442, 104, 471};
 constexpr Rect helpButton{214, 442, 290, 471};  // "next" on the help pages
-constexpr int helpPageCount = 4;
+constexpr int helpPageCount = 5;
 
 // Level select: pages of three rows of five buttons, each a picture with its number above.
 constexpr int levelColumns = 5;

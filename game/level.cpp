@@ -235,7 +235,7 @@ void runLevelLoop() {
 
 void showHelpPages() {
     static const char* const pageFiles[layout::helpPageCount] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
-                                                                 "gfx/help4.png"};
+                                                                 "gfx/help4.png", "gfx/help5.png"};
     leftDown = 0;
     int page = 0;
     // Only the page shown is loaded: the pages are the largest pictures, and seldom seen.

@@ -815,13 +815,13 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
 
 TEST_F(ScreensTest, HelpPagesInBothDirections) {
     std::vector<int> pagesSeen;
-    Pixels pages[4];
-    for (int k = 0; k < 4; ++k) decodePng("gfx/help" + std::to_string(k + 1) + ".png", pages[k]);
+    Pixels pages[layout::helpPageCount];
+    for (int k = 0; k < layout::helpPageCount; ++k) decodePng("gfx/help" + std::to_string(k + 1) + ".png", pages[k]);
     // The page whose picture the frame shows (the cursor aside), or -1 for none.
     auto look = [&] {
         Pixels frame = readFramebuffer();
         int page = -1;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < layout::helpPageCount; ++k) {
             long differing = 0;
             for (size_t i = 0; i < frame.rgba.size(); i += 4)
                 differing += std::abs(frame.rgba[i] - pages[k].rgba[i]) > 8;
@@ -832,7 +832,7 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
     auto clickAndLook = [&](ivec2 p) { sp->click(p).after(50, look); };
     // From the level select: on to the last page and off its end.
     sp->click(press::titlePlay);
-    for (int k = 0; k < 4; ++k) clickAndLook(press::help);
+    for (int k = 0; k < layout::helpPageCount; ++k) clickAndLook(press::help);
     clickAndLook(press::help);
     // From a level: on one page, back twice, which returns to the level.
     sp->click(levelIcon(0, 0));
@@ -845,7 +845,7 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
     sp->after(50, [&] { backInLevel = levelActive && pointerInRect(0, 440, 120, 480); });
     sp->quit();
     runUntilQuit();
-    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, -1, 0, 1, 0, -1}));
+    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, 4, -1, 0, 1, 0, -1}));
     EXPECT_TRUE(backInLevel);
 }
 
