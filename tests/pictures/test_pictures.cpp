@@ -210,7 +210,7 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 117) << "every picture the game loads";  // 10 of them for fresh puzzles
+    EXPECT_EQ(pictures, 118) << "every picture the game loads";  // 11 for fresh puzzles, their help page among them
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
