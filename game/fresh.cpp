@@ -91,17 +91,20 @@ void playFresh(const PuzzleId& id, std::optional<std::chrono::sys_days> day) {
     board.goal = puzzle.goal;
     board.current = puzzle.start;
     board.history.clear();
+    bool hinted = false;
     if (freshRecord.unfinished && freshRecord.unfinished->id == id) {
         LetterGrid letters;
         if (fitUnfinished(puzzle, *freshRecord.unfinished, letters)) {
             board.current = letters;
             board.history = freshRecord.unfinished->history;
+            hinted = freshRecord.unfinished->hinted;
         } else {
             std::fprintf(stderr, "varnok: the unfinished puzzle %s kept in \"%s\" does not fit it; it starts anew\n",
                          formatPuzzleId(id).c_str(), freshFileName);
         }
     }
     beginPlay(puzzle.start, puzzle.solution);
+    play.helped = hinted;  // a hint taken before the break still counts
     currentLevel = -1;
     printPuzzleId(formatPuzzleId(id).c_str());
     layOutBoard();
@@ -118,12 +121,16 @@ void drawPuzzleId() {
     const std::string text = formatPuzzleId(freshInPlay->id);
     const int step = layout::puzzleIdStep;
     drawGlyphs(text, layout::puzzleIdEnd.x - static_cast<int>(text.size()) * step, layout::puzzleIdEnd.y, step);
+    // Its best, as the level select shows a level's: the mark once solved in par or fewer without a hint.
+    auto best = freshRecord.best.find(text);
+    if (best != freshRecord.best.end() && solvedAtPar(best->second, static_cast<int>(freshInPlay->solution.size())))
+        imgLevPar->draw(layout::freshParMarkAt.x, layout::freshParMarkAt.y);
 }
 
 void storeFreshProgress(bool solved) {
     const FreshPuzzle& puzzle = *freshInPlay;
     if (solved) {
-        noteFreshSolved(puzzle.id, moveCount(), dayInPlay);
+        noteFreshSolved(puzzle.id, moveCount(), play.helped, dayInPlay);
     } else {
         UnfinishedFresh kept;
         kept.id = puzzle.id;
@@ -131,6 +138,7 @@ void storeFreshProgress(bool solved) {
             kept.letters.append(board.current.cells[r], board.current.columnCount);
         kept.history = board.history;
         kept.daily = dayInPlay.has_value();
+        kept.hinted = play.helped;
         freshRecord.unfinished = std::move(kept);
     }
     saveFresh();

@@ -39,7 +39,7 @@ constexpr Rect confirmNo{confirmAt.x + 142, confirmAt.y + 68, confirmAt.x + 228,
 // The bar at the bottom of the level select, a level and the help pages.
 constexpr Rect backButton{28, 442, 104, 471};
 constexpr Rect helpButton{214, 442, 290, 471};  // "next" on the help pages
-constexpr int helpPageCount = 4;
+constexpr int helpPageCount = 5;
 
 // Level select: pages of three rows of five buttons, each a picture with its number above.
 constexpr int levelColumns = 5;
@@ -102,7 +102,8 @@ constexpr ivec2 freshResumeAt{70, 340};
 // longest ID (11 glyphs) fits.
 constexpr ivec2 puzzleIdEnd{318, 4};
 constexpr int puzzleIdStep = 9;
-constexpr ivec2 idPlateAt{212, 1};  // a plate under it, over the frame's LEVEL
+constexpr ivec2 idPlateAt{212, 1};        // a plate under it, over the frame's LEVEL
+constexpr ivec2 freshParMarkAt{204, 12};  // the par mark, over the plate's lower left corner
 
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};

@@ -140,7 +140,7 @@ void act(LevelAction action) {
     if (change.kind == BoardChange::Kind::None) return;
     if (action == LevelAction::Hint) {
         if (change.kind == BoardChange::Kind::Forward) sndPickup->play();  // as a slide key sounds
-        if (!freshInPlay) {                                                // a fresh puzzle keeps no per-level score
+        if (!freshInPlay) {  // a fresh puzzle keeps its hint with its board (storeFreshProgress)
             scores.levels[currentLevel].hinted = true;
             saveScores();
         }
@@ -238,7 +238,7 @@ void runLevelLoop() {
 
 void showHelpPages() {
     static const char* const pageFiles[layout::helpPageCount] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
-                                                                 "gfx/help4.png"};
+                                                                 "gfx/help4.png", "gfx/help5.png"};
     leftDown = 0;
     int page = 0;
     // Only the page shown is loaded: the pages are the largest pictures, and seldom seen.

@@ -8,7 +8,7 @@ void prepareLevel(int levelIndex);
 // Sets up the level, runs its intro and its loop; returns when it is left or solved.
 void playLevel(int levelIndex);
 void runLevelLoop();
-// Four help pages; returns when the player pages back from the first or on from the last.
+// The help pages; returns when the player pages back from the first or on from the last.
 void showHelpPages();
 
 // Stores the level being played into the record and writes the save file.

@@ -6,6 +6,7 @@
 #include "game/assets.h"
 #include "game/focus.h"
 #include "game/gamemain.h"
+#include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "progress/scores.h"
@@ -96,6 +97,7 @@ void runOptionsScreen() {
                 resetProgress();
                 saveProgress();  // a reset shown as done must also be done on disk
                 resetScores();
+                resetFresh();
                 confirming = false;
             } else if (answer == No) {
                 sndMenuBack->play();

@@ -30,6 +30,21 @@ bool readMoves(std::istringstream& in, MoveHistory& history) {
     return true;
 }
 
+// An optional last word: `seen` tells whether it was there; false when another word is.
+bool optionalWord(std::istringstream& in, const char* word, bool& seen) {
+    std::string next;
+    if (!(in >> next)) return true;
+    seen = next == word;
+    return seen;
+}
+
+// " unhelped N", if there: fewest slides without a hint, never fewer than the best.
+bool readUnhelped(std::istringstream& in, LevelScore& score) {
+    std::string word;
+    if (!(in >> word)) return true;
+    return word == "unhelped" && in >> score.bestUnhelped && score.bestUnhelped >= score.best;
+}
+
 bool atEnd(std::istringstream& in) {
     std::string more;
     return !(in >> more);
@@ -46,9 +61,13 @@ std::string serializeFresh(const FreshRecord& record) {
         for (const Move& m : u.history)
             out += " " + std::to_string(m.cell.x) + " " + std::to_string(m.cell.y) + " " +
                    std::to_string(static_cast<int>(m.direction));
+        out += u.hinted ? " hinted\n" : "\n";
+    }
+    for (const auto& [id, score] : record.best) {
+        out += "best " + id + " " + std::to_string(score.best);
+        if (score.bestUnhelped > 0) out += " unhelped " + std::to_string(score.bestUnhelped);
         out += "\n";
     }
-    for (const auto& [id, slides] : record.best) out += "best " + id + " " + std::to_string(slides) + "\n";
     for (const auto& [day, slides] : record.dailySolved)
         out += "daily " + formatDate(day) + " " + std::to_string(slides) + "\n";
     return out;
@@ -70,15 +89,17 @@ std::string parseFresh(const std::string& text, FreshRecord& record) {
             std::optional<PuzzleId> id = parsePuzzleId(name);
             u.daily = kind == "daily-unfinished";
             if (id && in >> u.letters && u.letters.size() == static_cast<size_t>(id->size.x * id->size.y) &&
-                readMoves(in, u.history) && atEnd(in) && !record.unfinished) {
+                readMoves(in, u.history) && optionalWord(in, "hinted", u.hinted) && atEnd(in) && !record.unfinished) {
                 u.id = *id;
                 record.unfinished = std::move(u);
                 continue;
             }
         } else if (kind == "best") {
             std::optional<PuzzleId> id = parsePuzzleId(name);
-            if (id && in >> slides && slides > 0 && atEnd(in)) {
-                record.best[formatPuzzleId(*id)] = slides;
+            // Without "unhelped", no solve without a hint is known (the first files kept none).
+            LevelScore score;
+            if (id && in >> score.best && score.best > 0 && readUnhelped(in, score) && atEnd(in)) {
+                record.best[formatPuzzleId(*id)] = score;
                 continue;
             }
         } else if (kind == "daily") {
@@ -112,10 +133,8 @@ DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today) {
     return stats;
 }
 
-void noteFreshSolved(const PuzzleId& id, int slides, std::optional<std::chrono::sys_days> day) {
-    const std::string name = formatPuzzleId(id);
-    auto best = freshRecord.best.find(name);
-    if (best == freshRecord.best.end() || slides < best->second) freshRecord.best[name] = slides;
+void noteFreshSolved(const PuzzleId& id, int slides, bool helped, std::optional<std::chrono::sys_days> day) {
+    recordSolve(freshRecord.best[formatPuzzleId(id)], slides, helped);
     if (day) {
         auto solved = freshRecord.dailySolved.find(*day);
         if (solved == freshRecord.dailySolved.end() || slides < solved->second) freshRecord.dailySolved[*day] = slides;
@@ -192,4 +211,9 @@ void saveFresh() {
     if (failure.empty() || failureSaid) return;
     failureSaid = true;  // said once a run; the game goes on with the record in memory
     std::fprintf(stderr, "varnok: cannot keep fresh puzzles in \"%s\": %s\n", freshFileName, failure.c_str());
+}
+
+void resetFresh() {
+    freshRecord = FreshRecord();
+    saveFresh();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/scores.h"
 #include "puzzle/fresh.h"
 #include "puzzle/move.h"
 
@@ -20,11 +21,12 @@ struct UnfinishedFresh {
     std::string letters;  // row by row, columns x rows cells
     MoveHistory history;  // from the puzzle's start
     bool daily = false;   // opened as a puzzle of the day
+    bool hinted = false;  // a hint was taken on it
 };
 
 struct FreshRecord {
     std::optional<UnfinishedFresh> unfinished;
-    std::map<std::string, int> best;                   // puzzle ID -> fewest slides
+    std::map<std::string, LevelScore> best;            // puzzle ID -> fewest slides, and without a hint
     std::map<std::chrono::sys_days, int> dailySolved;  // day -> fewest slides
 };
 
@@ -45,9 +47,9 @@ struct DailyStats {
 };
 DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today);
 
-// Records a solved puzzle: its best, the day if it is a puzzle of the day, and no
-// longer unfinished if it was.
-void noteFreshSolved(const PuzzleId& id, int slides, std::optional<std::chrono::sys_days> day);
+// Records a solved puzzle (`helped`: with a hint): its best as a level's, the day if it
+// is a puzzle of the day, and no longer unfinished if it was.
+void noteFreshSolved(const PuzzleId& id, int slides, bool helped, std::optional<std::chrono::sys_days> day);
 
 // Whether the letters and history kept for `puzzle` fit it: the same letters as its
 // goal, slides inside the board that lead from its start to those letters. Letters
@@ -59,3 +61,5 @@ bool fitUnfinished(const FreshPuzzle& puzzle, UnfinishedFresh& kept, LetterGrid&
 // freshDamagedCopyName before it is first replaced.
 void loadFresh();
 void saveFresh();
+// Forgets every fresh puzzle (the unfinished one, the bests, the days solved) and saves.
+void resetFresh();

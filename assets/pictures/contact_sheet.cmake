@@ -55,7 +55,7 @@ compose(level-9x6 6 9 42 34 35 0 42
   s_On t_On a r e _  h o_On m e __On s  o _ n_On c e_On t  p a t_On h_On _ s  _ r i s_On e __On  a w_On a k e _
   q u i e_On t _  e v e n_On _ y  s o_On _ r u_On n)
 
-set(screens loading mainmenu options levelSelect gameboard help1 help2 help3 help4 dimmer)
+set(screens loading mainmenu options levelSelect gameboard help1 help2 help3 help4 help5 dimmer)
 set(screen_files "")
 foreach(s ${screens})
   list(APPEND screen_files "${GFX}/${s}.png")

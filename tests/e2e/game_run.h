@@ -189,7 +189,7 @@ bool onTitle(const Pixels& shot, Point cursor);
 bool onOptions(const Pixels& shot, Point cursor);
 bool soundShownOn(const Pixels& shot, Point cursor);
 bool onLevelSelect(const Pixels& shot, Point cursor);
-bool onHelpPage(const Pixels& shot, Point cursor, int page);  // page 1 to 4
+bool onHelpPage(const Pixels& shot, Point cursor, int page);  // page 1 to layout::helpPageCount
 bool onLevel(const Pixels& shot, Point cursor);
 bool onFreshPuzzle(const Pixels& shot, Point cursor);
 bool onFreshScreen(const Pixels& shot, Point cursor);

@@ -147,12 +147,12 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
                                   what);
     };
     game.click(at::help.x, at::help.y);
-    for (int page = 1; page <= 4; ++page) {
+    for (int page = 1; page <= layout::helpPageCount; ++page) {
         if (page > 1) game.click(at::help.x, at::help.y);
         ASSERT_TRUE(waitHelp(page, "help-" + std::to_string(page)));
         shots["help-" + std::to_string(page)] = game.screenshot();
     }
-    for (int page = 3; page >= 1; --page) {
+    for (int page = layout::helpPageCount - 1; page >= 1; --page) {
         game.click(at::back.x, at::back.y);
         ASSERT_TRUE(waitHelp(page, "help-" + std::to_string(page) + "-again"));
     }

@@ -31,7 +31,7 @@ Screen classify(const Pixels& s, Point c) {
     if (s.width != 320 || s.height != 480) return Unknown;
     if (onTitle(s, c)) return Title;
     if (onLevelSelect(s, c)) return LevelSelect;
-    for (int page = 1; page <= 4; ++page)
+    for (int page = 1; page <= layout::helpPageCount; ++page)
         if (onHelpPage(s, c, page)) return Help;
     if (matchShare(s, picture("gfx/confirm.png"), layout::confirmAt.x, layout::confirmAt.y, c) > 0.95) return Confirm;
     if (onOptions(s, c)) return Options;
@@ -51,11 +51,23 @@ std::string visitEveryScreen(Game& game) {
         int helpPage = 0;
     };
     const Step steps[] = {
-        {at::titleOptions, Options}, {at::optionsReset, Confirm},  {at::confirmNo, Options},
-        {at::optionsBack, Title},    {at::titlePlay, LevelSelect}, {at::help, Help, 1},
-        {at::help, Help, 2},         {at::help, Help, 3},          {at::help, Help, 4},
-        {at::back, Help, 3},         {at::back, Help, 2},          {at::back, Help, 1},
-        {at::back, LevelSelect},     {at::levelIcon(0), Level},    {at::level1Cell(2, 0), Victory},
+        {at::titleOptions, Options},
+        {at::optionsReset, Confirm},
+        {at::confirmNo, Options},
+        {at::optionsBack, Title},
+        {at::titlePlay, LevelSelect},
+        {at::help, Help, 1},
+        {at::help, Help, 2},
+        {at::help, Help, 3},
+        {at::help, Help, 4},
+        {at::help, Help, 5},
+        {at::back, Help, 4},
+        {at::back, Help, 3},
+        {at::back, Help, 2},
+        {at::back, Help, 1},
+        {at::back, LevelSelect},
+        {at::levelIcon(0), Level},
+        {at::level1Cell(2, 0), Victory},
         {{160, 330}, LevelSelect},
     };
     for (const Step& step : steps) {

@@ -344,7 +344,8 @@ deb() {
              ./usr/share/games/varnok/gfx/icon.png ./usr/share/games/varnok/sfx/splash.wav \
              ./usr/share/applications/$app.desktop ./usr/share/metainfo/$app.metainfo.xml \
              ./usr/share/icons/hicolor/scalable/apps/$app.svg ./usr/share/man/man6/varnok.6.gz \
-             ./usr/share/doc/varnok/copyright ./usr/share/doc/varnok/changelog.gz; do
+             ./usr/share/doc/varnok/copyright ./usr/share/doc/varnok/changelog.gz \
+             ./usr/share/lintian/overrides/varnok; do
         check "$f is in the package" grep -qE "^-rw-r--r-- $f\$" "$work/contents"
     done
     for s in $icon_sizes; do
@@ -353,7 +354,7 @@ deb() {
     done
     local outside
     outside=$(awk '{print $2}' "$work/contents" |
-        grep -v '^\./usr/\(games/varnok\|libexec/varnok/\|share/\(games/varnok\|doc/varnok\|applications\|metainfo\|icons/hicolor\|man/man6\)/\)' |
+        grep -v '^\./usr/\(games/varnok\|libexec/varnok/\|share/\(games/varnok\|doc/varnok\|applications\|metainfo\|icons/hicolor\|man/man6\)/\|share/lintian/overrides/varnok$\)' |
         grep -v '/$' || true)
     check "no files outside the game's places (found: $outside)" test -z "$outside"
 

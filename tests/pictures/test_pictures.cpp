@@ -121,6 +121,7 @@ const SizeCase kSizes[] = {
     {"gfx/help2.png", 320, 480, 320, 480},
     {"gfx/help3.png", 320, 480, 320, 480},
     {"gfx/help4.png", 320, 480, 320, 480},
+    {"gfx/help5.png", 320, 480, 320, 480},
     {"gfx/dimmer.png", 320, 480, 320, 480},
     // Shutters are drawn at their own size at (0,0) once in place.
     {"gfx/shutter1.png", 320, 435, 320, 435},
@@ -209,7 +210,7 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 117) << "every picture the game loads";  // 10 of them for fresh puzzles
+    EXPECT_EQ(pictures, 118) << "every picture the game loads";  // 11 for fresh puzzles, their help page among them
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -285,7 +286,7 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
 TEST_P(EverySet, ScreensCoverTheWholeWindow) {
     // Help pages are drawn without clearing first; the others stand alone too.
     for (const char* file : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/help1.png", "gfx/help2.png",
-                             "gfx/help3.png", "gfx/help4.png"}) {
+                             "gfx/help3.png", "gfx/help4.png", "gfx/help5.png"}) {
         SCOPED_TRACE(file);
         const Pixels p = loadInSet(file);
         std::string first;
@@ -365,6 +366,8 @@ const ButtonCase kButtons[] = {
     {"gfx/help1.png", 0, 0, layout::helpButton},
     {"gfx/help4.png", 0, 0, layout::backButton},
     {"gfx/help4.png", 0, 0, layout::helpButton},
+    {"gfx/help5.png", 0, 0, layout::backButton},
+    {"gfx/help5.png", 0, 0, layout::helpButton},
 };
 
 TEST(Buttons, EachHitRectangleShowsAMarkedButton) {
@@ -503,6 +506,7 @@ const ContrastCase kContrasts[] = {
     {"help 3: blank label", "gfx/help3.png", {60, 214, 116, 228}, 4.5},
     {"help 4: a key", "gfx/help4.png", {20, 162, 112, 176}, 4.5},
     {"help 4: section title", "gfx/help4.png", {110, 310, 210, 322}, 4.5},
+    {"help 5: a choice", "gfx/help5.png", {20, 168, 112, 182}, 4.5},
 };
 
 TEST(Contrast, MeaningfulLinesAndWritingStandOutFromWhatIsBehind) {

@@ -9,9 +9,11 @@
 
 #include "game/assets.h"
 #include "game/boardview.h"
+#include "game/fresh.h"
 #include "game/gamemain.h"
 #include "game/layout.h"
 #include "game/level.h"
+#include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "progress/scores.h"
@@ -113,8 +115,10 @@ public:
     void SetUp() override {
         fs::remove(saveFileName);
         fs::remove(scoresFileName);
+        fs::remove(freshFileName);
         progress = ProgressRecord();
         scores = Scores();
+        freshRecord = FreshRecord();
         currentLevel = -1;
         levelActive = false;
         setSoundEnabled(true);
@@ -215,6 +219,12 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     std::vector<int> fileSound;
     std::vector<bool> shownOn, shownPopup;
     progress.slots[5].cleared = 1;
+    // Fresh puzzles too: one left unfinished, one solved, a day of the puzzle of the day.
+    freshRecord.unfinished = UnfinishedFresh{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "ABCDEFGH_", {}, true, true};
+    freshRecord.best["4x4-M-2"] = LevelScore{5, 5};
+    freshRecord.dailySolved[todayUtc()] = 5;
+    saveFresh();
+    const std::string emptyFreshFile = serializeFresh(FreshRecord());
     auto look = [&] {
         Pixels frame = readFramebuffer();
         shownOn.push_back(shows(frame, soundOnMark));
@@ -238,7 +248,10 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         EXPECT_FALSE(soundEnabled);
     });
     sp->click(press::confirmNo);
-    check([&] { EXPECT_EQ(completionPercent(), 1); });
+    check([&] {
+        EXPECT_EQ(completionPercent(), 1);
+        EXPECT_TRUE(freshRecord.unfinished) << "No keeps fresh puzzles";
+    });
     sp->click(press::optionsReset).click(press::confirmYes);
     check([&] {
         look();
@@ -246,6 +259,11 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         EXPECT_EQ(progress.soundOn, 0) << "a reset keeps the sound setting";
         EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::clearedAt(5)), 0) << "the reset is saved at once";
         EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::soundOnAt), 0);
+        const Bytes fresh = readFile(freshFileName);
+        EXPECT_EQ(std::string(fresh.begin(), fresh.end()), emptyFreshFile) << "fresh puzzles are reset on disk";
+        EXPECT_FALSE(freshRecord.unfinished);
+        EXPECT_TRUE(freshRecord.best.empty());
+        EXPECT_TRUE(freshRecord.dailySolved.empty());
     });
     sp->click(press::optionsSound);
     check([&] {
@@ -676,15 +694,137 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
     }
 }
 
+// Fresh puzzles from the title: a new one of the size and difficulty picked, left
+// after a slide and a hint and resumed, then today's; each solved by hints, each kept in the
+// fresh-puzzle file and shown on the screens as it changes.
+TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
+    const PuzzleId today = dailyPuzzle(todayUtc());
+    const std::string todayName = formatPuzzleId(today);
+    const int todayPar = static_cast<int>(makeFreshPuzzle(today).solution.size());
+    freshRecord.best[todayName] = LevelScore{todayPar, todayPar};  // solved at par before, without a hint
+    const Mark wayIn = opaquePixelOf("gfx/titleFresh.png", layout::titleFreshAt);
+    const Mark resumeOff = opaquePixelOf("gfx/freshResumeOff.png", layout::freshResumeAt);
+    const Mark parMark = opaquePixelOf("gfx/icoLevPar.png", layout::freshParMarkAt);
+    // The ID's first glyph and the plate under it, where a level shows its number.
+    auto showsId = [](const Pixels& frame, const std::string& id) {
+        const ivec2 at{layout::puzzleIdEnd.x - static_cast<int>(id.size()) * layout::puzzleIdStep,
+                       layout::puzzleIdEnd.y};
+        return showsPicture(frame, ("gfx/" + id.substr(0, 1) + ".png").c_str(), at) &&
+               showsPicture(frame, "gfx/gx.png", {at.x + layout::puzzleIdStep, at.y});
+    };
+    // A figure of the fresh screen reads `digit`.
+    auto showsFigure = [](const Pixels& frame, int figure, char digit) {
+        const ivec2 c = layout::freshFigureCentre[figure];
+        return showsPicture(frame, (std::string("gfx/") + digit + ".png").c_str(),
+                            {c.x - layout::levelDigitStep / 2 - 1, c.y});
+    };
+    struct Seen {
+        bool titleWayIn = false;
+        std::vector<bool> resumeOffShown, parMarkShown;
+        std::vector<std::string> idsShown;
+        std::vector<bool> figuresOne;
+    } seen;
+    std::string newName, keptText;
+    LetterGrid leftLetters;
+    std::vector<int> movesOnOpen;
+    auto onScreen = [&] {
+        const Pixels frame = readFramebuffer();
+        seen.resumeOffShown.push_back(shows(frame, resumeOff));
+        seen.figuresOne.push_back(showsFigure(frame, 0, '1') && showsFigure(frame, 1, '1') &&
+                                  showsFigure(frame, 2, '1'));
+    };
+    auto inPuzzle = [&] {
+        const Pixels frame = readFramebuffer();
+        const std::string name = formatPuzzleId(freshInPlay->id);
+        seen.idsShown.push_back(showsId(frame, name) ? name : "?");
+        seen.parMarkShown.push_back(shows(frame, parMark));
+        movesOnOpen.push_back(moveCount());
+    };
+    // Hints, one at a time once the last has come to rest, until the victory.
+    auto hintsToTheVictory = [&] {
+        for (int k = 0; k < 16; ++k)
+            sp->when([] { return !boardView.sliding; },
+                     [&] {
+                         if (levelActive) sp->queue(InputEvent(KeyPress{Key::Letter, 'H'}));
+                     })
+                .after(100, [] {});
+        sp->when([] { return !levelActive; }, [] {}).after(1000, [] {}).click(5, 5);  // ends the victory
+        sp->moveTo(6, 6).after(100, onScreen);
+    };
+
+    sp->after(100, [&] { seen.titleWayIn = shows(readFramebuffer(), wayIn); });
+    sp->click(press::titleFresh).moveTo(5, 5).after(100, onScreen);  // 0: nothing kept, nothing solved
+    sp->click(press::freshSize(0)).click(press::middle(layout::freshDifficulty(2))).click(press::freshNew);
+    waitForLevel();
+    sp->after(100, [&] {
+        inPuzzle();
+        newName = formatPuzzleId(freshInPlay->id);
+    });
+    sp->when([] { return true; }, [] {});
+    sp->drag(press::cell(3, 3, 1, 1).x, press::cell(3, 3, 1, 1).y, press::cell(3, 3, 1, 1).x + 40,
+             press::cell(3, 3, 1, 1).y);
+    sp->when([] { return !boardView.sliding && moveCount() == 1; }, [] {});
+    sp->key(KeyPress{Key::Letter, 'H'});
+    sp->when([] { return !boardView.sliding && moveCount() == 2; }, [&] { leftLetters = board.current; });
+    sp->click(press::back).moveTo(5, 5).after(100, [&] {  // 1: the one left is kept
+        onScreen();
+        const Bytes file = readFile(freshFileName);
+        keptText.assign(file.begin(), file.end());
+    });
+    sp->click(press::freshResume);
+    waitForLevel();
+    sp->after(100, [&] {
+        inPuzzle();
+        EXPECT_TRUE(sameLetters(board.current, leftLetters)) << "resumed as it was left";
+        EXPECT_TRUE(play.helped) << "the hint taken before it was left still counts";
+    });
+    hintsToTheVictory();  // 2: solved, nothing left to resume
+    sp->click(press::freshDaily);
+    waitForLevel();
+    sp->after(100, inPuzzle);
+    hintsToTheVictory();  // 3: today's solved: one day, a streak of one
+    sp->click(press::freshBack).after(100, [] {});
+    sp->quit();
+    const std::string printed = runUntilQuit();
+
+    EXPECT_TRUE(seen.titleWayIn);
+    EXPECT_EQ(newName.substr(0, 6), "3x3-H-") << "the size and difficulty picked";
+    EXPECT_EQ(seen.idsShown, (std::vector<std::string>{newName, newName, todayName}));
+    EXPECT_EQ(movesOnOpen, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(seen.parMarkShown, (std::vector<bool>{false, false, true})) << "only today's was solved at par";
+    EXPECT_EQ(seen.resumeOffShown, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(seen.figuresOne, (std::vector<bool>{false, false, false, true}));
+    EXPECT_NE(keptText.find("\nunfinished " + newName + " "), std::string::npos) << keptText;
+    EXPECT_NE(keptText.find(" hinted\n"), std::string::npos) << keptText;
+    // Each opening prints the ID once, then the grids after each slide.
+    for (const std::string& name : {newName, todayName}) {
+        const std::string line = "puzzle " + name + "\n";
+        const size_t first = printed.find(line);
+        EXPECT_NE(first, std::string::npos) << name;
+        EXPECT_EQ(printed.find(line, first + 1) == std::string::npos, name == todayName) << name;
+    }
+    const Bytes file = readFile(freshFileName);
+    const std::string text(file.begin(), file.end());
+    EXPECT_EQ(text.find("unfinished"), std::string::npos) << text;
+    // Solved with hints: a best, but none without a hint.
+    const size_t newBest = text.find("best " + newName + " ");
+    ASSERT_NE(newBest, std::string::npos) << text;
+    EXPECT_EQ(text.substr(newBest, text.find('\n', newBest) - newBest).find("unhelped"), std::string::npos) << text;
+    EXPECT_NE(text.find("best " + todayName + " " + std::to_string(todayPar) + " unhelped " + std::to_string(todayPar)),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("daily " + formatDate(todayUtc()) + " "), std::string::npos) << text;
+}
+
 TEST_F(ScreensTest, HelpPagesInBothDirections) {
     std::vector<int> pagesSeen;
-    Pixels pages[4];
-    for (int k = 0; k < 4; ++k) decodePng("gfx/help" + std::to_string(k + 1) + ".png", pages[k]);
+    Pixels pages[layout::helpPageCount];
+    for (int k = 0; k < layout::helpPageCount; ++k) decodePng("gfx/help" + std::to_string(k + 1) + ".png", pages[k]);
     // The page whose picture the frame shows (the cursor aside), or -1 for none.
     auto look = [&] {
         Pixels frame = readFramebuffer();
         int page = -1;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < layout::helpPageCount; ++k) {
             long differing = 0;
             for (size_t i = 0; i < frame.rgba.size(); i += 4)
                 differing += std::abs(frame.rgba[i] - pages[k].rgba[i]) > 8;
@@ -695,7 +835,7 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
     auto clickAndLook = [&](ivec2 p) { sp->click(p).after(50, look); };
     // From the level select: on to the last page and off its end.
     sp->click(press::titlePlay);
-    for (int k = 0; k < 4; ++k) clickAndLook(press::help);
+    for (int k = 0; k < layout::helpPageCount; ++k) clickAndLook(press::help);
     clickAndLook(press::help);
     // From a level: on one page, back twice, which returns to the level.
     sp->click(levelIcon(0, 0));
@@ -708,7 +848,7 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
     sp->after(50, [&] { backInLevel = levelActive && pointerInRect(0, 440, 120, 480); });
     sp->quit();
     runUntilQuit();
-    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, -1, 0, 1, 0, -1}));
+    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, 4, -1, 0, 1, 0, -1}));
     EXPECT_TRUE(backInLevel);
 }
 
@@ -971,7 +1111,8 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
         {"level select: Escape goes back to the title", then(toLevels, then(keys({Key::Escape}), toOptions)),
          [](auto&) { return titleChoice == 1; }},
         {"level select: F1 opens the help, Right pages off its end",
-         then(toLevels, keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})), level(0)},
+         then(toLevels, keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})),
+         level(0)},
         {"help: Left on the first page goes back", then(toLevels, keys({Key::F1, Key::Left, Key::Enter})), level(0)},
         {"help: Escape closes it from any page", then(toLevels, keys({Key::F1, Key::Right, Key::Escape, Key::Enter})),
          level(0)},

@@ -176,8 +176,9 @@ TEST(FreshRecordFile, WrittenAndReadBackWhole) {
     u.letters = "ABC_DEFGH";
     u.history = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
     u.daily = true;
+    u.hinted = true;
     record.unfinished = u;
-    record.best = {{"3x3-H-42", 7}, {"6x9-E-0", 3}};
+    record.best = {{"3x3-H-42", LevelScore{7, 9}}, {"6x9-E-0", LevelScore{3, 0}}};
     record.dailySolved = {{day(2026, 12, 12), 5}, {day(2026, 12, 13), 4}};
     FreshRecord back;
     EXPECT_EQ(parseFresh(serializeFresh(record), back), "");
@@ -186,7 +187,12 @@ TEST(FreshRecordFile, WrittenAndReadBackWhole) {
     EXPECT_EQ(back.unfinished->letters, u.letters);
     EXPECT_EQ(slides(back.unfinished->history), slides(u.history));
     EXPECT_TRUE(back.unfinished->daily);
-    EXPECT_EQ(back.best, record.best);
+    EXPECT_TRUE(back.unfinished->hinted);
+    ASSERT_EQ(back.best.size(), 2u);
+    EXPECT_EQ(back.best["3x3-H-42"].best, 7);
+    EXPECT_EQ(back.best["3x3-H-42"].bestUnhelped, 9);
+    EXPECT_EQ(back.best["6x9-E-0"].best, 3);
+    EXPECT_EQ(back.best["6x9-E-0"].bestUnhelped, 0);
     EXPECT_EQ(back.dailySolved, record.dailySolved);
 }
 
@@ -206,8 +212,13 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
         {head + good + "best 9x9-E-1 4\n", "1 line", 1, false},
         {head + good + "best 3x3-E-2 0\n", "1 line", 1, false},
         {head + good + "best 3x3-E-2 4 more\n", "1 line", 1, false},
+        {head + good + "best 3x3-E-2 4 unhelped 6\n", "", 2, false},
+        {head + good + "best 3x3-E-2 4 unhelped 3\n", "1 line", 1, false},  // fewer than the best
+        {head + good + "best 3x3-E-2 4 unhelped\n", "1 line", 1, false},
         {head + good + "daily 2026-02-30 4\nweird\n", "2 lines", 1, false},
         {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\n" + good, "", 1, true},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 hinted\n", "", 0, true},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 helped\n", "1 line", 0, false},
         {head + "unfinished 3x3-E-1 ABCDEFGH_ 2 0 0 1\n", "1 line", 0, false},      // a move short
         {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 7\n", "1 line", 0, false},      // no such direction
         {head + "unfinished 3x3-E-1 ABCDEFGH 0\n", "1 line", 0, false},             // a letter short
@@ -222,6 +233,29 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
         EXPECT_EQ(record.best.size(), c.bestKept) << c.text;
         EXPECT_EQ(record.unfinished.has_value(), c.unfinishedKept) << c.text;
     }
+}
+
+// A solve keeps the best as a level's does: fewest slides, and fewest without a hint.
+TEST(FreshRecordFile, ASolveKeepsTheBestHelpedOrNot) {
+    freshRecord = FreshRecord();
+    const PuzzleId id{ivec2(4, 4), Difficulty::Medium, 8231};
+    freshRecord.unfinished = UnfinishedFresh{id, "", {}, false, true};
+    const auto today = day(2026, 12, 13);
+    noteFreshSolved(id, 5, true, today);
+    EXPECT_FALSE(freshRecord.unfinished) << "solved, it is no longer unfinished";
+    const LevelScore& score = freshRecord.best["4x4-M-8231"];
+    EXPECT_EQ(score.best, 5);
+    EXPECT_EQ(score.bestUnhelped, 0) << "a hint helped";
+    EXPECT_FALSE(solvedAtPar(score, 5));
+    noteFreshSolved(id, 6, false, std::nullopt);
+    EXPECT_EQ(score.best, 5);
+    EXPECT_EQ(score.bestUnhelped, 6);
+    noteFreshSolved(id, 4, false, today);
+    EXPECT_EQ(score.best, 4);
+    EXPECT_EQ(score.bestUnhelped, 4);
+    EXPECT_TRUE(solvedAtPar(score, 5));
+    EXPECT_EQ(freshRecord.dailySolved.at(today), 4);
+    EXPECT_EQ(freshRecord.best.size(), 1u);
 }
 
 TEST(FreshRecordFile, DailyStreaks) {

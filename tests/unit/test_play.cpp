@@ -9,6 +9,7 @@
 
 #include "progress/scores.h"
 #include "puzzle/board.h"
+#include "puzzle/fresh.h"
 #include "puzzle/hint.h"
 #include "puzzle/levels.h"
 #include "puzzle/par.h"
@@ -174,6 +175,29 @@ TEST(Hint, FromRandomPositionsHintsAloneSolve) {
             }
             EXPECT_TRUE(sameLetters(board.current, board.goal))
                 << "level index " << level << " after " << scramble << " random slides";
+        }
+    }
+}
+
+// A graded fresh puzzle from its start: hints take exactly its par, along the solution
+// it was graded with and, with that forgotten, along what the search finds alone.
+TEST(Hint, FromTheStartOfGradedFreshPuzzlesSolveInPar) {
+    for (const char* name : {"3x3-E-5", "3x3-H-12", "3x4-M-17", "3x4-H-640", "4x4-H-8231", "4x5-E-404", "4x6-M-77",
+                             "5x7-H-42", "6x9-E-3", "6x9-H-2026"}) {
+        const FreshPuzzle puzzle = makeFreshPuzzle(*parsePuzzleId(name));
+        const int par = static_cast<int>(puzzle.solution.size());
+        for (bool known : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (known ? ", graded solution" : ", search alone"));
+            board.goal = puzzle.goal;
+            board.current = puzzle.start;
+            board.history.clear();
+            beginPlay(puzzle.start, known ? puzzle.solution : std::vector<Move>{});
+            for (int k = 0; k < par; ++k) {
+                ASSERT_FALSE(boardSolved()) << "solved after " << k << " of par " << par;
+                ASSERT_EQ(takeHint(known ? 0 : 4'000'000).kind, BoardChange::Kind::Forward);
+            }
+            EXPECT_TRUE(boardSolved());
+            EXPECT_EQ(moveCount(), par);
         }
     }
 }
