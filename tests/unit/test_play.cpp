@@ -193,10 +193,10 @@ TEST(Hint, FromTheStartOfGradedFreshPuzzlesSolveInPar) {
             board.history.clear();
             beginPlay(puzzle.start, known ? puzzle.solution : std::vector<Move>{});
             for (int k = 0; k < par; ++k) {
-                ASSERT_FALSE(boardSolved()) << "solved after " << k << " of par " << par;
+                ASSERT_FALSE(sameLetters(board.current, board.goal)) << "solved after " << k << " of par " << par;
                 ASSERT_EQ(takeHint(known ? 0 : 4'000'000).kind, BoardChange::Kind::Forward);
             }
-            EXPECT_TRUE(boardSolved());
+            EXPECT_TRUE(sameLetters(board.current, board.goal));
             EXPECT_EQ(moveCount(), par);
         }
     }
