@@ -1,16 +1,26 @@
 // Pictures in the browser, decoded by the browser's own decoder when the page
-// fetched them (emscripten's preload plugin), which spares the page libpng and zlib.
+// fetched them (runtime/web/pre.js), which spares the page libpng and zlib.
 #include <emscripten.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "runtime/png_io.h"
 #include "runtime/web_files.h"
 
 namespace {
+
+// clang-format off
+// The picture's size, or 0 when the page holds no decoded picture of that path.
+EM_JS(int, decodedWidth, (const char* path), {
+    const picture = Module.varnokPictures.get(UTF8ToString(path));
+    return picture ? picture.width : 0;
+});
+EM_JS(void, copyDecoded, (const char* path, unsigned char* to), {
+    HEAPU8.set(Module.varnokPictures.get(UTF8ToString(path)).rgba, to);
+});
+// clang-format on
 
 // Reads the header's size; "" on success, else the reason.
 std::string readHeader(const std::string& path, int& width, int& height) {
@@ -41,12 +51,12 @@ std::string decodePng(const std::string& path, Pixels& out) {
     int width = 0, height = 0;
     std::string reason = readHeader(path, width, height);
     if (!reason.empty()) return reason;
-    char* rgba = emscripten_get_preloaded_image_data(assetFile(path).c_str(), &width, &height);
-    if (!rgba) return "the browser could not decode it";
+    const std::string file = assetFile(path);
+    if (decodedWidth(file.c_str()) != width) return "the browser could not decode it";
     out.width = width;
     out.height = height;
-    out.rgba.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
-    std::free(rgba);
+    out.rgba.resize(static_cast<size_t>(width) * height * 4);
+    copyDecoded(file.c_str(), out.rgba.data());
     return "";
 }
 

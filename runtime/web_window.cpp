@@ -47,10 +47,15 @@ EM_JS(void, setCssCursor, (const unsigned char* rgba, int width, int height, int
     picture.width = width;
     picture.height = height;
     const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)), width);
-    picture.getContext("2d").putImageData(pixels, 0, 0);
-    const url = picture.toDataURL();
-    Module.canvas.style.cursor = "image-set(url(" + JSON.stringify(url) + ") " + scale + "x) " +
-                                 Math.round(hotX / scale) + " " + Math.round(hotY / scale) + ", auto";
+    // Kept in memory: a GPU's canvas would make the encoding wait for it.
+    picture.getContext("2d", {willReadFrequently: true}).putImageData(pixels, 0, 0);
+    // Encoded off the game's way; the page keeps the pointer it has meanwhile.
+    picture.toBlob((blob) => {
+        if (Module.varnokCursor) URL.revokeObjectURL(Module.varnokCursor);
+        Module.varnokCursor = URL.createObjectURL(blob);
+        Module.canvas.style.cursor = "image-set(url(" + Module.varnokCursor + ") " + scale + "x) " +
+                                     Math.round(hotX / scale) + " " + Math.round(hotY / scale) + ", auto";
+    });
 });
 
 EM_JS(void, switchPageFullscreen, (), {
@@ -317,9 +322,14 @@ void toggleFullscreen() {
     if (windowModeHook) windowModeHook();
 }
 
+// The page's size in CSS pixels stands for the window's.
 WindowPlacement windowPlacement() {
     WindowPlacement placement;
     placement.fullscreen = pageFullscreen() != 0;
+    double width = 0, height = 0;
+    emscripten_get_element_css_size(canvas, &width, &height);
+    placement.width = static_cast<int>(std::lround(width));
+    placement.height = static_cast<int>(std::lround(height));
     return placement;
 }
 

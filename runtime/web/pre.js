@@ -118,6 +118,7 @@ function mountSaves(done) {
 }
 
 Module.preRun = (Module.preRun || []).concat(() => {
+  performance.mark("varnok-prerun");
   FS.mkdir(savesFolder);
   addRunDependency("varnok-saves");
   takeTabLock().then((held) => {
@@ -128,7 +129,11 @@ Module.preRun = (Module.preRun || []).concat(() => {
                                "or close it and reload this page.", true);
       return;
     }
-    mountSaves(() => removeRunDependency("varnok-saves"));
+    performance.mark("varnok-lock");
+    mountSaves(() => {
+      performance.mark("varnok-saves");
+      removeRunDependency("varnok-saves");
+    });
   });
   // A page may be closed without warning once hidden; what the game has not synced
   // yet (the window's settings) is stored then.
@@ -147,6 +152,106 @@ Module.preRun = (Module.preRun || []).concat(() => {
   for (const type of ["pointerdown", "touchstart", "keydown"]) addEventListener(type, resumeSound, true);
 });
 
+// Every picture decoded, by its path: {width, height, rgba}, rows top first, not
+// premultiplied.
+Module.varnokPictures = new Map();
+
+// The game's own kind of PNG (8-bit RGB or RGBA, not interlaced), inflated by the
+// browser and unfiltered here: the file's exact bytes, much sooner than through an
+// image element or a canvas. Null for any other kind.
+async function decodePlainPng(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let width = 0, height = 0, channels = 0;
+  const compressed = [];
+  for (let at = 8; at + 12 <= bytes.length;) {
+    const length = view.getUint32(at), type = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
+    if (type === "IHDR") {
+      width = view.getUint32(at + 8);
+      height = view.getUint32(at + 12);
+      const depth = bytes[at + 16], colour = bytes[at + 17], interlaced = bytes[at + 20];
+      if (depth !== 8 || interlaced !== 0 || (colour !== 2 && colour !== 6)) return null;
+      channels = colour === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      compressed.push(bytes.subarray(at + 8, at + 8 + length));
+    }
+    at += 12 + length;
+  }
+  if (!channels) return null;
+  const inflated = new DecompressionStream("deflate");
+  const raw = new Uint8Array(await new Response(new Blob(compressed).stream().pipeThrough(inflated)).arrayBuffer());
+  const stride = width * channels, rgba = new Uint8Array(width * height * 4);
+  if (raw.length < height * (stride + 1)) throw new Error("the picture's data is cut short");
+  let previous = new Uint8Array(stride), row = new Uint8Array(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const n = channels;
+    if (filter === 0) {
+      row.set(line);
+    } else if (filter === 1) {
+      for (let x = 0; x < stride; ++x) row[x] = (line[x] + (x >= n ? row[x - n] : 0)) & 255;
+    } else if (filter === 2) {
+      for (let x = 0; x < stride; ++x) row[x] = (line[x] + previous[x]) & 255;
+    } else if (filter === 3) {
+      for (let x = 0; x < stride; ++x) row[x] = (line[x] + (((x >= n ? row[x - n] : 0) + previous[x]) >> 1)) & 255;
+    } else {
+      for (let x = 0; x < stride; ++x) {
+        const a = x >= n ? row[x - n] : 0, b = previous[x], c = x >= n ? previous[x - n] : 0;
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        row[x] = (line[x] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c)) & 255;
+      }
+    }
+    for (let x = 0, to = y * width * 4; x < width; ++x, to += 4) {
+      rgba[to] = row[x * channels];
+      rgba[to + 1] = row[x * channels + 1];
+      rgba[to + 2] = row[x * channels + 2];
+      rgba[to + 3] = channels === 4 ? row[x * channels + 3] : 255;
+    }
+    const done = previous;
+    previous = row;
+    row = done;
+  }
+  return {width, height, rgba};
+}
+
+// Other PNGs through a canvas, whose premultiplied pixels may differ by a unit where
+// a picture is partly transparent.
+async function decodePicture(bytes) {
+  const plain = await decodePlainPng(bytes);
+  if (plain) return plain;
+  const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}),
+                                         {premultiplyAlpha: "none", colorSpaceConversion: "none"});
+  const canvas = document.createElement("canvas");
+  canvas.width = bitmap.width;
+  canvas.height = bitmap.height;
+  const context = canvas.getContext("2d", {willReadFrequently: true});
+  context.drawImage(bitmap, 0, 0);
+  const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  return {width: bitmap.width, height: bitmap.height, rgba: new Uint8Array(data.buffer)};
+}
+
+function keepPicture(bytes, file) {
+  return decodePicture(bytes).then((picture) => Module.varnokPictures.set(file, picture));
+}
+
+// The pictures that come with the page are decoded as they are unpacked, all at
+// once, before the game starts. The sounds are OpenAL's to read from their files:
+// emscripten's own plugin would first have an audio element load each one.
+Module.preloadPlugins = (Module.preloadPlugins || []).concat({
+  canHandle: (name) => name.endsWith(".wav"),
+  handle: (bytes, name, onload) => onload(bytes),
+}, {
+  canHandle: (name) => name.endsWith(".png"),
+  handle: (bytes, name, onload, onerror) => {
+    keepPicture(bytes, name).then(() => {
+      performance.mark("varnok-decoded");
+      onload(bytes);
+    }, (error) => {
+      console.warn(`varnok: cannot decode ${name}: ${error}`);
+      onerror();
+    });
+  },
+});
+
 // Picture set `n` ("gfx/<n>x/..."), fetched as one file with its index, written
 // into /assets and decoded by the browser before the game uses it.
 Module.varnokFetchPictureSet = async (n) => {
@@ -162,9 +267,7 @@ Module.varnokFetchPictureSet = async (n) => {
     FS.mkdirTree(file.slice(0, file.lastIndexOf("/")));
     const bytes = new Uint8Array(data, entry[1], entry[2]);
     FS.writeFile(file, bytes);
-    decoded.push(new Promise((resolve, reject) => {
-      if (!Browser.handledByPreloadPlugin(bytes, file, resolve, () => reject(`cannot decode ${file}`))) resolve();
-    }));
+    decoded.push(keepPicture(bytes, file));
   }
   await Promise.all(decoded);
 };

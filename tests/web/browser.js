@@ -7,7 +7,7 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
-const {serve} = require("./server.js");
+const {serve} = require("../../tools/serve-web");
 
 const root = path.resolve(__dirname, "../..");
 const site = process.env.VARNOK_SITE || path.join(root, "build-web/site");
@@ -146,7 +146,7 @@ class Game {
   }
   levelSelect() {
     return this.waitFor("level-select", async (s) => await this.matchShare("gfx/levelSelect.png", 0, 0,
-      [[128, 449, 159, 468], [113, 36, 206, 99], [111, 317, 208, 408]], s) > 0.9);
+      [[128, 449, 159, 468], [113, 36, 206, 99], [111, 317, 208, 408]], s) > 0.9).then(() => sleep(300));
   }
   level() {
     // Once the intro is over the tiles stand on the board, which then reads input.

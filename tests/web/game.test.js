@@ -68,20 +68,26 @@ test("a touch drag solves level 1 on a phone-sized page of a dense screen", asyn
     const game = await openGame(browser, site.url,
                                 {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
     await game.title();
-    // Taps, as a finger gives them.
+    // Taps, as a finger gives them: down a moment, then up.
     const tap = async (point) => {
       const p = game.toPage(point);
-      await game.page.touchscreen.tap(p.x, p.y);
+      await game.page.touchscreen.touchStart(p.x, p.y);
+      await sleep(80);
+      await game.page.touchscreen.touchEnd();
     };
+    // The canvas has the screen's own pixels (780 x 1688, the screen 2.44 times its
+    // size), so the finest pictures are fetched; the middle set is not needed.
+    const sets = () => game.page.evaluate(() => ["2x", "3x"].map((set) =>
+      FS.analyzePath(`/assets/gfx/${set}/mainmenu.png`).exists));
+    await waitUntil("the 3x pictures fetched", async () => (await sets())[1]);
+    await sleep(500);  // and in use
     await tap(at.titlePlay);
     await game.levelSelect();
     await tap(at.level1Icon);
     await game.level();
     await game.touchDrag(column2Top, column2Lower);
     await waitUntil("level 1 stored as solved", () => game.level1Stored());
-    // The canvas has the screen's own pixels, so the finer pictures are in use.
-    const fetched = await game.page.evaluate(() => FS.analyzePath("/assets/gfx/2x/mainmenu.png").exists);
-    assert.equal(fetched, true, "the 2x pictures were fetched for a screen of two pixels per CSS pixel");
+    assert.deepEqual(await sets(), [false, true]);
   } finally {
     await browser.close();
   }
