@@ -119,6 +119,13 @@ function mountSaves(done) {
 
 Module.preRun = (Module.preRun || []).concat(() => {
   performance.mark("varnok-prerun");
+  // emscripten's fsync answers a failed write to IndexedDB with success: the page
+  // says it instead, once.
+  const sync = IDBFS.syncfs;
+  IDBFS.syncfs = (mount, populate, callback) => sync(mount, populate, (error) => {
+    if (error) storageLost(error);
+    callback(error);
+  });
   FS.mkdir(savesFolder);
   addRunDependency("varnok-saves");
   takeTabLock().then((held) => {
