@@ -35,11 +35,13 @@ Module.print = (line) => {
   Module.varnokLog.push(line);
   console.log(line);
 };
-// The game stops with a reason on its last line.
-Module.onExit = (status) => {
-  if (status === 0) return;
-  const last = Module.varnokLog.filter((l) => l.startsWith("varnok: ")).pop() || "varnok: stopped";
-  Module.varnokShowMessage(last.slice(8) + " Reload the page to play again.", true);
+// The game stops with a reason on its last line (a page's process "ends" here).
+Module.quit = (status, toThrow) => {
+  if (status !== 0) {
+    const last = Module.varnokLog.filter((l) => l.startsWith("varnok: ")).pop() || "varnok: stopped";
+    Module.varnokShowMessage(`${last.slice(8)}. Reload the page to play again.`, true);
+  }
+  throw toThrow;
 };
 
 function storageLost(why) {

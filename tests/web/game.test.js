@@ -199,3 +199,23 @@ for (const refusal of storageRefusals) {
     }
   });
 }
+
+// The URL's query stands for the command line; a query the game refuses is said in
+// the page instead of leaving it blank.
+const queries = [
+  {query: "?puzzle=4x4-H-77", printed: /^puzzle 4x4-H-77$/, message: /^$/},
+  {query: "?puzzle=nonsense", printed: /^varnok: puzzle ID "nonsense" is malformed/, message: /is malformed/},
+];
+for (const row of queries) {
+  test(`the query ${row.query} is the command line`, async () => {
+    const browser = await launch(newProfile());
+    try {
+      const game = await openGame(browser, new URL(row.query, site.url).href);
+      await waitUntil("what the game printed", async () => (await game.log()).some((l) => row.printed.test(l)), 20);
+      await sleep(500);
+      assert.match(await game.message(), row.message);
+    } finally {
+      await browser.close();
+    }
+  });
+}
