@@ -12,6 +12,7 @@
 #include "progress/scores.h"
 #include "puzzle/board.h"
 #include "runtime/framepump.h"
+#include "runtime/platform.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void runTitleScreen() {
     Image fresh("gfx/titleFresh.png");
     currentLevel = -1;
     const std::vector<Rect> buttons = {layout::titlePlay, layout::titleOptions, layout::titleFresh};
-    constexpr int quit = 3;  // Escape: close the game
+    constexpr int quit = 3;  // Escape: close the game, where it can close itself
     Focus focus(buttons);
     for (;;) {
         background->draw(0, 0);
@@ -47,7 +48,10 @@ void runTitleScreen() {
         focus.draw();
         presentRestingFrame();
         int chosen = chooseButton(focus, buttons, quit);
-        if (chosen == quit) quitGame();
+        if (chosen == quit) {
+            if (!platform().mayEndItself()) continue;
+            quitGame();
+        }
         if (chosen >= 0) {
             titleChoice = chosen;
             break;

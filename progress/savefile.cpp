@@ -498,6 +498,22 @@ std::string freeDamagedName(int from) {
     }
 }
 
+// Renames within the folder unless `to` exists. The browser's C library has no
+// renameat2; there the page is the folder's only user (one tab at a time), so
+// looking first is as safe.
+int renameNoReplace(int folder, const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+    struct stat st {};
+    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(folder, from, folder, to);
+#else
+    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
+#endif
+}
+
 // Keeps the damaged bytes under a new name in the working folder: made by the game,
 // never an existing file and never through a link.
 std::string keepDamagedBytes() {
@@ -505,7 +521,7 @@ std::string keepDamagedBytes() {
     if (folder < 0) return std::strerror(errno);
     std::string temporary, failure = writeTemporary(folder, damagedCopyName, damagedBytes, 0644, temporary);
     for (int tries = 0; failure.empty() && tries < 100; ++tries) {
-        if (::renameat2(folder, temporary.c_str(), folder, damagedCopy.c_str(), RENAME_NOREPLACE) == 0) {
+        if (renameNoReplace(folder, temporary.c_str(), damagedCopy.c_str()) == 0) {
             syncFolder(folder, damagedCopy);
             ::close(folder);
             return "";

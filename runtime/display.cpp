@@ -1,31 +1,17 @@
 #include "runtime/display.h"
 
-#include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "runtime/frame.h"
-#include "runtime/framepump.h"
 #include "runtime/image.h"
 #include "runtime/platform.h"
 #include "runtime/renderer.h"
 #include "runtime/sound.h"
-#include "runtime/window_drawing.h"
-#include "runtime/xsession.h"
+#include "runtime/window.h"
 
 int screenWidth = 0;
 int screenHeight = 0;
@@ -34,14 +20,10 @@ void (*fatalHook)() = nullptr;
 
 namespace {
 
-SDL_Window* window = nullptr;
 unsigned char marginColour[3] = {0, 0, 0};
 int drawableWidth = 0, drawableHeight = 0;
-Letterbox shownBox;         // where the logical screen lies now; empty before a window
-WindowPlacement placement;  // the full-screen choice and the last windowed size
-
-// Shows the frame drawn last.
-void showFrame() { renderer().show(changedWindowParts()); }
+Letterbox shownBox;  // where the logical screen lies now; empty before a window
+Platform* current = nullptr;
 
 // The smallest picture set at least as fine as the scale.
 int pictureSetFor(const Letterbox& box) {
@@ -49,188 +31,16 @@ int pictureSetFor(const Letterbox& box) {
     return scale <= 1 ? 1 : scale <= 2 ? 2 : 3;
 }
 
-// Whether full screen cannot be had here, and why: SDL would take the window for full
-// screen while nothing resized it, and frames would be drawn for a size it does not
-// have (which the X server answers by ending the game).
-bool fullscreenRefused(std::string& why) {
-    if (windowManagerRuns()) return false;
-    why = "no window manager runs to make the window cover the screen";
-    return true;
-}
-
-// Full screen at the desktop's resolution, or back; false, with why not, where the
-// display cannot make the change.
-bool switchFullscreen(bool fullscreen, std::string& why) {
-    if (fullscreen && fullscreenRefused(why)) return false;
-    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        why = SDL_GetError();
-        return false;
-    }
-    placement.fullscreen = fullscreen;
-    return true;
-}
-
-bool isToggleKey(const SDL_KeyboardEvent& key) {
-    if (key.repeat) return false;
-    bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
-    return key.keysym.sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT));
-}
-
-// False for modifier keys alone; keys the game has no name for are Key::Other.
-bool translateKey(const SDL_KeyboardEvent& e, KeyPress& key) {
-    const SDL_Keycode code = e.keysym.sym;
-    key = KeyPress();
-    switch (code) {
-        case SDLK_ESCAPE: key.key = Key::Escape; break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: key.key = Key::Enter; break;
-        case SDLK_SPACE: key.key = Key::Space; break;
-        case SDLK_TAB: key.key = Key::Tab; break;
-        case SDLK_BACKSPACE: key.key = Key::Backspace; break;
-        case SDLK_LEFT: key.key = Key::Left; break;
-        case SDLK_RIGHT: key.key = Key::Right; break;
-        case SDLK_UP: key.key = Key::Up; break;
-        case SDLK_DOWN: key.key = Key::Down; break;
-        case SDLK_PAGEUP: key.key = Key::PageUp; break;
-        case SDLK_PAGEDOWN: key.key = Key::PageDown; break;
-        case SDLK_HOME: key.key = Key::Home; break;
-        case SDLK_END: key.key = Key::End; break;
-        case SDLK_F1: key.key = Key::F1; break;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-        case SDLK_LALT:
-        case SDLK_RALT:
-        case SDLK_LGUI:
-        case SDLK_RGUI:
-        case SDLK_MODE:
-        case SDLK_F11: return false;
-        default:
-            if (code >= SDLK_a && code <= SDLK_z) {
-                key.key = Key::Letter;
-                key.letter = static_cast<char>('A' + (code - SDLK_a));
-            }
-    }
-    key.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
-    key.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
-    key.alt = (e.keysym.mod & KMOD_ALT) != 0;
-    key.repeat = e.repeat != 0;
-    return true;
-}
-
-std::atomic<bool> stopRequested = false;  // lock-free: set by a signal handler, read by the box watcher too
-
-extern "C" void onStopSignal(int) { stopRequested = true; }
-
-class SdlPlatform : public Platform {
-public:
-    uint32_t millisecondClock() override { return SDL_GetTicks(); }
-
-    bool nextEvent(InputEvent& event) override {
-        if (stopRequested) {
-            event = {InputEvent::Quit, 0};
-            return true;
-        }
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: event = InputEvent(); return true;
-                case SDL_KEYDOWN:
-                    // F11 and Alt+Enter belong to the window; the screens never see them.
-                    if (isToggleKey(e.key)) {
-                        toggleFullscreen();
-                    } else if (KeyPress key; translateKey(e.key, key)) {
-                        event = InputEvent(key);
-                        return true;
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp;
-                    event.button = e.button.button;
-                    event.x = e.button.x;
-                    event.y = e.button.y;
-                    return true;
-                case SDL_WINDOWEVENT:
-                    followWindowSize();  // before any press that follows it is mapped
-                    // The window system may have lost what was shown: show the frame again.
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forgetShownFrame();
-                    event = InputEvent(InputEvent::WindowChanged);
-                    return true;
-                default: break;  // everything else is ignored
-            }
-        }
-        return false;
-    }
-
-    void mousePosition(int& x, int& y) override { SDL_GetMouseState(&x, &y); }
-    void swapBuffers(bool frameChanged) override {
-        if (frameChanged) showFrame();
-    }
-    void sleepMilliseconds(uint32_t ms) override { SDL_Delay(ms); }
-    bool waitForEvent(uint32_t ms) override {
-        return stopRequested || SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1;
-    }
-
-    void setPointerPicture(const Pixels& picture, int hotX, int hotY) override {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(picture.rgba.data()), picture.width,
-                                               picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (!surface) return;
-        SDL_Cursor* made = SDL_CreateColorCursor(surface, hotX, hotY);
-        SDL_FreeSurface(surface);
-        if (!made) return;  // the window keeps the pointer it has
-        SDL_SetCursor(made);
-        SDL_ShowCursor(SDL_ENABLE);
-        // SDL keeps its cursors until it quits; the one replaced is freed here.
-        if (cursor) SDL_FreeCursor(cursor);
-        cursor = made;
-    }
-
-    [[noreturn]] void exitProcess(int status) override {
-        // Closing the device lets the audio backend finish what it was writing.
-        shutdownAudio();
-        std::exit(status);
-    }
-
-private:
-    SDL_Cursor* cursor = nullptr;
-};
-
-SdlPlatform sdlPlatform;
-Platform* current = &sdlPlatform;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// Opens the window with the drawing path of `kind` in place; false when GL turned
-// out to draw on the CPU and `refuseSoftwareGl` asked to be told (no window is left).
-bool openWindowFor(RendererKind kind, bool refuseSoftwareGl, int width, int height, bool fullscreen) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | prepareWindowFor(kind);
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!window) fatalError(std::string("cannot open the window: ") + SDL_GetError());
-    if (attachRenderer(window, kind, refuseSoftwareGl)) return true;
-    SDL_DestroyWindow(window);
-    window = nullptr;
-    return false;
-}
-
 }  // namespace
 
-void setWindowIcon(Pixels& icon) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
-                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return;
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
-}
+void showFrame() { renderer().show(changedWindowParts()); }
 
-Platform& platform() { return *current; }
-void setPlatform(Platform* replacement) { current = replacement ? replacement : &sdlPlatform; }
+void setMarginColour(const unsigned char colour[3]) { std::copy_n(colour, 3, marginColour); }
+
+void forgetDrawingSize() { drawableWidth = drawableHeight = 0; }
+
+Platform& platform() { return current ? *current : windowPlatform(); }
+void setPlatform(Platform* replacement) { current = replacement; }
 
 void fatalError(const std::string& message) {
     // What can be stored is stored first; once, should storing itself end up here.
@@ -239,60 +49,6 @@ void fatalError(const std::string& message) {
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
     std::fflush(stdout);
     std::exit(1);
-}
-
-namespace {
-
-// SDL's box does not wrap its text: one long line would run off the screen.
-std::string wrappedText(const std::string& message) {
-    std::string text;
-    size_t lineLength = 0;
-    std::istringstream words(message);
-    for (std::string word; words >> word;) {
-        if (lineLength > 0 && lineLength + 1 + word.size() > 60) {
-            text += '\n';
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            text += ' ';
-            ++lineLength;
-        }
-        text += word;
-        lineLength += word.size();
-    }
-    return text;
-}
-
-// SDL shows the box from a process of its own and waits for it; ending that process
-// (whatever this one started) gives the game back.
-void closeBoxes() {
-    std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
-    for (pid_t child = 0; children >> child;) ::kill(child, SIGKILL);
-}
-
-}  // namespace
-
-void showMessageBox(const std::string& message) {
-    // The game is ending: standard error has said it.
-    if (stopRequested) return;
-    const std::string text = wrappedText(message);
-    // A stop signal while the box waits closes it, and the game then ends as closing
-    // the window ends it.
-    std::atomic<bool> waiting = true;
-    std::thread watcher([&waiting] {
-        while (waiting && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (waiting) closeBoxes();
-    });
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
-    waiting = false;
-    watcher.join();
-    if (stopRequested) quitGame();
-}
-
-void keepStandardDescriptors() {
-    // Else the next file or connection opened would take the place of one, and what
-    // the game prints would go into it.
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDWR) != fd) std::abort();
 }
 
 Letterbox fitLogicalScreen(int windowWidth, int windowHeight) {
@@ -322,98 +78,18 @@ double defaultWindowScale(int usableWidth, int usableHeight) {
     return std::floor(fit * 2) / 2;
 }
 
-void catchStopSignals() {
-    std::signal(SIGPIPE, SIG_IGN);
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    // SDL leaves a handler that is set alone.
-    for (int stop : {SIGHUP, SIGQUIT, SIGTERM, SIGINT}) sigaction(stop, &action, nullptr);
-}
-
-void createWindow(const WindowRequest& request) {
-    // Left to itself SDL falls back to a driver without a window when there is no
-    // display, and the game would run unseen for ever.
-    std::string asked = environment("SDL_VIDEODRIVER"), x11 = environment("DISPLAY"),
-                wayland = environment("WAYLAND_DISPLAY");
-    if (asked.empty()) {
-        if (x11.empty() && wayland.empty())
-            fatalError("no display to open the window on: DISPLAY and WAYLAND_DISPLAY are not set");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11.empty() ? "wayland" : wayland.empty() ? "x11" : "x11,wayland");
-    }
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
-        std::string where = asked.empty() ? " on the display \"" + (x11.empty() ? wayland : x11) + "\"" : "";
-        fatalError("cannot open the window" + where + ": " + SDL_GetError());
-    }
-    std::copy_n(request.margin, 3, marginColour);
-
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int width = request.width, height = request.height;
-    if (request.scale > 0 || width <= 0 || height <= 0) {
-        double scale = request.scale > 0 ? request.scale : defaultWindowScale(usable.w, usable.h);
-        width = static_cast<int>(std::lround(screenWidth * scale));
-        height = static_cast<int>(std::lround(screenHeight * scale));
-    } else {
-        // A size remembered from a larger display must not hang off this one.
-        width = std::min(width, usable.w);
-        height = std::min(height, usable.h);
-    }
-    bool fullscreen = request.fullscreen;
-    std::string why;
-    if (fullscreen && fullscreenRefused(why)) {
-        std::fprintf(stderr, "varnok: cannot start in full screen: %s; the game opens in a window\n", why.c_str());
-        fullscreen = false;
-    }
-    // Chosen before any window is made, so that the CPU's path never loads GL.
-    std::string note;
-    RendererChoice choice{request.renderer, environment("VARNOK_RENDERER"), false};
-    RendererKind kind = RendererKind::Software;
-    const bool named = !choice.commandLine.empty() || parseRendererName(choice.environment, kind);
-    if (!named) choice.gpu = gpuPresent();
-    kind = chooseRenderer(choice, note);
-    if (!note.empty()) std::fprintf(stderr, "varnok: %s\n", note.c_str());
-    // A GPU whose GL draws on the CPU after all: the CPU's own path is cheaper.
-    if (!openWindowFor(kind, !named, width, height, fullscreen))
-        openWindowFor(RendererKind::Software, false, width, height, fullscreen);
-    SDL_SetWindowMinimumSize(window, screenWidth / 4, screenHeight / 4);
-    catchDisplayLoss();
-    placement = {fullscreen, width, height};
-    SDL_ShowCursor(SDL_DISABLE);
-}
-
-void toggleFullscreen() {
-    if (!window) return;
-    std::string why;
-    if (!switchFullscreen(!placement.fullscreen, why)) {
-        std::fprintf(stderr, "varnok: cannot switch full screen: %s; the window stays as it is\n", why.c_str());
-        return;
-    }
-    // Kept only once the switch has worked.
-    if (windowModeHook) windowModeHook();
-}
-
-WindowPlacement windowPlacement() { return placement; }
-
-void setWindowSize(int width, int height) {
-    SDL_SetWindowSize(window, width, height);
-    followWindowSize();
-}
-
 void followWindowSize() {
-    if (!window) return;
+    if (!windowOpen()) return;
     int width = 0, height = 0;
-    drawingSize(window, width, height);
-    if (width == drawableWidth && height == drawableHeight && !drawingTargetLost()) return;
-    if (drawableWidth > 0) followNewSize(window);
+    windowDrawingSize(width, height);
+    if (width == drawableWidth && height == drawableHeight && !windowPixelsLost()) return;
+    if (drawableWidth > 0) windowFollowNewSize();
     drawableWidth = width;
     drawableHeight = height;
-    if (!placement.fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
-        SDL_GetWindowSize(window, &placement.width, &placement.height);
+    windowNoteSize();
     shownBox = fitLogicalScreen(width, height);
     setDrawingArea(width, height, shownBox, marginColour);
-    usePictureSet(pictureSetFor(shownBox), shownBox.width * 2 < screenWidth);
+    usePictureSet(windowPictureSet(pictureSetFor(shownBox)), shownBox.width * 2 < screenWidth);
 }
 
 Letterbox currentLetterbox() { return shownBox; }
@@ -436,18 +112,6 @@ bool logicalPixelUnder(const Letterbox& box, int x, int y, int& logicalX, int& l
     logicalX = std::clamp(lx, 0, screenWidth - 1);
     logicalY = std::clamp(ly, 0, screenHeight - 1);
     return lx == logicalX && ly == logicalY;
-}
-
-void switchRenderer(RendererKind kind) {
-    if (!window) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    detachRenderer();
-    SDL_DestroyWindow(window);
-    openWindowFor(kind, false, width, height, placement.fullscreen);
-    drawableWidth = drawableHeight = 0;
-    followWindowSize();
-    reloadPictures();
 }
 
 void setup2D() { followWindowSize(); }

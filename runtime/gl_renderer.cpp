@@ -87,6 +87,13 @@ bool glOffers(int major, const char* extension) {
     return (version && std::atoi(version) >= major) || (extensions && std::strstr(extensions, extension));
 }
 
+// GL_TEXTURE_LOD_BIAS: OpenGL 1.4 on; -1 until asked.
+int lodBias = -1;
+bool lodBiasOffered() {
+    if (lodBias < 0) lodBias = glOffers(2, "GL_EXT_texture_lod_bias") ? 1 : 0;
+    return lodBias == 1;
+}
+
 // Shared by every load so that textures are cleared without a fresh buffer each
 // time; it only grows and always holds zeros.
 std::unique_ptr<unsigned char[]> uploadScratch;
@@ -134,7 +141,8 @@ public:
         // cost a third more memory, and a software renderer compiles code for them.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+        // WebGL has no LOD bias.
+        if (lodBiasOffered()) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
         int tw = pixels.width, th = pixels.height;
         if (texturesPadded()) {
             tw = nextPowerOfTwo(pixels.width);
@@ -229,8 +237,9 @@ public:
             glBindTexture(GL_TEXTURE_2D, snapshotTexture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, snapshotWidth, snapshotHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
+            // WebGL copies an alpha-less canvas only into a texture without alpha.
+            const GLenum format = window.opaque ? GL_RGB : GL_RGBA;
+            glTexImage2D(GL_TEXTURE_2D, 0, format, snapshotWidth, snapshotHeight, 0, format, GL_UNSIGNED_BYTE, nullptr);
         }
         glBindTexture(GL_TEXTURE_2D, snapshotTexture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, targetX(), targetY(), area.width, area.height);

@@ -15,6 +15,8 @@ struct GlWindow {
     // where that is not offered. Where it is, the back buffer keeps what is drawn
     // in it and frames are drawn and shown only where they changed.
     std::function<void(const WindowRect&)> copyPart;
+    // The window's pixels have no alpha (a browser's canvas): copies of them are RGB.
+    bool opaque = false;
 };
 
 // Null, after saying why on standard error, when a function is missing.

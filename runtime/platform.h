@@ -61,6 +61,8 @@ public:
     // The pointer's picture in window pixels, (hotX, hotY) the point that it points with;
     // the window system draws it, so moving the pointer needs no frame.
     virtual void setPointerPicture(const Pixels& picture, int hotX, int hotY) = 0;
+    // Whether the game may end itself when the player asks: a page cannot close itself.
+    virtual bool mayEndItself() { return true; }
     // Ends the process; never returns to the caller.
     [[noreturn]] virtual void exitProcess(int status) = 0;
 };

@@ -2,12 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "runtime/wav.h"
 
 bool soundEnabled = true;
 
@@ -16,42 +17,6 @@ namespace {
 bool audioOpen = false;
 ALCdevice* device = nullptr;
 ALCcontext* context = nullptr;
-
-// Loads a WAV with SDL's loader, converting anything OpenAL cannot take to 16-bit.
-bool loadWav(const char* path, ALenum& format, std::vector<Uint8>& samples, ALsizei& frequency) {
-    SDL_AudioSpec wave;
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &wave, &data, &length)) return false;
-    bool stereo = wave.channels == 2;
-    if (wave.channels > 2 || wave.channels < 1) {
-        SDL_FreeWAV(data);
-        return false;
-    }
-    if (wave.format == AUDIO_U8 || wave.format == AUDIO_S16SYS) {
-        samples.assign(data, data + length);
-        format = wave.format == AUDIO_U8 ? (stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
-                                         : (stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
-    } else {
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, wave.channels, wave.freq) <
-            0) {
-            SDL_FreeWAV(data);
-            return false;
-        }
-        std::vector<Uint8> work(static_cast<size_t>(length) * cvt.len_mult);
-        std::copy_n(data, length, work.data());
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        SDL_ConvertAudio(&cvt);
-        work.resize(static_cast<size_t>(cvt.len_cvt));
-        samples = std::move(work);
-        format = stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    }
-    frequency = wave.freq;
-    SDL_FreeWAV(data);
-    return true;
-}
 
 }  // namespace
 
@@ -94,11 +59,12 @@ Sound::Sound(const char* path) {
     if (!audioOpen) return;
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return;
-    ALenum format = 0;
-    std::vector<Uint8> samples;
-    ALsizei frequency = 0;
-    if (loadWav(path, format, samples, frequency))
-        alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size()), frequency);
+    Wave wave;
+    if (loadWav(path, wave)) {
+        const ALenum format = wave.bits == 8 ? (wave.stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
+                                             : (wave.stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
+        alBufferData(buffer, format, wave.samples.data(), static_cast<ALsizei>(wave.samples.size()), wave.frequency);
+    }
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));

@@ -1,0 +1,221 @@
+// The browser build in a real (headless) chromium: what it shows, what a player's
+// mouse, finger and keys do, and what it keeps in IndexedDB across reloads, browser
+// restarts, second tabs and browsers that store nothing. Run by ./check --web.
+"use strict";
+const {test, before, after} = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const {Game, at, launch, openGame, serveSite, sleep, waitUntil} = require("./browser.js");
+
+let site;
+const profiles = [];
+function newProfile() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "varnok-web-profile-"));
+  profiles.push(folder);
+  return folder;
+}
+
+before(async () => {
+  site = await serveSite();
+});
+after(() => {
+  site.server.close();
+  for (const folder of profiles) fs.rmSync(folder, {recursive: true, force: true});
+});
+
+// Level 1 ("_FM", "MO_", "_R_") is solved by sliding column 2 down by one.
+const column2Top = at.level1Cell(0, 2), column2Lower = {x: column2Top.x, y: column2Top.y + 70};
+
+async function intoLevel1ByMouse(game) {
+  await game.title();
+  await game.click(at.titlePlay);
+  await game.levelSelect();
+  await game.click(at.level1Icon);
+  await game.level();
+}
+
+// Solved by keys alone from the title: Enter on Play, Enter on level 1, the tile
+// cursor to column 2 and Shift+Down slides it. `solved` tells when the solve is saved.
+async function solveLevel1ByKeys(game, solved = () => game.level1Stored()) {
+  await game.title();
+  await game.keys("Enter");
+  await game.levelSelect();
+  await game.keys("Enter");
+  await game.level();
+  await game.keys("ArrowRight", "ArrowRight", "ArrowRight", "Shift+ArrowDown");
+  await waitUntil("level 1 saved as solved", solved);
+}
+
+test("a mouse drag solves level 1 on a desktop-sized page, and the solve reaches IndexedDB", async () => {
+  const browser = await launch(newProfile());
+  try {
+    const game = await openGame(browser, site.url, {width: 1024, height: 768});
+    await intoLevel1ByMouse(game);
+    assert.equal(await game.level1Stored(), false, "nothing is stored before the level is solved");
+    await game.mouseDrag(column2Top, column2Lower);
+    await waitUntil("level 1 stored as solved", () => game.level1Stored());
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a touch drag solves level 1 on a phone-sized page of a dense screen", async () => {
+  const browser = await launch(newProfile());
+  try {
+    const game = await openGame(browser, site.url,
+                                {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+    await game.title();
+    // Taps, as a finger gives them: down a moment, then up.
+    const tap = async (point) => {
+      const p = game.toPage(point);
+      await game.page.touchscreen.touchStart(p.x, p.y);
+      await sleep(80);
+      await game.page.touchscreen.touchEnd();
+    };
+    // The canvas has the screen's own pixels (780 x 1688, the screen 2.44 times its
+    // size), so the finest pictures are fetched; the middle set is not needed.
+    const sets = () => game.page.evaluate(() => ["2x", "3x"].map((set) =>
+      FS.analyzePath(`/assets/gfx/${set}/mainmenu.png`).exists));
+    await waitUntil("the 3x pictures fetched", async () => (await sets())[1]);
+    await sleep(500);  // and in use
+    await tap(at.titlePlay);
+    await game.levelSelect();
+    await tap(at.level1Icon);
+    await game.level();
+    await game.touchDrag(column2Top, column2Lower);
+    await waitUntil("level 1 stored as solved", () => game.level1Stored());
+    assert.deepEqual(await sets(), [false, true]);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("keys alone solve level 1, and Escape on the title leaves the game running", async () => {
+  const browser = await launch(newProfile());
+  try {
+    const game = await openGame(browser, site.url);
+    await game.title();
+    await game.keys("Escape");
+    await sleep(300);
+    await game.title();
+    assert.equal(await game.message(), "", "the game did not end");
+    await solveLevel1ByKeys(game);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("progress is kept across a reload and a browser restart", async () => {
+  const profile = newProfile();
+  let browser = await launch(profile);
+  try {
+    let game = await openGame(browser, site.url);
+    await solveLevel1ByKeys(game);
+    await game.page.reload();
+    await game.title();
+    await game.click(at.titlePlay);
+    await game.level1Icon("gfx/icoLevClear.png");
+    await browser.close();
+
+    browser = await launch(profile);
+    game = await openGame(browser, site.url);
+    await game.title();
+    await game.click(at.titlePlay);
+    await game.level1Icon("gfx/icoLevClear.png");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a second tab is told the game is open elsewhere and starts nothing; it plays once the first is closed",
+     async () => {
+  const browser = await launch(newProfile());
+  try {
+    const first = await openGame(browser, site.url);
+    await first.title();
+    const second = await openGame(browser, site.url);
+    await waitUntil("the second tab's message", async () => /already open in another tab/.test(await second.message()));
+    await sleep(500);
+    assert.equal(await second.page.evaluate(() => Module.calledRun === true), false, "the game did not start there");
+    await first.page.close();
+    await second.page.reload();
+    await second.title();
+    assert.equal(await second.message(), "");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("after the page is resized clicks still land on their buttons", async () => {
+  const browser = await launch(newProfile());
+  try {
+    const game = await openGame(browser, site.url, {width: 320, height: 480});
+    await game.title();
+    // Wider than tall: margins left and right; then phone-like, margins above and below.
+    for (const viewport of [{width: 900, height: 500}, {width: 360, height: 780}]) {
+      await game.page.setViewport(viewport);
+      await game.title();
+    }
+    await game.click(at.titlePlay);
+    await game.levelSelect();
+  } finally {
+    await browser.close();
+  }
+});
+
+// Browsers that will not store anything: each says so in the page, leaves nothing
+// stored, and the game plays on.
+const storageRefusals = [
+  {name: "no IndexedDB (storage turned off)", before: () => { delete window.indexedDB; window.indexedDB = undefined; }},
+  {
+    name: "IndexedDB refuses to open (a private window's quota)",
+    before: () => {
+      IDBFactory.prototype.open = function() { throw new DOMException("refused", "QuotaExceededError"); };
+    },
+  },
+];
+for (const refusal of storageRefusals) {
+  test(`storage refused, ${refusal.name}: said once in the page, and the game plays on`, async () => {
+    const browser = await launch(newProfile());
+    try {
+      const game = await openGame(browser, site.url, {width: 320, height: 480}, refusal.before);
+      await waitUntil("the page's notice", async () => /your progress will not be kept/.test(await game.message()));
+      await game.page.click("#notice button");
+      // Saved in the page's memory only.
+      await solveLevel1ByKeys(game, () => game.page.evaluate(() => {
+        const file = FS.analyzePath("/varnok/varnok.dat");
+        return file.exists && FS.readFile("/varnok/varnok.dat")[12] === 1;
+      }));
+      assert.equal(await game.message(), "", "said once, not at every save");
+      // A page of the same site (its icon) without the refusal finds nothing stored.
+      const plain = new Game(await browser.newPage());
+      await plain.page.goto(new URL("icon.png", site.url).href);
+      assert.equal(await plain.stored("varnok.dat"), null);
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+// The URL's query stands for the command line; a query the game refuses is said in
+// the page instead of leaving it blank.
+const queries = [
+  {query: "?puzzle=4x4-H-77", printed: /^puzzle 4x4-H-77$/, message: /^$/},
+  {query: "?puzzle=nonsense", printed: /^varnok: puzzle ID "nonsense" is malformed/, message: /is malformed/},
+];
+for (const row of queries) {
+  test(`the query ${row.query} is the command line`, async () => {
+    const browser = await launch(newProfile());
+    try {
+      const game = await openGame(browser, new URL(row.query, site.url).href);
+      await waitUntil("what the game printed", async () => (await game.log()).some((l) => row.printed.test(l)), 20);
+      await sleep(500);
+      assert.match(await game.message(), row.message);
+    } finally {
+      await browser.close();
+    }
+  });
+}
