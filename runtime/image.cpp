@@ -139,9 +139,12 @@ void Image::load() {
 
     // Mipmaps only for a picture drawn smaller than its texels: they cost a third
     // more memory, and GL on a software renderer compiles code for them.
-    if (texture) renderer().freeTexture(texture);
-    texture = renderer().makeTexture(pixels, drawnSmaller || screenShrunk, uMax, vMax);
     findHole(pixels);
+    const int scale = width > 0 ? pixels.width / width : 1;
+    if (texture) renderer().freeTexture(texture);
+    texture =
+        renderer().makeTexture(pixels, drawnSmaller || screenShrunk,
+                               {holeLeft * scale, holeTop * scale, holeRight * scale, holeBottom * scale}, uMax, vMax);
 }
 
 void Image::findHole(const Pixels& pixels) {
