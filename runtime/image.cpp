@@ -137,9 +137,9 @@ void Image::load() {
     if (!reason.empty()) fatalError("cannot load picture \"" + path + "\": " + reason);
     serial = nextSerial++;
 
+    findHole(pixels);
     // Mipmaps only for a picture drawn smaller than its texels: they cost a third
     // more memory, and GL on a software renderer compiles code for them.
-    findHole(pixels);
     const int scale = width > 0 ? pixels.width / width : 1;
     if (texture) renderer().freeTexture(texture);
     texture =

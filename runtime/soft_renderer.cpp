@@ -183,6 +183,16 @@ public:
         return &copies.back();
     }
 
+private:
+    bool mipmaps;
+    std::vector<Level> levels;  // level 0 and the mipmap levels made so far
+    // Two rows of level 0 across its hole, put back whole for sampling; which rows.
+    std::vector<uint32_t> rowCopies[2];
+    int rowCopied[2] = {-1, -1};
+    std::vector<Level> copies;  // the last two sizes resampled, oldest first
+    int askedWidth = 0, askedHeight = 0;
+    unsigned askedFrame = 0;
+
     // Row y of `from` in full. A row across the hole is put back in one of two copies,
     // kept while the next rows sampled (a zoom's) still read it, never in the one
     // holding `keep`.
@@ -196,16 +206,6 @@ public:
         rowCopied[slot] = y;
         return rowCopies[slot].data();
     }
-
-private:
-    bool mipmaps;
-    std::vector<Level> levels;  // level 0 and the mipmap levels made so far
-    // Two rows of level 0 across its hole, put back whole for sampling; which rows.
-    std::vector<uint32_t> rowCopies[2];
-    int rowCopied[2] = {-1, -1};
-    std::vector<Level> copies;  // the last two sizes resampled, oldest first
-    int askedWidth = 0, askedHeight = 0;
-    unsigned askedFrame = 0;
 };
 
 class SoftRenderer : public Renderer {
