@@ -132,7 +132,7 @@ public:
 
     const char* name() const override { return "gl"; }
 
-    uint32_t makeTexture(const Pixels& pixels, bool mipmaps, float& uMax, float& vMax) override {
+    uint32_t makeTexture(const Pixels& pixels, bool mipmaps, const PixelRect&, float& uMax, float& vMax) override {
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);

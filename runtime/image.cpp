@@ -137,11 +137,14 @@ void Image::load() {
     if (!reason.empty()) fatalError("cannot load picture \"" + path + "\": " + reason);
     serial = nextSerial++;
 
+    findHole(pixels);
     // Mipmaps only for a picture drawn smaller than its texels: they cost a third
     // more memory, and GL on a software renderer compiles code for them.
+    const int scale = width > 0 ? pixels.width / width : 1;
     if (texture) renderer().freeTexture(texture);
-    texture = renderer().makeTexture(pixels, drawnSmaller || screenShrunk, uMax, vMax);
-    findHole(pixels);
+    texture =
+        renderer().makeTexture(pixels, drawnSmaller || screenShrunk,
+                               {holeLeft * scale, holeTop * scale, holeRight * scale, holeBottom * scale}, uMax, vMax);
 }
 
 void Image::findHole(const Pixels& pixels) {

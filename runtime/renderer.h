@@ -44,8 +44,12 @@ public:
     virtual const char* name() const = 0;
 
     // A picture, rows top first; `mipmaps`: it is drawn smaller than its size. The
-    // picture fills (0, 0)-(uMax, vMax) of the texture returned.
-    virtual uint32_t makeTexture(const Pixels& pixels, bool mipmaps, float& uMax, float& vMax) = 0;
+    // picture fills (0, 0)-(uMax, vMax) of the texture returned. `clear`, in texels
+    // (empty for none): texels of alpha 0 whose neighbours have alpha 0 too, so that
+    // without mipmaps they blend to nothing wherever they are sampled; a renderer
+    // may leave them out.
+    virtual uint32_t makeTexture(const Pixels& pixels, bool mipmaps, const PixelRect& clear, float& uMax,
+                                 float& vMax) = 0;
     virtual void freeTexture(uint32_t texture) = 0;
 
     // The window's size in pixels, where the logical screen lies in it and the

@@ -35,14 +35,46 @@ void blendRow(uint32_t* to, const uint32_t* from, int n) {
     }
 }
 
+// A picture's texels, less a clear middle that is not kept: a frame or a shutter is
+// mostly its see-through middle, which at a fine picture set costs megabytes.
 struct Level {
     int width = 0, height = 0;
-    std::vector<uint32_t> texels;  // 0xAARRGGBB, not premultiplied
+    std::vector<uint32_t> texels;  // 0xAARRGGBB, not premultiplied; the hole's rows without it
+    PixelRect hole;                // texels not kept, read as transparent black; empty for none
+
+    bool rowCrossesHole(int y) const { return !hole.empty() && y >= hole.y0 && y < hole.y1; }
+    const uint32_t* row(int y) const {
+        if (hole.empty() || y < hole.y0) return &texels[static_cast<size_t>(y) * width];
+        const size_t above = static_cast<size_t>(hole.y0) * width;
+        const size_t narrow = static_cast<size_t>(width - (hole.x1 - hole.x0));
+        if (y < hole.y1) return &texels[above + static_cast<size_t>(y - hole.y0) * narrow];
+        return &texels[above + static_cast<size_t>(hole.y1 - hole.y0) * narrow +
+                       static_cast<size_t>(y - hole.y1) * width];
+    }
+    // Row y with the hole's texels put back as 0, into `out` (width texels).
+    void wholeRow(int y, uint32_t* out) const {
+        const uint32_t* from = row(y);
+        if (!rowCrossesHole(y)) {
+            std::copy_n(from, width, out);
+            return;
+        }
+        std::copy_n(from, hole.x0, out);
+        std::fill(out + hole.x0, out + hole.x1, 0u);
+        std::copy(from + hole.x0, from + width - (hole.x1 - hole.x0), out + hole.x1);
+    }
 };
 
-Level levelOf(const Pixels& p) {
-    Level level{p.width, p.height, std::vector<uint32_t>(static_cast<size_t>(p.width) * p.height)};
-    for (size_t k = 0; k < level.texels.size(); ++k) level.texels[k] = pack(&p.rgba[k * 4]);
+Level levelOf(const Pixels& p, const PixelRect& clear) {
+    Level level{p.width, p.height, {}, clear.within({0, 0, p.width, p.height})};
+    if (level.hole.empty()) level.hole = {};
+    const long kept = static_cast<long>(p.width) * p.height - level.hole.pixels();
+    level.texels.resize(static_cast<size_t>(kept));
+    uint32_t* to = level.texels.data();
+    for (int y = 0; y < p.height; ++y) {
+        const unsigned char* from = &p.rgba[static_cast<size_t>(y) * p.width * 4];
+        for (int x = 0; x < p.width; ++x)
+            if (!level.rowCrossesHole(y) || x < level.hole.x0 || x >= level.hole.x1) *to++ = pack(&from[x * 4]);
+    }
     return level;
 }
 
@@ -74,9 +106,11 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
 
 class Picture {
 public:
-    Picture(const Pixels& pixels, bool mipmaps) : mipmaps(mipmaps) {
+    // The clear middle is left out only without mipmaps: the texels' colours, clear
+    // as they are, go into the means of the smaller levels.
+    Picture(const Pixels& pixels, bool mipmaps, const PixelRect& clear) : mipmaps(mipmaps) {
         levels.reserve(16);  // references to level 0 outlive the making of others
-        levels.push_back(levelOf(pixels));
+        levels.push_back(levelOf(pixels, mipmaps ? PixelRect{} : clear));
     }
 
     const Level& plain() const { return levels[0]; }
@@ -104,7 +138,7 @@ public:
                 p.rgba[k * 4 + 2] = static_cast<unsigned char>(t),
                                p.rgba[k * 4 + 3] = static_cast<unsigned char>(t >> 24);
             }
-            levels.push_back(levelOf(halved(p)));
+            levels.push_back(levelOf(halved(p), {}));
         }
         return levels[std::min<size_t>(level, levels.size() - 1)];
     }
@@ -113,8 +147,8 @@ public:
     void sampleRow(int width, int height, int y, int x0, int x1, uint32_t* out) {
         const Level& from = sampledFrom(width, height);
         const Tap row = tapFor(y, height, from.height);
-        const uint32_t* top = &from.texels[static_cast<size_t>(row.first) * from.width];
-        const uint32_t* bottom = &from.texels[static_cast<size_t>(row.second) * from.width];
+        const uint32_t* top = wholeRow(from, row.first, nullptr);
+        const uint32_t* bottom = wholeRow(from, row.second, top);
         const uint32_t rowWeight = static_cast<uint32_t>(row.weight);
         // Where each column samples, in 65536ths of a texel: (x + 0.5) * texels / size - 0.5.
         const int64_t step = (static_cast<int64_t>(from.width) << 16) / width;
@@ -141,7 +175,7 @@ public:
             askedWidth = width, askedHeight = height;
             return nullptr;
         }
-        Level copy{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+        Level copy{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height), {}};
         for (int y = 0; y < height; ++y)
             sampleRow(width, height, y, 0, width, &copy.texels[static_cast<size_t>(y) * width]);
         if (copies.size() == 2) copies.erase(copies.begin());
@@ -152,9 +186,26 @@ public:
 private:
     bool mipmaps;
     std::vector<Level> levels;  // level 0 and the mipmap levels made so far
+    // Two rows of level 0 across its hole, put back whole for sampling; which rows.
+    std::vector<uint32_t> rowCopies[2];
+    int rowCopied[2] = {-1, -1};
     std::vector<Level> copies;  // the last two sizes resampled, oldest first
     int askedWidth = 0, askedHeight = 0;
     unsigned askedFrame = 0;
+
+    // Row y of `from` in full. A row across the hole is put back in one of two copies,
+    // kept while the next rows sampled (a zoom's) still read it, never in the one
+    // holding `keep`.
+    const uint32_t* wholeRow(const Level& from, int y, const uint32_t* keep) {
+        if (!from.rowCrossesHole(y)) return from.row(y);
+        for (int k = 0; k < 2; ++k)
+            if (rowCopied[k] == y) return rowCopies[k].data();
+        const int slot = keep && keep == rowCopies[0].data() ? 1 : 0;
+        rowCopies[slot].resize(static_cast<size_t>(from.width));
+        from.wholeRow(y, rowCopies[slot].data());
+        rowCopied[slot] = y;
+        return rowCopies[slot].data();
+    }
 };
 
 class SoftRenderer : public Renderer {
@@ -163,9 +214,10 @@ public:
 
     const char* name() const override { return "software"; }
 
-    uint32_t makeTexture(const Pixels& pixels, bool mipmaps, float& uMax, float& vMax) override {
+    uint32_t makeTexture(const Pixels& pixels, bool mipmaps, const PixelRect& clear, float& uMax,
+                         float& vMax) override {
         uMax = vMax = 1;
-        pictures.emplace(nextTexture, Picture(pixels, mipmaps));
+        pictures.emplace(nextTexture, Picture(pixels, mipmaps, clear));
         return nextTexture++;
     }
 
@@ -230,15 +282,13 @@ public:
         const Level* source = asIs ? &plain : picture.scaled(width, height, frameNumber);
         const int n = on.x1 - on.x0;
         for (int y = on.y0; y < on.y1; ++y) {
-            const uint32_t* from = nullptr;
             if (source) {
-                from = &source->texels[static_cast<size_t>(y - top) * width + (on.x0 - left)];
-            } else {
-                sampled.resize(static_cast<size_t>(n));
-                picture.sampleRow(width, height, y - top, on.x0 - left, on.x1 - left, sampled.data());
-                from = sampled.data();
+                blendSpan(*source, y - top, on.x0 - left, on.x1 - left, row(y) + on.x0);
+                continue;
             }
-            blendRow(row(y) + on.x0, from, n);
+            sampled.resize(static_cast<size_t>(n));
+            picture.sampleRow(width, height, y - top, on.x0 - left, on.x1 - left, sampled.data());
+            blendRow(row(y) + on.x0, sampled.data(), n);
         }
     }
 
@@ -291,6 +341,19 @@ private:
     unsigned frameNumber = 1;
     std::vector<uint32_t> snapshot;  // the area's pixels, rows top first
     std::vector<uint32_t> sampled;   // one row of a picture sampled as drawn
+
+    // Texels x0..x1 of row y over `to`; the hole's, clear, leave it as it is.
+    static void blendSpan(const Level& from, int y, int x0, int x1, uint32_t* to) {
+        const uint32_t* line = from.row(y);
+        if (!from.rowCrossesHole(y)) {
+            blendRow(to, line + x0, x1 - x0);
+            return;
+        }
+        const int holeWidth = from.hole.x1 - from.hole.x0;
+        if (x0 < from.hole.x0) blendRow(to, line + x0, std::min(x1, from.hole.x0) - x0);
+        const int right = std::max(x0, from.hole.x1);
+        if (right < x1) blendRow(to + (right - x0), line + right - holeWidth, x1 - right);
+    }
 
     // The first pixel whose centre lies at or after `edge`.
     static int pixelAt(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <random>
 
 #include "math/random.h"
 #include "math/vec.h"
+#include "runtime/display.h"
 #include "runtime/framepump.h"
 #include "runtime/gl_renderer.h"
 #include "runtime/image.h"
 #include "runtime/png_io.h"
 #include "runtime/renderer.h"
+#include "runtime/soft_renderer.h"
 #include "tests/harness/files.h"
 #include "tests/harness/scripted_platform.h"
 
@@ -219,4 +222,70 @@ TEST(DrawingPath, AGLThatDrawsOnTheCPUIsToldByItsName) {
         EXPECT_TRUE(isSoftwareGl(name)) << name;
     for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23)", ""})
         EXPECT_FALSE(isSoftwareGl(name)) << name;
+}
+
+TEST(DrawingPath, ThePicturesClearMiddleLeftOutOnTheCPUChangesNoPixel) {
+    // A picture with a clear middle whose colours are not black, edged with
+    // see-through texels; drawn with the middle left out and kept, both must give the
+    // same pixels: at its size, in part, enlarged and shrunk (sampled as drawn in
+    // the first frame, from a resampled copy in the second), and clipped.
+    Pixels picture;
+    picture.width = 120, picture.height = 90;
+    picture.rgba.resize(120 * 90 * 4);
+    const PixelRect clear{20, 15, 100, 75};
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            unsigned char* p = &picture.rgba[(static_cast<size_t>(y) * 120 + x) * 4];
+            const bool inClear = clear.meets({x, y, x + 1, y + 1});
+            p[0] = static_cast<unsigned char>(x * 2), p[1] = static_cast<unsigned char>(y * 2), p[2] = 200;
+            p[3] = inClear ? 0 : static_cast<unsigned char>(std::min(255, 60 + (x * 7 + y * 3) % 200));
+        }
+    const int logicalWidth = screenWidth, logicalHeight = screenHeight;
+    screenWidth = 320, screenHeight = 480;
+    std::vector<uint32_t> target(320 * 480);
+    auto soft = makeSoftRenderer({[&] {
+                                      return SoftTarget{target.data(), 320, 320, 480};
+                                  },
+                                  [](const std::vector<WindowRect>&) {}});
+    float u = 0, v = 0;
+    const uint32_t whole = soft->makeTexture(picture, false, {}, u, v);
+    const uint32_t holed = soft->makeTexture(picture, false, {21, 16, 99, 74}, u, v);
+    const unsigned char black[3] = {0, 0, 0};
+    soft->setDrawingArea(320, 480, {0, 0, 320, 480}, black);
+    struct Case {
+        const char* what;
+        Quad quad;
+        PixelRect clip;
+    };
+    const Case cases[] = {
+        {"at its size", {0, 13, 7, 120, 90, 0, 0, 1, 1}, {0, 0, 320, 480}},
+        {"a part at its size", {0, 40, 30, 96, 72, 0.1f, 0.1f, 0.9f, 0.9f}, {0, 0, 320, 480}},
+        {"enlarged", {0, 5, 9, 300, 225, 0, 0, 1, 1}, {0, 0, 320, 480}},
+        {"shrunk", {0, 30, 200, 71, 53, 0, 0, 1, 1}, {0, 0, 320, 480}},
+        {"clipped across the middle's edges", {0, 10, 10, 120, 90, 0, 0, 1, 1}, {25, 20, 50, 95}},
+    };
+    for (const Case& c : cases) {
+        for (int frame = 0; frame < 2; ++frame) {
+            auto background = [&] {
+                for (size_t k = 0; k < target.size(); ++k)
+                    target[k] = static_cast<uint32_t>(k * 2654435761u) & 0xffffff;
+                return target;
+            };
+            auto draw = [&](uint32_t texture) {
+                background();
+                soft->begin(true);
+                soft->clip(c.clip);
+                Quad q = c.quad;
+                q.texture = texture;
+                soft->draw(q);
+                soft->end();
+                soft->frameDone();
+                return target;
+            };
+            const std::vector<uint32_t> kept = draw(whole), leftOut = draw(holed);
+            EXPECT_TRUE(kept != background()) << c.what << ": nothing drawn";
+            EXPECT_TRUE(kept == leftOut) << c.what << ", frame " << frame;
+        }
+    }
+    screenWidth = logicalWidth, screenHeight = logicalHeight;
 }
