@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 #include "runtime/frame.h"
@@ -49,6 +50,24 @@ void fatalError(const std::string& message) {
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
     std::fflush(stdout);
     std::exit(1);
+}
+
+std::string wrappedText(const std::string& message, size_t width) {
+    std::string text;
+    size_t lineLength = 0;
+    std::istringstream words(message);
+    for (std::string word; words >> word;) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            text += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += ' ';
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
+    return text;
 }
 
 Letterbox fitLogicalScreen(int windowWidth, int windowHeight) {

@@ -95,6 +95,10 @@ void switchRenderer(RendererKind kind);
 // Stores what the game holds in memory before a fatal error ends it.
 extern void (*fatalHook)();
 
+// The message's words in lines of at most `width` characters (a longer word on a line
+// of its own), runs of spaces and line breaks made one space.
+std::string wrappedText(const std::string& message, size_t width = 60);
+
 // Shows a message in a box of its own, over the window when it is open, and waits
 // until the player closes it; a stop signal meanwhile ends the game as closing the
 // window does. Without a display nothing is shown.

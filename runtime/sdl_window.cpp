@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -231,25 +230,6 @@ void setWindowIcon(Pixels& icon) {
 
 namespace {
 
-// SDL's box does not wrap its text: one long line would run off the screen.
-std::string wrappedText(const std::string& message) {
-    std::string text;
-    size_t lineLength = 0;
-    std::istringstream words(message);
-    for (std::string word; words >> word;) {
-        if (lineLength > 0 && lineLength + 1 + word.size() > 60) {
-            text += '\n';
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            text += ' ';
-            ++lineLength;
-        }
-        text += word;
-        lineLength += word.size();
-    }
-    return text;
-}
-
 // SDL shows the box from a process of its own and waits for it; ending that process
 // (whatever this one started) gives the game back.
 void closeBoxes() {
@@ -262,7 +242,7 @@ void closeBoxes() {
 void showMessageBox(const std::string& message) {
     // The game is ending: standard error has said it.
     if (stopRequested) return;
-    const std::string text = wrappedText(message);
+    const std::string text = wrappedText(message);  // SDL's box does not wrap its text
     // A stop signal while the box waits closes it, and the game then ends as closing
     // the window ends it.
     std::atomic<bool> waiting = true;

@@ -2,6 +2,7 @@
 // generator, the frame pump's input and clock rules, and the picture reader's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -185,6 +186,37 @@ TEST(Pictures, AnOversizedHeaderIsRefusedBeforeDecoding) {
     EXPECT_EQ(w, 8192);
     Pixels pixels;
     EXPECT_NE(decodePng(path, pixels), "");
+}
+
+TEST(MessageBox, TextIsWrappedAtWordsAndLosesNoWord) {
+    const std::string longWord(70, 'x');
+    const struct {
+        const char* what;
+        std::string message, shown;
+    } cases[] = {
+        {"short: as it is", "cannot read \"varnok.dat\"", "cannot read \"varnok.dat\""},
+        {"a line exactly full", std::string(30, 'a') + " " + std::string(29, 'b'),
+         std::string(30, 'a') + " " + std::string(29, 'b')},
+        {"one more character breaks it", std::string(30, 'a') + " " + std::string(30, 'b'),
+         std::string(30, 'a') + "\n" + std::string(30, 'b')},
+        {"a word longer than a line stands alone", "a " + longWord + " b", "a\n" + longWord + "\nb"},
+        {"spaces and breaks become one space", "  one \n\n two\tthree  ", "one two three"},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wrappedText(c.message), c.shown) << c.what;
+    // A long real message: every line within the width, the words all there in order.
+    const std::string message =
+        "varnok: the save folder \"/home/someone/.local/share/varnok\" cannot be written (Permission denied); "
+        "this run keeps progress in memory only and says so once";
+    const std::string shown = wrappedText(message, 40);
+    std::string rejoined = shown;
+    std::replace(rejoined.begin(), rejoined.end(), '\n', ' ');
+    EXPECT_EQ(rejoined, message);
+    size_t start = 0;
+    for (size_t end; (end = shown.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 40u) << shown;
+    EXPECT_LE(shown.size() - start, 40u);
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 2);
 }
 
 TEST(DrawingPath, ChosenByTheCommandLineThenTheEnvironmentThenTheMachine) {
