@@ -67,6 +67,10 @@ void slideColumn2Down(Game& g) {
     g.drag(from.x, from.y, from.x, from.y + 70);
 }
 
+bool waitOptions(Game& g) {
+    return g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options");
+}
+
 void expectCleanExit(Game& g) {
     int st = g.terminate();
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "wait status " << st << "; stderr:\n" << g.err();
@@ -86,6 +90,15 @@ SavedRecord decoded(const Bytes& bytes) {
     EXPECT_EQ(why, "");
     if (!why.empty()) r = newRecord();
     return r;
+}
+
+// On Options: the sound switched on or off, shown so and saved at once.
+void switchSound(Game& g, const Sandbox& box, bool on) {
+    g.click(at::optionsSound.x, at::optionsSound.y);
+    ASSERT_TRUE(g.waitForScreen([&](const Pixels& s) { return soundShownOn(s, g.pointer()) == on; }, screenWait,
+                                on ? "sound-on" : "sound-off"));
+    ASSERT_TRUE(box.hasSave()) << "the switch is saved at once";
+    EXPECT_EQ(decoded(box.save()).soundOn, on ? 1 : 0);
 }
 
 Rows slotRows(const SavedRecord& r, int level) {
@@ -279,9 +292,6 @@ TEST(Resume, TheNextRunShowsTheSameBoardAndUndoesItsSlides) {
 // the next start stays silent until it is switched on again.
 TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
     Sandbox box;
-    auto waitOptions = [](Game& g) {
-        return g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options");
-    };
     {
         std::string wav = box.file("first.wav");
         Game game(box, recordSoundTo(wav));
@@ -298,11 +308,7 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
         ASSERT_TRUE(soundShownOn(game.screenshot(), game.pointer()));
         sleepSeconds(0.6);
         auto off = std::chrono::steady_clock::now();
-        game.click(at::optionsSound.x, at::optionsSound.y);  // switched off before its sound plays
-        ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait,
-                                       "sound-off"));
-        ASSERT_TRUE(box.hasSave()) << "the switch is saved at once";
-        EXPECT_EQ(decoded(box.save()).soundOn, 0);
+        ASSERT_NO_FATAL_FAILURE(switchSound(game, box, false));  // off before its sound plays
         game.click(at::optionsBack.x, at::optionsBack.y);
         ASSERT_TRUE(waitTitle(game));
         ASSERT_TRUE(enterLevel1(game, level1Start));  // select, intro sounds
@@ -334,10 +340,7 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
         ASSERT_TRUE(waitOptions(game));
         EXPECT_FALSE(soundShownOn(game.screenshot(), game.pointer()));
         auto on = std::chrono::steady_clock::now();
-        game.click(at::optionsSound.x, at::optionsSound.y);
-        ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return soundShownOn(s, game.pointer()); }, screenWait,
-                                       "sound-on"));
-        EXPECT_EQ(decoded(box.save()).soundOn, 1);
+        ASSERT_NO_FATAL_FAILURE(switchSound(game, box, true));
         sleepSeconds(0.8);
         double sinceOn = secondsSince(on);
         expectCleanExit(game);
@@ -612,8 +615,7 @@ TEST_P(Quit, EndsWithStatusZeroAndStoresOnlyALevelInPlay) {
 
 bool reachTitleAfterReset(Game& g) {
     g.click(at::titleOptions.x, at::titleOptions.y);
-    if (!g.waitForScreen([&](const Pixels& s) { return onOptions(s, g.pointer()); }, screenWait, "options"))
-        return false;
+    if (!waitOptions(g)) return false;
     g.click(at::optionsReset.x, at::optionsReset.y);
     if (!g.waitForScreen(
             [&](const Pixels& s) { return matchShare(s, picture("gfx/confirm.png"), 38, 176, g.pointer()) > 0.95; },
@@ -1695,14 +1697,11 @@ TEST(DrawingPath, ChosenByTheMachineOrAsAskedAndPlaysEitherWay) {
 namespace {
 
 // The quickest save there is: from the title to Options, and the sound switched off.
-void saveBySoundOff(Game& game) {
+void saveBySoundOff(Game& game, const Sandbox& box) {
     ASSERT_TRUE(waitTitle(game));
     game.click(at::titleOptions.x, at::titleOptions.y);
-    ASSERT_TRUE(
-        game.waitForScreen([&](const Pixels& s) { return onOptions(s, game.pointer()); }, screenWait, "options"));
-    game.click(at::optionsSound.x, at::optionsSound.y);  // saved at once
-    ASSERT_TRUE(
-        game.waitForScreen([&](const Pixels& s) { return !soundShownOn(s, game.pointer()); }, screenWait, "sound-off"));
+    ASSERT_TRUE(waitOptions(game));
+    ASSERT_NO_FATAL_FAILURE(switchSound(game, box, false));
 }
 
 }  // namespace
@@ -1716,7 +1715,7 @@ TEST(Durability, TheFileAndThenItsFolderAreSynced) {
                           true,
                           {"strace", "-f", "-qq", "-e", "trace=openat,fsync,rename,renameat,renameat2", "-o", trace},
                           false});
-    ASSERT_NO_FATAL_FAILURE(saveBySoundOff(game));
+    ASSERT_NO_FATAL_FAILURE(saveBySoundOff(game, box));
     expectCleanExit(game);
     ASSERT_TRUE(box.hasSave());
 
@@ -1755,7 +1754,7 @@ TEST(Durability, AFolderThatCannotBeSyncedIsAWarning) {
                           {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                            "inject=fsync:error=EIO:when=2"},
                           false});
-    ASSERT_NO_FATAL_FAILURE(saveBySoundOff(game));
+    ASSERT_NO_FATAL_FAILURE(saveBySoundOff(game, box));
     EXPECT_TRUE(messageBoxes().empty()) << "a failed save was shown";
     expectCleanExit(game);
     EXPECT_EQ(game.err(),
