@@ -179,6 +179,8 @@ void enterNothing() {}
 void introsForEver() {
     for (;;) runLevelIntro();
 }
+// The title returns once a button is chosen; the benchmark chooses none.
+void title() { runTitleScreen(); }
 void enterLevel61() { enterLevel(60); }
 void enterLevel1() { enterLevel(0); }
 
@@ -240,7 +242,7 @@ int main(int argc, char** argv) {
         bool keepSliding;
     };
     const Screen screens[] = {
-        {"title", enterNothing, runTitleScreen, 5, false},
+        {"title", enterNothing, title, 5, false},
         {"levelSelect", enterNothing, runLevelSelect, 5, false},
         {"help", enterNothing, showHelpPages, 5, false},
         {"level/3x3/level1", enterLevel1, runLevelLoop, 5, false},

@@ -13,8 +13,6 @@
 #include "runtime/display.h"
 #include "runtime/framepump.h"
 
-int titleChoice = 0;
-
 namespace {
 
 // Closing the window keeps the level in play and the window's size and mode.
@@ -52,10 +50,10 @@ void startGame() {
 
 void runScreenCycle() {
     for (;;) {
-        runTitleScreen();
+        const TitleChoice choice = runTitleScreen();
         sndMenuSelect->play();
-        if (titleChoice == 1) runOptionsScreen();
-        else if (titleChoice == 2) runFreshScreen();
+        if (choice == TitleChoice::Options) runOptionsScreen();
+        else if (choice == TitleChoice::Fresh) runFreshScreen();
         else runLevelSelect();
     }
 }

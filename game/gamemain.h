@@ -1,8 +1,5 @@
 #pragma once
 
-// The title's choice: 0 the level select, 1 the options, 2 fresh puzzles.
-extern int titleChoice;
-
 // Loads progress and assets, then cycles through the screens; never returns.
 [[noreturn]] void gameMain();
 

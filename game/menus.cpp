@@ -35,7 +35,7 @@ int chooseButton(Focus& focus, const std::vector<Rect>& buttons, int escape) {
 
 }  // namespace
 
-void runTitleScreen() {
+TitleChoice runTitleScreen() {
     auto background = std::make_unique<Image>("gfx/mainmenu.png");
     Image fresh("gfx/titleFresh.png");
     currentLevel = -1;
@@ -53,11 +53,10 @@ void runTitleScreen() {
             quitGame();
         }
         if (chosen >= 0) {
-            titleChoice = chosen;
-            break;
+            leftDown = 0;
+            return static_cast<TitleChoice>(chosen);
         }
     }
-    leftDown = 0;
 }
 
 void runOptionsScreen() {

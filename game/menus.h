@@ -1,6 +1,8 @@
 #pragma once
 
-// The title: sets titleChoice (0 level select, 1 options, 2 fresh puzzles) and returns.
-void runTitleScreen();
+// The title's buttons, in their order on it.
+enum class TitleChoice { Levels, Options, Fresh };
+// The title: returns the button chosen.
+TitleChoice runTitleScreen();
 // Sound switch and progress reset; returns when the player presses back.
 void runOptionsScreen();

@@ -636,7 +636,8 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
     ivec2 iconSize(imgLevNew->width, imgLevNew->height);
     const Area areas[] = {
         {"title: levels", layout::titlePlay, nothing, nothing, levelSelectShown},
-        {"title: options", layout::titleOptions, nothing, nothing, [](auto&) { return titleChoice == 1; }},
+        {"title: options", layout::titleOptions, nothing, clickAt(press::optionsSound),
+         [](auto&) { return progress.soundOn == 0; }},
         {"options: sound", layout::optionsSound, options, nothing, [](auto&) { return progress.soundOn == 0; }},
         {"options: reset", layout::optionsReset, options, clickAt(press::confirmYes),
          [](auto&) { return completionPercent() == 0; }},
@@ -644,8 +645,8 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
         {"options: no", layout::confirmNo, question, clickAt(press::optionsSound),
          [](auto&) { return progress.soundOn == 0; }},
         {"options: back", layout::optionsBack, options, clickAt(press::titlePlay), levelSelectShown},
-        {"level select: back", layout::backButton, levels, clickAt(press::titleOptions),
-         [](auto&) { return titleChoice == 1; }},
+        {"level select: back", layout::backButton, levels, both(options, clickAt(press::optionsSound)),
+         [](auto&) { return progress.soundOn == 0; }},
         {"level select: help", layout::helpButton, levels, firstIcon, [](auto&) { return currentLevel == -1; }},
         {"level select: page down", layout::pageDown, levels, firstIcon, [](auto&) { return currentLevel == 15; }},
         {"level select: page up", layout::pageUp,
@@ -664,7 +665,6 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
     };
     auto run = [&](const Area& area, const std::vector<ivec2>& probes) {
         SetUp();
-        titleChoice = 0;
         progress.slots[5].cleared = 1;
         area.reach(*this);
         for (ivec2 p : probes) sp->click(p.x, p.y);
@@ -1076,11 +1076,10 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
     auto percent = [](int p) { return [p](const std::string&) { return completionPercent() == p; }; };
     const Case cases[] = {
         {"title: Enter presses the focused Levels", toLevels, [](auto& out) { return out == "-1"; }},
-        {"title: Tab shows the focus, Tab moves it to Options", toOptions, [](auto&) { return titleChoice == 1; }},
         {"title: Escape closes the game, storing nothing", keys({Key::Escape}),
          [](auto& out) { return out.empty() && !fs::exists(saveFileName); }, true},
-        {"options: Enter presses the focused Sound", then(toOptions, keys({Key::Enter})),
-         [](auto&) { return progress.soundOn == 0; }},
+        {"title: Tab shows the focus, Tab moves it to Options; there Enter presses the focused Sound",
+         then(toOptions, keys({Key::Enter})), [](auto&) { return progress.soundOn == 0; }},
         {"options: Escape goes back to the title", then(toOptions, keys({Key::Escape, Key::Enter})),
          [](auto& out) { return out == "-1"; }},
         {"options: reset, then Y", then(toOptions, then(keys({Key::Tab, Key::Tab, Key::Enter}), typed(letterKey('Y')))),
@@ -1108,8 +1107,9 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
          then(toLevels,
               then(keys({Key::End}), then(wait(800), then(keys({Key::Home}), then(wait(800), keys({Key::Enter})))))),
          level(0)},
-        {"level select: Escape goes back to the title", then(toLevels, then(keys({Key::Escape}), toOptions)),
-         [](auto&) { return titleChoice == 1; }},
+        {"level select: Escape goes back to the title",
+         then(toLevels, then(keys({Key::Escape}), then(toOptions, keys({Key::Enter})))),
+         [](auto&) { return progress.soundOn == 0; }},
         {"level select: F1 opens the help, Right pages off its end",
          then(toLevels, keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})),
          level(0)},
@@ -1128,7 +1128,6 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        titleChoice = 0;
         progress.slots[5].cleared = 1;
         c.script(*this);
         if (!c.quitsItself) sp->after(200, [] {}).quit();
