@@ -501,8 +501,12 @@ bool dismissMessageBox(double seconds) {
         if (secondsSince(start) > seconds) return false;
         sleepSeconds(0.05);
     }
-    runProgram({"xdotool", "key", "--window", std::to_string(boxes[0]), "Return"});
-    while (!messageBoxes().empty() && secondsSince(start) < seconds) sleepSeconds(0.05);
+    // A key sent before the box is ready for it can be lost: it is sent again each
+    // second until the box closes.
+    while (!(boxes = messageBoxes()).empty() && secondsSince(start) < seconds) {
+        runProgram({"xdotool", "key", "--window", std::to_string(boxes[0]), "Return"});
+        for (int k = 0; k < 20 && !messageBoxes().empty(); ++k) sleepSeconds(0.05);
+    }
     return messageBoxes().empty();
 }
 

@@ -334,6 +334,12 @@ deb() {
         unhardened=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions)
     lintian --allow-root --pedantic --display-info --display-experimental "${unhardened[@]}" "$pkg" \
         >"$work/lintian.log" 2>&1 || true
+    # A sanitizer build's program is so much larger that the pictures no longer
+    # outweigh it, which leaves the big-/usr/share override unused (lintian's
+    # --suppress-tags does not reach its notes on overrides).
+    [ "$hardened" = 1 ] ||
+        sed -i -e '/unused-override arch-dep-package-has-big-usr-share/d' -e '/^N: 0 hints overridden; 1 unused override$/d' \
+            "$work/lintian.log"
     check "lintian --pedantic has nothing to say: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
 
     dpkg-deb -c "$pkg" | awk '{print $1, $NF}' >"$work/contents"
