@@ -501,10 +501,10 @@ bool dismissMessageBox(double seconds) {
         if (secondsSince(start) > seconds) return false;
         sleepSeconds(0.05);
     }
-    // A key sent before the box is ready for it can be lost: it is sent again each
-    // second until the box closes.
+    // A key sent before the box is ready for it can be lost, and a box may be listed
+    // more than once: every window listed gets it again each second until none is left.
     while (!(boxes = messageBoxes()).empty() && secondsSince(start) < seconds) {
-        runProgram({"xdotool", "key", "--window", std::to_string(boxes[0]), "Return"});
+        for (unsigned long box : boxes) runProgram({"xdotool", "key", "--window", std::to_string(box), "Return"});
         for (int k = 0; k < 20 && !messageBoxes().empty(); ++k) sleepSeconds(0.05);
     }
     return messageBoxes().empty();
