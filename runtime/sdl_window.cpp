@@ -245,11 +245,15 @@ void showMessageBox(const std::string& message) {
     const std::string text = wrappedText(message);  // SDL's box does not wrap its text
     // A stop signal while the box waits closes it, and the game then ends as closing
     // the window ends it.
-    std::atomic<bool> waiting = true;
-    std::thread watcher([&waiting] {
+    std::atomic<bool> waiting = true, watching = false;
+    std::thread watcher([&waiting, &watching] {
+        watching = true;
         while (waiting && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (waiting) closeBoxes();
     });
+    // The box's process is forked from this one: not while the watcher is still being
+    // set up, when a sanitizer's runtime may hold a lock the child would wait on for ever.
+    while (!watching) std::this_thread::yield();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
     waiting = false;
     watcher.join();
