@@ -166,29 +166,29 @@ class Game {
     await this.page.mouse.click(p.x, p.y, {delay: 60});
   }
 
-  async mouseDrag(from, to) {
+  // A press at `from`, eight steps to `to`, a release, each with the pauses a hand makes.
+  async drag(from, to, press, moveTo, release) {
     const a = this.toPage(from), b = this.toPage(to);
-    await this.page.mouse.move(a.x, a.y);
-    await this.page.mouse.down();
+    await press(a.x, a.y);
     await sleep(80);
     for (let k = 1; k <= 8; ++k) {
-      await this.page.mouse.move(a.x + (b.x - a.x) * k / 8, a.y + (b.y - a.y) * k / 8);
+      await moveTo(a.x + (b.x - a.x) * k / 8, a.y + (b.y - a.y) * k / 8);
       await sleep(30);
     }
     await sleep(80);
-    await this.page.mouse.up();
+    await release();
+  }
+
+  async mouseDrag(from, to) {
+    const mouse = this.page.mouse;
+    await this.drag(from, to, async (x, y) => { await mouse.move(x, y); await mouse.down(); },
+                    (x, y) => mouse.move(x, y), () => mouse.up());
   }
 
   async touchDrag(from, to) {
-    const a = this.toPage(from), b = this.toPage(to);
-    await this.page.touchscreen.touchStart(a.x, a.y);
-    await sleep(80);
-    for (let k = 1; k <= 8; ++k) {
-      await this.page.touchscreen.touchMove(a.x + (b.x - a.x) * k / 8, a.y + (b.y - a.y) * k / 8);
-      await sleep(30);
-    }
-    await sleep(80);
-    await this.page.touchscreen.touchEnd();
+    const touch = this.page.touchscreen;
+    await this.drag(from, to, (x, y) => touch.touchStart(x, y), (x, y) => touch.touchMove(x, y),
+                    () => touch.touchEnd());
   }
 
   async keys(...names) {
