@@ -15,12 +15,11 @@ bool soundEnabled = true;
 namespace {
 
 bool audioOpen = false;
+bool waitingForInput = false;
 ALCdevice* device = nullptr;
 ALCcontext* context = nullptr;
 
-}  // namespace
-
-void initAudio() {
+void openDevice() {
     // OpenAL Soft's own account of each backend that failed is noise to a player;
     // one line below says what it means. A level set by the player is kept.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
@@ -40,8 +39,25 @@ void initAudio() {
     }
 }
 
+}  // namespace
+
+void initAudio() {
+#ifdef __EMSCRIPTEN__
+    waitingForInput = true;
+#else
+    openDevice();
+#endif
+}
+
+void audioOnInput() {
+    if (!waitingForInput) return;
+    waitingForInput = false;
+    openDevice();
+}
+
 void shutdownAudio() {
     audioOpen = false;
+    waitingForInput = false;
     if (context) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -55,12 +71,16 @@ bool audioDeviceOpen() { return audioOpen; }
 
 void setSoundEnabled(bool on) { soundEnabled = on; }
 
-Sound::Sound(const char* path) {
-    if (!audioOpen) return;
+Sound::Sound(const char* path) : path(path) {
+    if (audioOpen) load();
+}
+
+void Sound::load() {
+    loaded = true;
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return;
     Wave wave;
-    if (loadWav(path, wave)) {
+    if (loadWav(path.c_str(), wave)) {
         const ALenum format = wave.bits == 8 ? (wave.stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
                                              : (wave.stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
         alBufferData(buffer, format, wave.samples.data(), static_cast<ALsizei>(wave.samples.size()), wave.frequency);
@@ -77,11 +97,13 @@ Sound::Sound(const char* path) {
 }
 
 Sound::~Sound() {
-    if (!audioOpen) return;
+    if (!audioOpen || !loaded) return;
     alDeleteSources(1, &source);
     alDeleteBuffers(1, &buffer);
 }
 
-void Sound::play() const {
-    if (soundEnabled && source) alSourcePlay(source);
+void Sound::play() {
+    if (!soundEnabled || !audioOpen) return;
+    if (!loaded) load();
+    if (source) alSourcePlay(source);
 }

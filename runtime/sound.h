@@ -1,18 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Silences every effect while false; read only when a sound is started.
 extern bool soundEnabled;
 
 // Opens the default audio device; without one a line says so and the game runs silent.
+// In a browser the device waits for the player's first input (audioOnInput).
 void initAudio();
+// A window calls this at each press or key: the first opens the device initAudio left
+// waiting (a page's sound may start only then, and making it delays the first screen).
+void audioOnInput();
 void shutdownAudio();
 // Whether initAudio found a device: without one every Sound is silent whatever the setting.
 bool audioDeviceOpen();
 void setSoundEnabled(bool on);
 
 // One WAV effect on a source of its own; a file that cannot be loaded gives a silent Sound.
+// Made before the device opened, it loads at its first play once there is one.
 class Sound {
 public:
     explicit Sound(const char* path);
@@ -20,8 +26,14 @@ public:
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    void play() const;
+    void play();
 
     uint32_t buffer = 0;
     uint32_t source = 0;
+
+private:
+    void load();
+
+    std::string path;
+    bool loaded = false;
 };

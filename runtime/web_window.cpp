@@ -31,6 +31,7 @@ std::deque<InputEvent> events;
 int mouseX = 0, mouseY = 0;  // in canvas pixels
 long touchHeld = -1;         // the touch that stands for the mouse; -1 for none
 int drawnWidth = 0, drawnHeight = 0;
+bool fullscreenKept = false;  // the page's full screen as the settings last heard of it
 double pixelsPerCssPixel = 1;
 int setsReady = 1 << 1;  // a bit for each picture set in memory; the plain one comes with the page
 int setsFetching = 0;
@@ -79,7 +80,12 @@ EM_JS(void, showEndedMessage, (), {
 });
 // clang-format on
 
-void queue(InputEvent event) { events.push_back(event); }
+void queue(InputEvent event) {
+    // Made inside the page's own handler of a press or key, sound may start at once.
+    if (event.type == InputEvent::ButtonDown || event.type == InputEvent::ButtonUp || event.type == InputEvent::KeyDown)
+        audioOnInput();
+    events.push_back(event);
+}
 
 // Canvas pixels from CSS pixels of the page, whose top-left corner the canvas fills.
 int toCanvas(double css) { return static_cast<int>(std::floor(css * pixelsPerCssPixel)); }
@@ -192,8 +198,15 @@ public:
         if (events.empty()) return false;
         event = events.front();
         events.pop_front();
-        // Before any press that follows it is mapped.
-        if (event.type == InputEvent::WindowChanged) followWindowSize();
+        if (event.type == InputEvent::WindowChanged) {
+            // Before any press that follows it is mapped.
+            followWindowSize();
+            // Kept here, in the game's own loop: keeping waits for IndexedDB, which a
+            // handler of the page's events must never do.
+            const bool fullscreen = pageFullscreen() != 0;
+            if (fullscreen != fullscreenKept && windowModeHook) windowModeHook();
+            fullscreenKept = fullscreen;
+        }
         return true;
     }
 
@@ -317,10 +330,8 @@ void createWindow(const WindowRequest& request) {
     canvasOpen = true;
 }
 
-void toggleFullscreen() {
-    switchPageFullscreen();
-    if (windowModeHook) windowModeHook();
-}
+// The switch is the browser's to make: its fullscreenchange tells the game's loop.
+void toggleFullscreen() { switchPageFullscreen(); }
 
 // The page's size in CSS pixels stands for the window's.
 WindowPlacement windowPlacement() {

@@ -84,6 +84,10 @@ function takeTabLock() {
   });
 }
 
+// Asked for as the script starts, so that the saves can be read as soon as there is
+// a file system to read them into.
+const tabLock = takeTabLock();
+
 // The URL's query as the command line: ?puzzle=5x7-M-8231, ?daily or ?daily=2026-12-01.
 function queryArguments() {
   const words = [];
@@ -130,7 +134,7 @@ Module.preRun = (Module.preRun || []).concat(() => {
   });
   FS.mkdir(savesFolder);
   addRunDependency("varnok-saves");
-  takeTabLock().then((held) => {
+  tabLock.then((held) => {
     if (!held) {
       // The game does not start here, so it never saves here.
       Module.varnokOtherTab = true;
@@ -150,7 +154,8 @@ Module.preRun = (Module.preRun || []).concat(() => {
     if (document.visibilityState === "hidden") storeSaves();
   });
   addEventListener("pagehide", storeSaves);
-  // Browsers start sound suspended until the player does something on the page.
+  // Browsers start sound suspended until the player does something on the page (a
+  // touch counts once the finger lifts).
   const resumeSound = () => {
     if (typeof AL === "undefined") return;
     for (const id in AL.contexts) {
@@ -158,7 +163,7 @@ Module.preRun = (Module.preRun || []).concat(() => {
       if (context && context.audioCtx && context.audioCtx.state === "suspended") context.audioCtx.resume();
     }
   };
-  for (const type of ["pointerdown", "touchstart", "keydown"]) addEventListener(type, resumeSound, true);
+  for (const type of ["pointerdown", "pointerup", "touchend", "keydown"]) addEventListener(type, resumeSound, true);
 });
 
 // Every picture decoded, by its path: {width, height, rgba}, rows top first, not
@@ -224,9 +229,7 @@ async function decodePlainPng(bytes) {
 
 // Other PNGs through a canvas, whose premultiplied pixels may differ by a unit where
 // a picture is partly transparent.
-async function decodePicture(bytes) {
-  const plain = await decodePlainPng(bytes);
-  if (plain) return plain;
+async function decodeThroughCanvas(bytes) {
   const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}),
                                          {premultiplyAlpha: "none", colorSpaceConversion: "none"});
   const canvas = document.createElement("canvas");
@@ -238,26 +241,65 @@ async function decodePicture(bytes) {
   return {width: bitmap.width, height: bitmap.height, rgba: new Uint8Array(data.buffer)};
 }
 
-function keepPicture(bytes, file) {
-  return decodePicture(bytes).then((picture) => Module.varnokPictures.set(file, picture));
+// The game's own kind of PNG is decoded by a worker, so that the page's thread is
+// free meanwhile to open the saves; the others, and every one where there are no
+// workers, here. One worker: a second one, on two cores shared with the browser's
+// own processes, made the title later, not sooner.
+let decoder;  // undefined until first asked; null where no worker can be made
+const decoding = new Map();  // request -> [resolve, reject]
+let requests = 0;
+
+function startDecoder() {
+  const source = `${decodePlainPng}
+onmessage = (e) => decodePlainPng(e.data.bytes).then(
+  (picture) => postMessage({id: e.data.id, picture}, picture ? [picture.rgba.buffer] : []),
+  (error) => postMessage({id: e.data.id, error: String(error)}));`;
+  try {
+    decoder = new Worker(URL.createObjectURL(new Blob([source], {type: "text/javascript"})));
+  } catch (error) {
+    decoder = null;
+    return;
+  }
+  decoder.onmessage = (e) => {
+    const answer = decoding.get(e.data.id);
+    decoding.delete(e.data.id);
+    if (e.data.error) answer[1](new Error(e.data.error));
+    else answer[0](e.data.picture);
+  };
 }
 
-// The pictures that come with the page are decoded as they are unpacked, all at
-// once, before the game starts. The sounds are OpenAL's to read from their files:
-// emscripten's own plugin would first have an audio element load each one.
+function decodeAside(bytes) {
+  if (decoder === undefined) startDecoder();
+  if (!decoder) return decodePlainPng(bytes);
+  return new Promise((resolve, reject) => {
+    const id = ++requests;
+    decoding.set(id, [resolve, reject]);
+    decoder.postMessage({id, bytes: bytes.slice()});
+  });
+}
+
+function keepPicture(bytes, file) {
+  return decodeAside(bytes)
+    .then((plain) => plain || decodeThroughCanvas(bytes))
+    .then((picture) => Module.varnokPictures.set(file, picture));
+}
+
+// The pictures that come with the page are decoded as they are unpacked, while the
+// game starts: it waits for each one it loads (Module.varnokDecoding holds those not
+// ready yet). The sounds are OpenAL's to read from their files: emscripten's own
+// plugin would first have an audio element load each one.
+Module.varnokDecoding = new Map();
 Module.preloadPlugins = (Module.preloadPlugins || []).concat({
   canHandle: (name) => name.endsWith(".wav"),
   handle: (bytes, name, onload) => onload(bytes),
 }, {
   canHandle: (name) => name.endsWith(".png"),
-  handle: (bytes, name, onload, onerror) => {
-    keepPicture(bytes, name).then(() => {
-      performance.mark("varnok-decoded");
-      onload(bytes);
-    }, (error) => {
+  handle: (bytes, name, onload) => {
+    // A picture that cannot be decoded is reported by the game as it loads it.
+    Module.varnokDecoding.set(name, keepPicture(bytes, name).then(() => performance.mark("varnok-decoded"), (error) => {
       console.warn(`varnok: cannot decode ${name}: ${error}`);
-      onerror();
-    });
+    }).then(() => Module.varnokDecoding.delete(name)));
+    onload(bytes);
   },
 });
 

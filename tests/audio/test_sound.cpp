@@ -57,6 +57,18 @@ TEST_F(SoundTest, PlayedSoundsAreHeardAndTheSwitchSilencesThem) {
     setSoundEnabled(true);
 }
 
+// A page opens its device at the first input, after the sounds were made.
+TEST_F(SoundTest, ASoundMadeBeforeTheDeviceOpenedIsHeardOnceItIs) {
+    Sound select((std::string(VARNOK_GAME_DIR) + "/sfx/menu_select.wav").c_str());
+    EXPECT_EQ(select.source, 0u);
+    setSoundEnabled(true);
+    EXPECT_GT(loudestWhile([&] {
+                  select.play();
+                  usleep(300000);
+              }),
+              3000);
+}
+
 TEST_F(SoundTest, AMissingFileIsSilentAndTheGameGoesOn) {
     bool wentOn = false;
     EXPECT_EQ(loudestWhile([&] {

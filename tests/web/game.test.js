@@ -52,7 +52,12 @@ test("a mouse drag solves level 1 on a desktop-sized page, and the solve reaches
   const browser = await launch(newProfile());
   try {
     const game = await openGame(browser, site.url, {width: 1024, height: 768});
+    // The page's sound is made at the player's first press, where the browser lets it run.
+    const sound = () => game.page.evaluate(() => (AL.currentCtx ? AL.currentCtx.audioCtx.state : "none"));
+    await game.title();
+    assert.equal(await sound(), "none");
     await intoLevel1ByMouse(game);
+    assert.equal(await sound(), "running");
     assert.equal(await game.level1Stored(), false, "nothing is stored before the level is solved");
     await game.mouseDrag(column2Top, column2Lower);
     await waitUntil("level 1 stored as solved", () => game.level1Stored());
@@ -161,6 +166,40 @@ test("after the page is resized clicks still land on their buttons", async () =>
     }
     await game.click(at.titlePlay);
     await game.levelSelect();
+  } finally {
+    await browser.close();
+  }
+});
+
+test("F11 and Alt+Enter switch the page's full screen both ways, each kept, and the game plays on", async () => {
+  const browser = await launch(newProfile());
+  try {
+    const game = await openGame(browser, site.url);
+    await game.title();
+    const kept = async () => {
+      const bytes = await game.stored("varnok.ini");
+      return bytes && /fullscreen=(\d)/.exec(Buffer.from(bytes).toString())[1];
+    };
+    for (const [key, full] of [["F11", true], ["F11", false], ["Alt+Enter", true], ["Alt+Enter", false]]) {
+      await game.keys(key);
+      await waitUntil(`full screen ${full ? "on" : "off"} by ${key}`, async () =>
+        await game.page.evaluate(() => document.fullscreenElement !== null) === full && await kept() === (full ? "1" : "0"));
+    }
+    await solveLevel1ByKeys(game);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("what the page holds but has not stored reaches IndexedDB when the page is hidden", async () => {
+  const browser = await launch(newProfile());
+  try {
+    const game = await openGame(browser, site.url);
+    await game.title();
+    await game.page.evaluate(() => FS.writeFile("/varnok/unsynced", "kept"));
+    assert.equal(await game.stored("unsynced"), null);
+    await (await browser.newPage()).bringToFront();
+    await waitUntil("the file stored", async () => Buffer.from((await game.stored("unsynced")) || []).toString() === "kept");
   } finally {
     await browser.close();
   }
