@@ -84,14 +84,14 @@ test("a touch drag solves level 1 on a phone-sized page of a dense screen", asyn
     // size), so the finest pictures are fetched; the middle set is not needed.
     const sets = () => game.page.evaluate(() => ["2x", "3x"].map((set) =>
       FS.analyzePath(`/assets/gfx/${set}/mainmenu.png`).exists));
-    await waitUntil("the 3x pictures fetched", async () => (await sets())[1]);
-    await sleep(500);  // and in use
+    // Tapped at once: the finer set may arrive between a finger's down and up.
     await tap(at.titlePlay);
     await game.levelSelect();
     await tap(at.level1Icon);
     await game.level();
     await game.touchDrag(column2Top, column2Lower);
     await waitUntil("level 1 stored as solved", () => game.level1Stored());
+    await waitUntil("the 3x pictures fetched", async () => (await sets())[1]);
     assert.deepEqual(await sets(), [false, true]);
   } finally {
     await browser.close();
