@@ -35,23 +35,25 @@ void blendRow(uint32_t* to, const uint32_t* from, int n) {
     }
 }
 
-// A picture's texels, less a clear middle that is not kept: a frame or a shutter is
-// mostly its see-through middle, which at a fine picture set costs megabytes.
+// A picture's texels, less a middle of one colour that is not kept: a frame or a
+// shutter is mostly its see-through middle, and the victory's dimmer is one colour
+// throughout, which at a fine picture set costs megabytes each.
 struct Level {
     int width = 0, height = 0;
     std::vector<uint32_t> texels;  // 0xAARRGGBB, not premultiplied; the hole's rows without it
-    PixelRect hole;                // texels not kept, read as transparent black; empty for none
+    PixelRect hole;                // texels not kept, all holeColour; empty for none
+    uint32_t holeColour = 0;       // transparent black for a clear middle
 
     bool rowCrossesHole(int y) const { return !hole.empty() && y >= hole.y0 && y < hole.y1; }
     const uint32_t* row(int y) const {
-        if (hole.empty() || y < hole.y0) return &texels[static_cast<size_t>(y) * width];
+        if (hole.empty() || y < hole.y0) return texels.data() + static_cast<size_t>(y) * width;
         const size_t above = static_cast<size_t>(hole.y0) * width;
         const size_t narrow = static_cast<size_t>(width - (hole.x1 - hole.x0));
-        if (y < hole.y1) return &texels[above + static_cast<size_t>(y - hole.y0) * narrow];
-        return &texels[above + static_cast<size_t>(hole.y1 - hole.y0) * narrow +
-                       static_cast<size_t>(y - hole.y1) * width];
+        if (y < hole.y1) return texels.data() + above + static_cast<size_t>(y - hole.y0) * narrow;
+        return texels.data() + above + static_cast<size_t>(hole.y1 - hole.y0) * narrow +
+               static_cast<size_t>(y - hole.y1) * width;
     }
-    // Row y with the hole's texels put back as 0, into `out` (width texels).
+    // Row y with the hole's texels put back, into `out` (width texels).
     void wholeRow(int y, uint32_t* out) const {
         const uint32_t* from = row(y);
         if (!rowCrossesHole(y)) {
@@ -59,14 +61,22 @@ struct Level {
             return;
         }
         std::copy_n(from, hole.x0, out);
-        std::fill(out + hole.x0, out + hole.x1, 0u);
+        std::fill(out + hole.x0, out + hole.x1, holeColour);
         std::copy(from + hole.x0, from + width - (hole.x1 - hole.x0), out + hole.x1);
     }
 };
 
-Level levelOf(const Pixels& p, const PixelRect& clear) {
+// A level of `p` without the texels of `clear` (all clear), or, with `oneColour`, none
+// at all where every texel is the same.
+Level levelOf(const Pixels& p, const PixelRect& clear, bool oneColour = false) {
     Level level{p.width, p.height, {}, clear.within({0, 0, p.width, p.height})};
     if (level.hole.empty()) level.hole = {};
+    if (oneColour && !p.rgba.empty()) {
+        const uint32_t first = pack(p.rgba.data());
+        bool same = true;
+        for (size_t k = 0; same && k < p.rgba.size(); k += 4) same = pack(&p.rgba[k]) == first;
+        if (same) return Level{p.width, p.height, {}, {0, 0, p.width, p.height}, first};
+    }
     const long kept = static_cast<long>(p.width) * p.height - level.hole.pixels();
     level.texels.resize(static_cast<size_t>(kept));
     uint32_t* to = level.texels.data();
@@ -106,11 +116,11 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
 
 class Picture {
 public:
-    // The clear middle is left out only without mipmaps: the texels' colours, clear
-    // as they are, go into the means of the smaller levels.
+    // A middle is left out only without mipmaps: the texels' colours, clear as they
+    // are, go into the means of the smaller levels.
     Picture(const Pixels& pixels, bool mipmaps, const PixelRect& clear) : mipmaps(mipmaps) {
         levels.reserve(16);  // references to level 0 outlive the making of others
-        levels.push_back(levelOf(pixels, mipmaps ? PixelRect{} : clear));
+        levels.push_back(mipmaps ? levelOf(pixels, {}) : levelOf(pixels, clear, true));
     }
 
     const Level& plain() const { return levels[0]; }
@@ -175,12 +185,18 @@ public:
             askedWidth = width, askedHeight = height;
             return nullptr;
         }
-        Level copy{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height), {}};
-        for (int y = 0; y < height; ++y)
+        const Level& from = levels[0];
+        if (from.texels.empty()) {
+            // One colour resampled is that colour.
+            copies.push_back(Level{width, height, {}, {0, 0, width, height}, from.holeColour});
+        } else {
+            copies.push_back(Level{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height), {}});
+        }
+        if (copies.size() == 3) copies.erase(copies.begin());
+        Level& copy = copies.back();
+        for (int y = 0; y < height && !copy.texels.empty(); ++y)
             sampleRow(width, height, y, 0, width, &copy.texels[static_cast<size_t>(y) * width]);
-        if (copies.size() == 2) copies.erase(copies.begin());
-        copies.push_back(std::move(copy));
-        return &copies.back();
+        return &copy;
     }
 
 private:
@@ -342,7 +358,7 @@ private:
     std::vector<uint32_t> snapshot;  // the area's pixels, rows top first
     std::vector<uint32_t> sampled;   // one row of a picture sampled as drawn
 
-    // Texels x0..x1 of row y over `to`; the hole's, clear, leave it as it is.
+    // Texels x0..x1 of row y over `to`; a clear hole's leave it as it is.
     static void blendSpan(const Level& from, int y, int x0, int x1, uint32_t* to) {
         const uint32_t* line = from.row(y);
         if (!from.rowCrossesHole(y)) {
@@ -351,8 +367,17 @@ private:
         }
         const int holeWidth = from.hole.x1 - from.hole.x0;
         if (x0 < from.hole.x0) blendRow(to, line + x0, std::min(x1, from.hole.x0) - x0);
+        const int inside = std::max(x0, from.hole.x0), insideEnd = std::min(x1, from.hole.x1);
+        if (from.holeColour >> 24 && inside < insideEnd)
+            blendColour(to + (inside - x0), from.holeColour, insideEnd - inside);
         const int right = std::max(x0, from.hole.x1);
         if (right < x1) blendRow(to + (right - x0), line + right - holeWidth, x1 - right);
+    }
+
+    static void blendColour(uint32_t* to, uint32_t colour, int n) {
+        uint32_t run[64];
+        std::fill_n(run, 64, colour);
+        for (int done = 0; done < n; done += 64) blendRow(to + done, run, std::min(64, n - done));
     }
 
     // The first pixel whose centre lies at or after `edge`.

@@ -256,11 +256,13 @@ TEST(DrawingPath, AGLThatDrawsOnTheCPUIsToldByItsName) {
         EXPECT_FALSE(isSoftwareGl(name)) << name;
 }
 
-TEST(DrawingPath, ThePicturesClearMiddleLeftOutOnTheCPUChangesNoPixel) {
+TEST(DrawingPath, ThePicturesMiddleLeftOutOnTheCPUChangesNoPixel) {
     // A picture with a clear middle whose colours are not black, edged with
     // see-through texels; drawn with the middle left out and kept, both must give the
     // same pixels: at its size, in part, enlarged and shrunk (sampled as drawn in
-    // the first frame, from a resampled copy in the second), and clipped.
+    // the first frame, from a resampled copy in the second), and clipped. A picture
+    // of one colour, kept as that colour alone, must give the colour blended over
+    // every pixel an opaque picture of its size covers, and nothing elsewhere.
     Pixels picture;
     picture.width = 120, picture.height = 90;
     picture.rgba.resize(120 * 90 * 4);
@@ -282,6 +284,14 @@ TEST(DrawingPath, ThePicturesClearMiddleLeftOutOnTheCPUChangesNoPixel) {
     float u = 0, v = 0;
     const uint32_t whole = soft->makeTexture(picture, false, {}, u, v);
     const uint32_t holed = soft->makeTexture(picture, false, {21, 16, 99, 74}, u, v);
+    Pixels opaque = picture, tint = picture;
+    for (size_t k = 0; k < picture.rgba.size(); k += 4) {
+        opaque.rgba[k + 3] = 255;
+        const unsigned char dim[4] = {5, 6, 26, 26};  // the victory's dimmer
+        std::copy_n(dim, 4, &tint.rgba[k]);
+    }
+    const uint32_t cover = soft->makeTexture(opaque, false, {}, u, v);
+    const uint32_t oneColour = soft->makeTexture(tint, false, {}, u, v);
     const unsigned char black[3] = {0, 0, 0};
     soft->setDrawingArea(320, 480, {0, 0, 320, 480}, black);
     struct Case {
@@ -317,6 +327,23 @@ TEST(DrawingPath, ThePicturesClearMiddleLeftOutOnTheCPUChangesNoPixel) {
             const std::vector<uint32_t> kept = draw(whole), leftOut = draw(holed);
             EXPECT_TRUE(kept != background()) << c.what << ": nothing drawn";
             EXPECT_TRUE(kept == leftOut) << c.what << ", frame " << frame;
+            const std::vector<uint32_t> covered = draw(cover), tinted = draw(oneColour), below = background();
+            int wrong = 0;
+            for (size_t k = 0; k < below.size(); ++k) {
+                uint32_t want = below[k];
+                if (covered[k] != below[k]) {
+                    want = 0;
+                    for (int shift : {16, 8, 0}) {
+                        const uint32_t d = below[k] >> shift & 255, src = shift == 16 ? 5 : shift == 8 ? 6 : 26;
+                        want |= (src * 26 + d * 229 + 127) / 255 << shift;
+                    }
+                }
+                for (int shift : {16, 8, 0})
+                    if (std::abs(static_cast<int>(tinted[k] >> shift & 255) - static_cast<int>(want >> shift & 255)) >
+                        1)
+                        ++wrong;
+            }
+            EXPECT_EQ(wrong, 0) << c.what << ", frame " << frame << ": one colour";
         }
     }
     screenWidth = logicalWidth, screenHeight = logicalHeight;
