@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +22,14 @@ bool waitingForInput = false;
 ALCdevice* device = nullptr;
 ALCcontext* context = nullptr;
 
+#ifdef __EMSCRIPTEN__
+const ALCint* const contextAttributes = nullptr;  // the browser's OpenAL refuses what it does not know
+#else
+// No effect sends: the game uses no effects, and each of OpenAL Soft's voices keeps
+// room for every send (0.77 MB of the 8.5 MB it makes with the context).
+const ALCint contextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
+
 void openDevice() {
     // OpenAL Soft's own account of each backend that failed is noise to a player;
     // one line below says what it means. A level set by the player is kept.
@@ -27,7 +38,7 @@ void openDevice() {
     device = alcOpenDevice(nullptr);
     if (!device) {
         problem = "There was an error opening the ALC device";
-    } else if (context = alcCreateContext(device, nullptr); !context) {
+    } else if (context = alcCreateContext(device, contextAttributes); !context) {
         problem = "There was an error creating an ALC context";
     } else if (!alcMakeContextCurrent(context)) {
         problem = "Could not change the current ALC context";
