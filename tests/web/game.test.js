@@ -25,6 +25,16 @@ after(() => {
   for (const folder of profiles) fs.rmSync(folder, {recursive: true, force: true});
 });
 
+// A browser of its own profile for `body`, closed however the body ends.
+async function withBrowser(body) {
+  const browser = await launch(newProfile());
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // Level 1 ("_FM", "MO_", "_R_") is solved by sliding column 2 down by one.
 const column2Top = at.level1Cell(0, 2), column2Lower = {x: column2Top.x, y: column2Top.y + 70};
 
@@ -49,8 +59,7 @@ async function solveLevel1ByKeys(game, solved = () => game.level1Stored()) {
 }
 
 test("a mouse drag solves level 1 on a desktop-sized page, and the solve reaches IndexedDB", async () => {
-  const browser = await launch(newProfile());
-  try {
+  await withBrowser(async (browser) => {
     const game = await openGame(browser, site.url, {width: 1024, height: 768});
     // The page's sound is made at the player's first press, where the browser lets it run.
     const sound = () => game.page.evaluate(() => (AL.currentCtx ? AL.currentCtx.audioCtx.state : "none"));
@@ -62,14 +71,11 @@ test("a mouse drag solves level 1 on a desktop-sized page, and the solve reaches
     await game.mouseDrag(column2Top, column2Lower);
     await waitUntil("level 1 stored as solved", () => game.level1Stored());
     assert.deepEqual(game.errors, []);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("a touch drag solves level 1 on a phone-sized page of a dense screen", async () => {
-  const browser = await launch(newProfile());
-  try {
+  await withBrowser(async (browser) => {
     const game = await openGame(browser, site.url,
                                 {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
     await game.title();
@@ -93,14 +99,11 @@ test("a touch drag solves level 1 on a phone-sized page of a dense screen", asyn
     await waitUntil("level 1 stored as solved", () => game.level1Stored());
     await waitUntil("the 3x pictures fetched", async () => (await sets())[1]);
     assert.deepEqual(await sets(), [false, true]);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("keys alone solve level 1, and Escape on the title leaves the game running", async () => {
-  const browser = await launch(newProfile());
-  try {
+  await withBrowser(async (browser) => {
     const game = await openGame(browser, site.url);
     await game.title();
     await game.keys("Escape");
@@ -108,9 +111,7 @@ test("keys alone solve level 1, and Escape on the title leaves the game running"
     await game.title();
     assert.equal(await game.message(), "", "the game did not end");
     await solveLevel1ByKeys(game);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("progress is kept across a reload and a browser restart", async () => {
@@ -137,8 +138,7 @@ test("progress is kept across a reload and a browser restart", async () => {
 
 test("a second tab is told the game is open elsewhere and starts nothing; it plays once the first is closed",
      async () => {
-  const browser = await launch(newProfile());
-  try {
+  await withBrowser(async (browser) => {
     const first = await openGame(browser, site.url);
     await first.title();
     const second = await openGame(browser, site.url);
@@ -149,14 +149,11 @@ test("a second tab is told the game is open elsewhere and starts nothing; it pla
     await second.page.reload();
     await second.title();
     assert.equal(await second.message(), "");
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("after the page is resized clicks still land on their buttons", async () => {
-  const browser = await launch(newProfile());
-  try {
+  await withBrowser(async (browser) => {
     const game = await openGame(browser, site.url, {width: 320, height: 480});
     await game.title();
     // Wider than tall: margins left and right; then phone-like, margins above and below.
@@ -166,14 +163,11 @@ test("after the page is resized clicks still land on their buttons", async () =>
     }
     await game.click(at.titlePlay);
     await game.levelSelect();
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("F11 and Alt+Enter switch the page's full screen both ways, each kept, and the game plays on", async () => {
-  const browser = await launch(newProfile());
-  try {
+  await withBrowser(async (browser) => {
     const game = await openGame(browser, site.url);
     await game.title();
     const kept = async () => {
@@ -186,23 +180,18 @@ test("F11 and Alt+Enter switch the page's full screen both ways, each kept, and 
         await game.page.evaluate(() => document.fullscreenElement !== null) === full && await kept() === (full ? "1" : "0"));
     }
     await solveLevel1ByKeys(game);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("what the page holds but has not stored reaches IndexedDB when the page is hidden", async () => {
-  const browser = await launch(newProfile());
-  try {
+  await withBrowser(async (browser) => {
     const game = await openGame(browser, site.url);
     await game.title();
     await game.page.evaluate(() => FS.writeFile("/varnok/unsynced", "kept"));
     assert.equal(await game.stored("unsynced"), null);
     await (await browser.newPage()).bringToFront();
     await waitUntil("the file stored", async () => Buffer.from((await game.stored("unsynced")) || []).toString() === "kept");
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // Browsers that will not store anything: each says so in the page, leaves nothing
@@ -218,8 +207,7 @@ const storageRefusals = [
 ];
 for (const refusal of storageRefusals) {
   test(`storage refused, ${refusal.name}: said once in the page, and the game plays on`, async () => {
-    const browser = await launch(newProfile());
-    try {
+    await withBrowser(async (browser) => {
       const game = await openGame(browser, site.url, {width: 320, height: 480}, refusal.before);
       await waitUntil("the page's notice", async () => /your progress will not be kept/.test(await game.message()));
       await game.page.click("#notice button");
@@ -233,9 +221,7 @@ for (const refusal of storageRefusals) {
       const plain = new Game(await browser.newPage());
       await plain.page.goto(new URL("icon.png", site.url).href);
       assert.equal(await plain.stored("varnok.dat"), null);
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }
 
@@ -247,14 +233,11 @@ const queries = [
 ];
 for (const row of queries) {
   test(`the query ${row.query} is the command line`, async () => {
-    const browser = await launch(newProfile());
-    try {
+    await withBrowser(async (browser) => {
       const game = await openGame(browser, new URL(row.query, site.url).href);
       await waitUntil("what the game printed", async () => (await game.log()).some((l) => row.printed.test(l)), 20);
       await sleep(500);
       assert.match(await game.message(), row.message);
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }
