@@ -531,7 +531,8 @@ Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const Sol
     // budget (measured: larger tables cost more to build than they save the proof on
     // the boards up to 6x4); it answers near boards outright and raises the bound of
     // every other board past its depth.
-    const size_t entryLimit = static_cast<size_t>(std::clamp<int64_t>(budget.positions / 16, 1, int64_t(1) << 26));
+    const int64_t tabled = budget.goalTable > 0 ? budget.goalTable : budget.positions / 16;
+    const size_t entryLimit = static_cast<size_t>(std::clamp<int64_t>(tabled, 1, int64_t(1) << 30));
     search->buildNear(entryLimit);
     search->follow(position, known);
     if (search->near.find(position.keys) >= 0) {
@@ -541,7 +542,8 @@ Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const Sol
         return solution;  // the goal cannot be reached from this board
     } else {
         // Quick answers first, wider beams while a quarter of the budget lasts.
-        for (size_t width = 16; !search->stopped && search->work < budget.positions / 4; width *= 4) {
+        for (size_t width = 16; budget.quickAnswer && !search->stopped && search->work < budget.positions / 4;
+             width *= 4) {
             if (!search->beam(position, width)) break;
             if (search->haveBest && static_cast<int>(search->best.size()) <= search->lowerBound(position)) break;
         }

@@ -13,6 +13,13 @@
 struct SolveBudget {
     int64_t positions = 4'000'000;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // For proofs of long solutions (the par tool), which every caller that wants an
+    // answer in time leaves as they are: the boards tabled round the goal (0: one for
+    // every 16 positions; each takes 32 to 64 bytes), and whether to look for a quick
+    // answer before the proof (it costs a quarter of the budget and much memory, and a
+    // proof that runs to its end finds the shortest solution anyway).
+    int64_t goalTable = 0;
+    bool quickAnswer = true;
 };
 
 struct Solution {

@@ -169,6 +169,25 @@ TEST(Solver, CutsAKnownSolutionShortWhereItReturnsToABoardItLeft) {
     EXPECT_TRUE(sameLetters(replayed(start, solution.moves), goal));
 }
 
+TEST(Solver, ProofsOfLongSolutionsTakeALargerTableAndNoQuickAnswer) {
+    // Level 21 (4x4, 11 slides): 800 000 positions do not prove it with the table they
+    // give by default (50 000 boards), and do with 400 000 boards and no quick answer.
+    const int level = 20;
+    const LetterGrid goal = levelGoal(level), start = levelStart(level);
+    EXPECT_FALSE(solveBoard(goal, start, SolveBudget{.positions = 800000}).optimal);
+    const Solution proven =
+        solveBoard(goal, start, SolveBudget{.positions = 800000, .goalTable = 400000, .quickAnswer = false});
+    ASSERT_TRUE(proven.found);
+    EXPECT_TRUE(proven.optimal);
+    EXPECT_EQ(static_cast<int>(proven.moves.size()), levelPar(level).slides);
+    EXPECT_TRUE(sameLetters(replayed(start, proven.moves), goal));
+    // Without the quick answer, a proof the budget cuts short has nothing to give
+    // (level 26, where the quick answer alone finds one).
+    const SolveBudget quick{.positions = 200000}, proofOnly{.positions = 200000, .quickAnswer = false};
+    EXPECT_TRUE(solveBoard(levelGoal(25), levelStart(25), quick).found);
+    EXPECT_FALSE(solveBoard(levelGoal(25), levelStart(25), proofOnly).found);
+}
+
 TEST(Par, EveryStoredSolutionSolvesItsLevelInParSlides) {
     for (int i = 0; i < levelCount; ++i) {
         SCOPED_TRACE(testing::Message() << "level " << i + 1);

@@ -1,6 +1,6 @@
 // varnok_par: computes the par of every level and writes puzzle/par_table.inc.
 //
-//   varnok_par OUTPUT [--levels FIRST-LAST] [--positions N]
+//   varnok_par OUTPUT [--levels FIRST-LAST] [--positions N] [--table BOARDS] [--no-quick]
 //
 // For each level (numbers as the player sees them, 1-75) it starts from the best
 // solution known so far (the table compiled in, or the undone scramble when that is
@@ -8,7 +8,9 @@
 // solver returns (never longer). Every solution is cut at the first board it solves and
 // loses any detour back to a board it left, so following it takes exactly par slides. A run therefore never makes a par
 // worse; levels outside --levels are written as they were, cut the same way (--levels 1-0 only does that). Run by hand,
-// not by the build: the largest boards take long.
+// not by the build: the largest boards take long. --table sets how many boards are tabled round the goal (one per 16
+// positions unless given) and --no-quick skips the quick answer before the proof: for the long proofs, see
+// docs/solver.md.
 #include "puzzle/par.h"
 
 #include <chrono>
@@ -107,16 +109,26 @@ bool write(const char* path, const std::vector<Entry>& table) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT [--levels FIRST-LAST] [--positions N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT [--levels FIRST-LAST] [--positions N] [--table BOARDS] [--no-quick]\n",
+                     argv[0]);
         return 2;
     }
     int first = 1, last = levelCount;
     SolveBudget budget;
-    for (int i = 2; i + 1 < argc; i += 2) {
+    for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--levels" && std::sscanf(argv[i + 1], "%d-%d", &first, &last) == 2) continue;
-        if (option == "--positions") {
-            budget.positions = std::atoll(argv[i + 1]);
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (option == "--no-quick") {
+            budget.quickAnswer = false;
+            continue;
+        }
+        if (value && option == "--levels" && std::sscanf(value, "%d-%d", &first, &last) == 2) {
+            ++i;
+            continue;
+        }
+        if (value && (option == "--positions" || option == "--table")) {
+            (option == "--table" ? budget.goalTable : budget.positions) = std::atoll(value);
+            ++i;
             continue;
         }
         std::fprintf(stderr, "%s: unknown option %s\n", argv[0], argv[i]);
