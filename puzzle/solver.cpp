@@ -206,6 +206,7 @@ struct Search {
     bool whole = false;
     std::vector<Slide> best;
     bool haveBest = false;
+    int atLeast = 0;  // every shorter limit searched to its end without a solution
 
     bool spend() {
         if (!stopped && outOfBudget(++work, budget)) stopped = true;
@@ -421,6 +422,7 @@ struct Search {
         int limit = lowerBound(start);
         std::vector<Slide> path;
         while (!haveBest || limit < static_cast<int>(best.size())) {
+            atLeast = limit;
             const int next = deepen(start, 0, limit, -1, 0, path);
             if (next < 0) return true;
             if (stopped) return false;
@@ -550,13 +552,15 @@ Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const Sol
         solution.optimal = search->prove(position);
     }
     solution.positions = search->work;
+    solution.atLeast = std::max(search->atLeast, search->lowerBound(position));
     if (!search->haveBest) return solution;
+    if (solution.optimal) solution.atLeast = static_cast<int>(search->best.size());
     LetterGrid check = current;
     for (Slide s : search->best) {
         solution.moves.push_back(moveOf(shape, s));
         applyMove(check, solution.moves.back());
     }
     solution.found = sameLetters(check, goal);
-    if (!solution.found) solution = Solution{false, false, {}, search->work};
+    if (!solution.found) solution = Solution{false, false, {}, search->work, solution.atLeast};
     return solution;
 }

@@ -27,6 +27,7 @@ struct Solution {
     bool optimal = false;  // and no shorter run of slides does
     std::vector<Move> moves;
     int64_t positions = 0;  // boards the search expanded, for the budget
+    int atLeast = 0;        // no run of fewer slides solves the board (proven: the moves' count)
 };
 
 // Slides that turn `current` into `goal`, two grids of the same size. Equal letters,

@@ -87,7 +87,12 @@ TEST(Solver, FindsTheShortestSolutionsBreadthFirstSearchFinds) {
             ASSERT_TRUE(solution.found);
             EXPECT_TRUE(solution.optimal) << "the budget is meant to be enough to prove it";
             EXPECT_EQ(static_cast<int>(solution.moves.size()), distance.at(text(start)));
+            EXPECT_EQ(solution.atLeast, distance.at(text(start)));
             EXPECT_TRUE(sameLetters(replayed(start, solution.moves), goal));
+            // Cut short, the search claims no more than it knows.
+            const Solution hurried = solveBoard(goal, start, SolveBudget{.positions = c.positions / 20});
+            EXPECT_LE(hurried.atLeast, distance.at(text(start)));
+            EXPECT_TRUE(!hurried.optimal || hurried.atLeast == distance.at(text(start)));
         }
     }
 }
@@ -174,7 +179,10 @@ TEST(Solver, ProofsOfLongSolutionsTakeALargerTableAndNoQuickAnswer) {
     // give by default (50 000 boards), and do with 400 000 boards and no quick answer.
     const int level = 20;
     const LetterGrid goal = levelGoal(level), start = levelStart(level);
-    EXPECT_FALSE(solveBoard(goal, start, SolveBudget{.positions = 800000}).optimal);
+    const Solution unproven = solveBoard(goal, start, SolveBudget{.positions = 800000});
+    EXPECT_FALSE(unproven.optimal);
+    // It did refute every run of 10 slides or fewer; it ran out before finding the 11.
+    EXPECT_EQ(unproven.atLeast, levelPar(level).slides);
     const Solution proven =
         solveBoard(goal, start, SolveBudget{.positions = 800000, .goalTable = 400000, .quickAnswer = false});
     ASSERT_TRUE(proven.found);

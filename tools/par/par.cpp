@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
         const auto cut = found.found ? direct(i, found.moves) : std::nullopt;
         if (cut && cut->size() <= entry.moves.size())
             entry = Entry{found.optimal && cut->size() == found.moves.size(), *cut};
+        const std::string standing = entry.proven ? ", proven" : ", at least " + std::to_string(found.atLeast);
         std::printf("level %d: %zu slides%s (undone scramble %zu; %lld positions, %.1f s)\n", i + 1, entry.moves.size(),
-                    entry.proven ? ", proven" : "", direct(i, undoneScramble(i)).value().size(),
+                    standing.c_str(), direct(i, undoneScramble(i)).value().size(),
                     static_cast<long long>(found.positions), took.count());
         std::fflush(stdout);
         if (!write(argv[1], table)) {
