@@ -29,6 +29,10 @@ int lastPresentedTick = -1;
 bool pressUnseen = false;
 bool releasePending = false;
 int slotX = 0, slotY = 0;  // the mouse's position at the last poll
+// Where the unseen press was made. A whole drag may arrive between two frames (the
+// game was busy): the screen first sees the press there, and where the pointer went
+// at the next poll, so the drag is not taken for a tap at its end.
+int pressAtX = 0, pressAtY = 0;
 
 // Key presses not yet read, oldest first; a screen that reads none cannot make it grow for ever.
 std::deque<KeyPress> unreadKeys;
@@ -53,6 +57,8 @@ void onMouseButton(const InputEvent& event) {
         leftDown = 1;
         ++pressCount;
         pressUnseen = true;
+        pressAtX = event.x;
+        pressAtY = event.y;
         releasePending = false;
     } else if (pressUnseen) {
         releasePending = true;
@@ -117,6 +123,7 @@ bool pollInput() {
     followPointerPicture();
     int x = 0, y = 0;
     platform().mousePosition(x, y);
+    if (pressUnseen) x = pressAtX, y = pressAtY;
     if (x != slotX || y != slotY) {
         logicalPixelUnder(currentLetterbox(), x, y, pointerX, pointerY);
         keyboardInUse = false;

@@ -78,7 +78,6 @@ bool ScriptedPlatform::nextEvent(InputEvent& event) {
     if (pending.empty()) return false;
     event = pending.front();
     pending.pop_front();
-    if (event.type != InputEvent::Quit) event.x = mouseX, event.y = mouseY;
     return true;
 }
 

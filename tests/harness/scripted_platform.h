@@ -42,7 +42,11 @@ public:
 
     // Direct input, for use inside actions.
     void setMouse(int x, int y) { mouseX = x, mouseY = y, mouseMoved = true; }
-    void queue(InputEvent event) { pending.push_back(event); }
+    // An event carries the pointer's place when it was queued, as a window system's do.
+    void queue(InputEvent event) {
+        if (event.type != InputEvent::Quit) event.x = mouseX, event.y = mouseY;
+        pending.push_back(event);
+    }
     bool scriptDone() const { return steps.empty(); }
 
     uint32_t millisecondClock() override { return now; }

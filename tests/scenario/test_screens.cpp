@@ -387,6 +387,23 @@ TEST_F(ScreensTest, AVictoryEndsOnANewPressNotOnTheButtonThatMadeTheLastSlide) {
     EXPECT_EQ(afterNewPress, 'v' + std::string(layout::levelsPerPage - 1, 'n')) << "a new press ends it";
 }
 
+TEST_F(ScreensTest, AWholeDragBetweenTwoFramesStillSlides) {
+    // The game was busy (a page loading finer pictures): press, motion and release all
+    // wait for the same poll. The press is seen where it was made, so this is a drag.
+    enterLevel(0, 0);
+    const ivec2 p = cellCentre(0, 0, 2);
+    sp->when([] { return true; },
+             [&] {
+                 sp->setMouse(p.x, p.y);
+                 sp->queue({InputEvent::ButtonDown, 1});
+                 sp->setMouse(p.x, p.y + 40);
+                 sp->queue({InputEvent::ButtonUp, 1});
+             });
+    sp->after(500, [] {}).quit();
+    runUntilQuit();
+    EXPECT_TRUE(progress.slots[0].cleared) << "column 2 down solves level 1";
+}
+
 TEST_F(ScreensTest, RestartAndHintByKeysAndButtonsWithTheMoveCountShown) {
     // The first level of the first page with a few slides to par, played fresh.
     int level = 0;
