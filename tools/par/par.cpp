@@ -108,7 +108,8 @@ bool write(const char* path, const std::vector<Entry>& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    // An option where the output belongs (--help) would otherwise name the file written.
+    if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: %s OUTPUT [--levels FIRST-LAST] [--positions N] [--table BOARDS] [--no-quick]\n",
                      argv[0]);
         return 2;
