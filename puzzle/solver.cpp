@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -186,6 +187,52 @@ private:
     }
 };
 
+// A large set of boards kept as one 64-bit key each, sorted in parts by their top
+// bits with an index of where each run of the next bits begins (about four keys a
+// run): 8 bytes a board and two cache misses a lookup. Two boards can share a key,
+// so a match may be false: whoever asks must check it.
+class KeySet {
+public:
+    static constexpr int partCount = 8;
+    static int partOf(uint64_t k) { return static_cast<int>(k >> 61); }
+
+    // `keysOf(part, add)` calls `add` with every key of that part (partOf); one part
+    // is held unsorted at a time.
+    template <typename Producer>
+    void build(Producer&& keysOf) {
+        for (int p = 0; p < partCount; ++p) {
+            Part& part = parts[p];
+            keysOf(p, [&](uint64_t k) { part.keys.push_back(k); });
+            std::sort(part.keys.begin(), part.keys.end());
+            part.keys.erase(std::unique(part.keys.begin(), part.keys.end()), part.keys.end());
+            part.keys.shrink_to_fit();
+            part.shift = 64 - std::clamp(static_cast<int>(std::bit_width(part.keys.size() / 4)), 1, 28);
+            part.starts.assign((size_t(1) << (64 - part.shift)) + 1, 0);
+            for (uint64_t k : part.keys) ++part.starts[part.run(k) + 1];
+            for (size_t r = 1; r < part.starts.size(); ++r) part.starts[r] += part.starts[r - 1];
+        }
+    }
+
+    bool contains(uint64_t k) const {
+        const Part& part = parts[partOf(k)];
+        if (part.keys.empty()) return false;
+        const size_t r = part.run(k);
+        const auto begin = part.keys.begin() + part.starts[r], end = part.keys.begin() + part.starts[r + 1];
+        return std::find(begin, end, k) != end;
+    }
+
+    void clear() { *this = KeySet(); }
+
+private:
+    struct Part {
+        std::vector<uint64_t> keys;
+        std::vector<uint32_t> starts;  // where each run begins, and the end
+        int shift = 63;
+        size_t run(uint64_t k) const { return (k << 3) >> shift; }
+    };
+    std::array<Part, partCount> parts;
+};
+
 bool outOfBudget(int64_t work, const SolveBudget& budget) {
     if (work >= budget.positions) return true;
     // The clock is read once every 256 positions: reading it costs more than a slide.
@@ -204,6 +251,10 @@ struct Search {
     KeyTable near;
     int depth = 0;
     bool whole = false;
+    // With `outerLayer`: every board `depth + 1` slides away that `near` lacks, by its
+    // second key alone, so the boards off both are at least `depth + 2` away.
+    KeySet outer;
+    bool haveOuter = false;
     std::vector<Slide> best;
     bool haveBest = false;
     int atLeast = 0;  // every shorter limit searched to its end without a solution
@@ -232,7 +283,11 @@ struct Search {
                     position.slide<false>(shape, s ^ 1);
                     if (near.find(child) >= 0) continue;
                     // A layer that does not fit is left out whole, so `depth` stays exact.
-                    if (near.size() >= entryLimit) return;
+                    if (near.size() >= entryLimit) {
+                        next = std::vector<uint8_t>();
+                        if (budget.outerLayer) buildOuter(layer);
+                        return;
+                    }
                     near.insert(child, depth + 1);
                     next.insert(next.end(), cells.begin(), cells.begin() + n);
                 }
@@ -244,6 +299,46 @@ struct Search {
             }
             layer.swap(next);
         }
+    }
+
+    // The keys of every board one slide from `layer` (the table's last, `depth`) that
+    // the table lacks: the next layer. Each part of the set takes its own pass over
+    // the layer, so only an eighth of the keys is held unsorted at once.
+    void buildOuter(const std::vector<uint8_t>& layer) {
+        const int n = shape.cells;
+        outer.build([&](int part, auto add) {
+            Position position;
+            for (size_t at = 0; at < layer.size(); at += n) {
+                if (part == 0 && spend()) return;
+                std::copy_n(layer.begin() + static_cast<long>(at), n, position.cells.begin());
+                position.keys = keysOf(shape, position.cells);
+                for (Slide s = 0; s < shape.slideCount(); ++s) {
+                    position.slide<false>(shape, s);
+                    if (KeySet::partOf(position.keys.b) == part && near.find(position.keys) < 0) add(position.keys.b);
+                    position.slide<false>(shape, s ^ 1);
+                }
+            }
+        });
+        haveOuter = !stopped;
+        if (!haveOuter) outer.clear();
+    }
+
+    // In the outer layer: a match of its key counts only next to a board of the
+    // table's last layer.
+    bool inOuter(const Position& position) const {
+        if (!haveOuter || !outer.contains(position.keys.b)) return false;
+        for (Slide s = 0; s < shape.slideCount(); ++s) {
+            Position child = position;
+            child.slide<false>(shape, s);
+            if (near.find(child.keys) == depth) return true;
+        }
+        return false;
+    }
+
+    // Slides from the board to the goal when it is tabled, -1 when not.
+    int distance(const Position& position) const {
+        const int d = near.find(position.keys);
+        return d < 0 && inOuter(position) ? depth + 1 : d;
     }
 
     // A slide that can be left out or put in another order without changing where
@@ -263,7 +358,7 @@ struct Search {
     // The slides from a tabled board to the goal, down its distances.
     std::vector<Slide> descend(Position position) const {
         std::vector<Slide> path;
-        for (int d = near.find(position.keys); d > 0; --d) {
+        for (int d = distance(position); d > 0; --d) {
             for (Slide s = 0; s < shape.slideCount(); ++s) {
                 Position child = position;
                 child.slide(shape, s);
@@ -284,7 +379,9 @@ struct Search {
     }
 
     // The fewest slides any board off the table can still need.
-    int lowerBound(const Position& position) const { return std::max(position.bound(shape), depth + 1); }
+    int lowerBound(const Position& position) const {
+        return std::max(position.bound(shape), haveOuter && !inOuter(position) ? depth + 2 : depth + 1);
+    }
 
     // Keeps the `width` most promising boards of each depth, never one seen before,
     // until boards of the table round the goal are reached. Says whether it had to
@@ -364,7 +461,9 @@ struct Search {
     // board it cut off needs, or -1 once a solution within the limit is found.
     int deepen(Position& position, int g, int limit, Slide previous, int run, std::vector<Slide>& path) {
         if (spend()) return std::numeric_limits<int>::max();
-        const int d = near.find(position.keys);
+        // The outer layer is looked up only where one of its boards would end the
+        // search; past that, a board off the table is cut off either way.
+        const int d = g + depth + 1 <= limit ? distance(position) : near.find(position.keys);
         if (d >= 0) {
             if (g + d > limit) return g + d;
             std::vector<Slide> found = path;
@@ -372,7 +471,8 @@ struct Search {
             offer(std::move(found));
             return -1;
         }
-        const int f = g + lowerBound(position);
+        const int off = haveOuter && g + depth + 1 <= limit ? depth + 2 : depth + 1;
+        const int f = g + std::max(position.bound(shape), off);
         if (f > limit) return f;
         int least = std::numeric_limits<int>::max();
         for (Slide s = 0; s < shape.slideCount(); ++s) {

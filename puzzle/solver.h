@@ -20,6 +20,9 @@ struct SolveBudget {
     // proof that runs to its end finds the shortest solution anyway).
     int64_t goalTable = 0;
     bool quickAnswer = true;
+    // One more layer past the table, each board kept as a single 64-bit key (8 bytes
+    // instead of 32 to 64), for the proofs the full table would not fit in memory for.
+    bool outerLayer = false;
 };
 
 struct Solution {

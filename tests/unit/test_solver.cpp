@@ -89,6 +89,13 @@ TEST(Solver, FindsTheShortestSolutionsBreadthFirstSearchFinds) {
             EXPECT_EQ(static_cast<int>(solution.moves.size()), distance.at(text(start)));
             EXPECT_EQ(solution.atLeast, distance.at(text(start)));
             EXPECT_TRUE(sameLetters(replayed(start, solution.moves), goal));
+            // With one more layer kept as keys alone and no quick answer (the proof
+            // alone, which then leans on that layer), the same answer.
+            const Solution outer = solveBoard(
+                goal, start, SolveBudget{.positions = c.positions, .quickAnswer = false, .outerLayer = true});
+            EXPECT_TRUE(outer.optimal);
+            EXPECT_EQ(outer.moves.size(), solution.moves.size());
+            EXPECT_TRUE(sameLetters(replayed(start, outer.moves), goal));
             // Cut short, the search claims no more than it knows.
             const Solution hurried = solveBoard(goal, start, SolveBudget{.positions = c.positions / 20});
             EXPECT_LE(hurried.atLeast, distance.at(text(start)));
@@ -176,7 +183,8 @@ TEST(Solver, CutsAKnownSolutionShortWhereItReturnsToABoardItLeft) {
 
 TEST(Solver, ProofsOfLongSolutionsTakeALargerTableAndNoQuickAnswer) {
     // Level 21 (4x4, 11 slides): 800 000 positions do not prove it with the table they
-    // give by default (50 000 boards), and do with 400 000 boards and no quick answer.
+    // give by default (50 000 boards), and do with 400 000 boards and no quick answer,
+    // or with the default table, one more layer of keys and no quick answer.
     const int level = 20;
     const LetterGrid goal = levelGoal(level), start = levelStart(level);
     const Solution unproven = solveBoard(goal, start, SolveBudget{.positions = 800000});
@@ -189,6 +197,12 @@ TEST(Solver, ProofsOfLongSolutionsTakeALargerTableAndNoQuickAnswer) {
     EXPECT_TRUE(proven.optimal);
     EXPECT_EQ(static_cast<int>(proven.moves.size()), levelPar(level).slides);
     EXPECT_TRUE(sameLetters(replayed(start, proven.moves), goal));
+    // So it is with the default table and one more layer kept as keys alone.
+    const Solution outer =
+        solveBoard(goal, start, SolveBudget{.positions = 800000, .quickAnswer = false, .outerLayer = true});
+    EXPECT_TRUE(outer.optimal);
+    EXPECT_EQ(static_cast<int>(outer.moves.size()), levelPar(level).slides);
+    EXPECT_TRUE(sameLetters(replayed(start, outer.moves), goal));
     // Without the quick answer, a proof the budget cuts short has nothing to give
     // (level 26, where the quick answer alone finds one).
     const SolveBudget quick{.positions = 200000}, proofOnly{.positions = 200000, .quickAnswer = false};

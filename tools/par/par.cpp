@@ -1,6 +1,6 @@
 // varnok_par: computes the par of every level and writes puzzle/par_table.inc.
 //
-//   varnok_par OUTPUT [--levels FIRST-LAST] [--positions N] [--table BOARDS] [--no-quick]
+//   varnok_par OUTPUT [--levels FIRST-LAST] [--positions N] [--table BOARDS] [--no-quick] [--outer]
 //
 // For each level (numbers as the player sees them, 1-75) it starts from the best
 // solution known so far (the table compiled in, or the undone scramble when that is
@@ -9,8 +9,8 @@
 // loses any detour back to a board it left, so following it takes exactly par slides. A run therefore never makes a par
 // worse; levels outside --levels are written as they were, cut the same way (--levels 1-0 only does that). Run by hand,
 // not by the build: the largest boards take long. --table sets how many boards are tabled round the goal (one per 16
-// positions unless given) and --no-quick skips the quick answer before the proof: for the long proofs, see
-// docs/solver.md.
+// positions unless given), --no-quick skips the quick answer before the proof and --outer adds one more layer
+// kept as keys alone: for the long proofs, see docs/solver.md.
 #include "puzzle/par.h"
 
 #include <chrono>
@@ -110,7 +110,8 @@ bool write(const char* path, const std::vector<Entry>& table) {
 int main(int argc, char** argv) {
     // An option where the output belongs (--help) would otherwise name the file written.
     if (argc < 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: %s OUTPUT [--levels FIRST-LAST] [--positions N] [--table BOARDS] [--no-quick]\n",
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT [--levels FIRST-LAST] [--positions N] [--table BOARDS] [--no-quick] [--outer]\n",
                      argv[0]);
         return 2;
     }
@@ -121,6 +122,10 @@ int main(int argc, char** argv) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (option == "--no-quick") {
             budget.quickAnswer = false;
+            continue;
+        }
+        if (option == "--outer") {
+            budget.outerLayer = true;
             continue;
         }
         if (value && option == "--levels" && std::sscanf(value, "%d-%d", &first, &last) == 2) {
