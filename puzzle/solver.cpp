@@ -102,6 +102,21 @@ struct Position {
         }
     }
 
+    // The keys the board would have after the slide, without making it.
+    Keys keysAfter(const Shape& shape, Slide s) const {
+        const int line = s >> 1, length = shape.lineLength[line];
+        const auto& at = shape.lineCells[line];
+        const int from = (s & 1) ? length - 1 : 1;
+        Keys k = keys;
+        for (int i = 0; i < length; ++i) {
+            const int cell = at[i];
+            const uint8_t old = cells[cell], letter = cells[at[(i + from) % length]];
+            k.a ^= shape.key[cell][old].a ^ shape.key[cell][letter].a;
+            k.b ^= shape.key[cell][old].b ^ shape.key[cell][letter].b;
+        }
+        return k;
+    }
+
     template <bool tally = true>
     void slide(const Shape& shape, Slide s) {
         const int line = s >> 1, length = shape.lineLength[line];
@@ -146,6 +161,11 @@ public:
             if (slot.tagged == 0) return -1;
             if (slot.a == k.a && (slot.tagged >> 5) == (k.b >> 5)) return static_cast<int>(slot.tagged & 31) - 1;
         }
+    }
+
+    // Brings the slot a lookup of `k` starts at toward the cache.
+    void prefetch(const Keys& k) const {
+        if (!slots.empty()) __builtin_prefetch(&slots[k.a & mask]);
     }
 
     // Adds `k` with `value` (0..30) unless it is there already; says whether it was added.
@@ -308,15 +328,22 @@ struct Search {
         const int n = shape.cells;
         outer.build([&](int part, auto add) {
             Position position;
+            std::array<Keys, 2 * lineLimit> children;
             for (size_t at = 0; at < layer.size(); at += n) {
                 if (part == 0 && spend()) return;
                 std::copy_n(layer.begin() + static_cast<long>(at), n, position.cells.begin());
                 position.keys = keysOf(shape, position.cells);
+                // The table is far larger than the caches: ask for every child's slot
+                // before looking at any.
+                int count = 0;
                 for (Slide s = 0; s < shape.slideCount(); ++s) {
-                    position.slide<false>(shape, s);
-                    if (KeySet::partOf(position.keys.b) == part && near.find(position.keys) < 0) add(position.keys.b);
-                    position.slide<false>(shape, s ^ 1);
+                    const Keys child = position.keysAfter(shape, s);
+                    if (KeySet::partOf(child.b) != part) continue;
+                    near.prefetch(child);
+                    children[count++] = child;
                 }
+                for (int i = 0; i < count; ++i)
+                    if (near.find(children[i]) < 0) add(children[i].b);
             }
         });
         haveOuter = !stopped;
