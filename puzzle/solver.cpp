@@ -330,7 +330,8 @@ struct Search {
             Position position;
             std::array<Keys, 2 * lineLimit> children;
             for (size_t at = 0; at < layer.size(); at += n) {
-                if (part == 0 && spend()) return;
+                // The budget counts each board once; a set cut short is not used.
+                if (part == 0 ? spend() : stopped) return;
                 std::copy_n(layer.begin() + static_cast<long>(at), n, position.cells.begin());
                 position.keys = keysOf(shape, position.cells);
                 // The table is far larger than the caches: ask for every child's slot
@@ -354,11 +355,8 @@ struct Search {
     // table's last layer.
     bool inOuter(const Position& position) const {
         if (!haveOuter || !outer.contains(position.keys.b)) return false;
-        for (Slide s = 0; s < shape.slideCount(); ++s) {
-            Position child = position;
-            child.slide<false>(shape, s);
-            if (near.find(child.keys) == depth) return true;
-        }
+        for (Slide s = 0; s < shape.slideCount(); ++s)
+            if (near.find(position.keysAfter(shape, s)) == depth) return true;
         return false;
     }
 
