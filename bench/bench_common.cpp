@@ -4,7 +4,6 @@
 #include <set>
 #include <utility>
 
-#include "game/assets.h"
 #include "puzzle/levels.h"
 
 void silenceGameOutput() {
@@ -37,39 +36,4 @@ ProgressRecord recordWithHistories(int totalMoves) {
             record.histories[i].push_back(Move{ivec2(k % layout.columnCount, (k / 4) % layout.rowCount), k % 4});
     }
     return record;
-}
-
-namespace {
-template <typename T, size_t N>
-void release(T* (&items)[N]) {
-    for (T*& item : items) {
-        delete item;
-        item = nullptr;
-    }
-}
-template <typename T>
-void release(T*& item) {
-    delete item;
-    item = nullptr;
-}
-}  // namespace
-
-void releaseAssets() {
-    release(sndMenuSelect);
-    release(sndMenuBack);
-    release(sndPickup);
-    release(sndRelease);
-    release(sndVictory);
-    release(sndStartPhase1);
-    release(sndStartPhase2);
-    release(imgGameboard);
-    release(imgButterflyOff);
-    release(imgCursor);
-    release(imgShutter);
-    release(imgLevNew);
-    release(imgLevClear);
-    release(imgLevStarted);
-    release(imgDigit);
-    for (auto& [key, image] : tilePictures) delete image;
-    tilePictures.clear();
 }

@@ -15,6 +15,3 @@ std::vector<int> firstLevelOfEachShape();
 // A record in which every level is unfinished with a history, the histories
 // totalling `totalMoves` slides, each one a slide the level's grid allows.
 ProgressRecord recordWithHistories(int totalMoves);
-
-// Frees what loadAssets created, so it can be measured again without piling up textures.
-void releaseAssets();

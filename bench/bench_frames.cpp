@@ -8,25 +8,29 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench/bench_common.h"
-#include "game/animations.h"
 #include "game/assets.h"
 #include "game/boardview.h"
+#include "game/game.h"
+#include "game/help.h"
 #include "game/level.h"
 #include "game/levelselect.h"
 #include "game/menus.h"
+#include "game/puzzleinplay.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 #include "runtime/display.h"
 #include "runtime/frame.h"
-#include "runtime/framepump.h"
 #include "runtime/sound.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/scripted_platform.h"
 
 namespace {
+
+std::shared_ptr<const Assets> assets;
 
 std::string shapeName(int level) {
     LetterGrid goal = levelGoal(level);
@@ -34,92 +38,105 @@ std::string shapeName(int level) {
            std::to_string(level + 1);
 }
 
-// The level as playLevel leaves it after its intro: fresh start, shutters set.
-void enterLevel(int level) {
-    progress = ProgressRecord();
-    prepareLevel(level);
-    updateMatches();
-}
+// A level's board on screen as its intro leaves it: fresh start, shutters set.
+struct LevelOnScreen {
+    explicit LevelOnScreen(int level) {
+        progress = ProgressRecord();
+        puzzle.openLevel(level);
+        view.layOut();
+        view.updateMatches();
+    }
 
-// The cell in the middle of the board, where the benchmarks move a line.
-ivec2 middleCell() { return ivec2(board.current.columnCount / 2, board.current.rowCount / 2); }
+    // The cell in the middle of the board, where the benchmarks move a line.
+    ivec2 middleCell() const {
+        return ivec2(puzzle.board().current.columnCount / 2, puzzle.board().current.rowCount / 2);
+    }
 
-// Starts the line through the middle moving one cell right (a row) or down (a column),
-// at a slide's speed, without a drag: as the undo of the opposite move would.
-void beginSlide(bool row) {
-    board.history.push_back(Move{middleCell(), row ? Left : Up});
-    undoLastMove();
-    boardView.step = 2;
-}
+    // Starts the line through the middle moving one cell right (a row) or down (a
+    // column), at a slide's speed, without a drag.
+    void beginSlide(bool row) {
+        Play& play = puzzle.play();
+        if (play.board.history.size() > 1000) play.board.history.clear();
+        view.showChange(play.slide(Move{middleCell(), row ? Right : Down}));
+    }
+
+    PuzzleInPlay puzzle;
+    BoardView view{*assets, puzzle};
+};
 
 // A whole drag's slide: press, drag, hit test, sound, history entry, every motion step and the commit.
 void slideAction(benchmark::State& state, int level, bool row) {
-    enterLevel(level);
+    LevelOnScreen on(level);
+    BoardView& view = on.view;
     int steps = 0;
-    const int size = boardView.tileSize;
-    const int x = boardLeft() + middleCell().x * size + size / 2, y = boardTop() + middleCell().y * size + size / 2;
+    const int size = view.tileSize();
+    const ivec2 at(view.boardLeft() + on.middleCell().x * size + size / 2,
+                   view.boardTop() + on.middleCell().y * size + size / 2);
+    const ivec2 drag = row ? ivec2(2 * dragThreshold, 0) : ivec2(0, 2 * dragThreshold);
     for (auto _ : state) {
-        pointerX = x, pointerY = y, leftDown = 1;
-        trackGesture();
-        (row ? pointerX : pointerY) += 2 * dragThreshold;
-        trackGesture();
-        leftDown = 0;
-        trackGesture();
+        view.press(at);
+        view.moveTo(at + drag);
+        view.release();
         steps = 0;
-        while (boardView.sliding) {
-            stepSlide();
+        while (view.sliding()) {
+            view.step();
             ++steps;
         }
-        board.history.pop_back();
+        on.puzzle.play().board.history.pop_back();
     }
     state.counters["steps"] = steps;
 }
 
-// One motion step of a moving line, kept between cells so it never commits.
+// One motion step of a moving line; a line that comes to rest is set moving again, unmeasured.
 void motionStep(benchmark::State& state, int level, bool row) {
-    enterLevel(level);
-    beginSlide(row);
-    stepSlide();
+    LevelOnScreen on(level);
+    on.beginSlide(row);
     for (auto _ : state) {
-        stepSlide();
-        boardView.offset -= boardView.step;
+        on.view.step();
+        if (on.view.sliding()) continue;
+        state.PauseTiming();
+        on.beginSlide(row);
+        state.ResumeTiming();
     }
-    finishSlide();
+    on.view.finish();
 }
 
 // The commit alone: rotate the line, print the grids, match.
 void commitOnly(benchmark::State& state, int level, bool row) {
-    enterLevel(level);
+    LevelOnScreen on(level);
     for (auto _ : state) {
-        beginSlide(row);
-        int stepsBeforeCommit = boardView.tileSize / 2 - 1;
-        for (int k = 0; k < stepsBeforeCommit; ++k) stepSlide();
+        on.beginSlide(row);
+        int stepsBeforeCommit = on.view.tileSize() / 2 - 1;
+        for (int k = 0; k < stepsBeforeCommit; ++k) on.view.step();
         auto start = std::chrono::steady_clock::now();
-        stepSlide();
+        on.view.step();
         auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
 
 void matching(benchmark::State& state, int level) {
-    enterLevel(level);
-    for (auto _ : state) benchmark::DoNotOptimize(updateMatches());
+    LevelOnScreen on(level);
+    for (auto _ : state) {
+        on.view.updateMatches();
+        benchmark::DoNotOptimize(on.puzzle.play().solved());
+    }
 }
 
 // Recording the board and sending it to GL, forced even though it never changes.
 void drawBoardOnly(benchmark::State& state, int level) {
-    enterLevel(level);
+    LevelOnScreen on(level);
     for (auto _ : state) {
         clearScreen();
-        drawBoard();
+        on.view.draw();
         flushRecordedDrawing();
         finishDrawing(false);
         submitFrame();
     }
 }
 
-// Runs a real screen loop under the scripted clock; each benchmark iteration is
-// one whole frame of it, from one presented frame to the next.
+// Runs the game's loop on a real screen under the scripted clock; each benchmark
+// iteration is one whole pass of it, from one presented frame to the next.
 struct FramesDone {};
 
 // The scripted clock and mouse, plus the GL work a presented frame causes: wait
@@ -143,57 +160,80 @@ public:
     }
 };
 
-void screenFrames(benchmark::State& state, void (*enter)(), void (*screen)(), int warmupFrames, bool keepSliding,
-                  bool present) {
+// What a measured screen is: the first screen, what to do at each frame, and the
+// frames left out before measuring (an intro, a dimming victory).
+struct MeasuredScreen {
+    const char* name;
+    std::unique_ptr<Screen> (*first)(Game&);
+    void (*eachFrame)(Game&, BenchPlatform&);
+    int warmup;
+};
+
+void screenFrames(benchmark::State& state, MeasuredScreen screen, bool present) {
     GameFolder folder;  // the victory writes the save file
-    enter();
+    progress = ProgressRecord();
     BenchPlatform sp;
     sp.limit = 0xF0000000u;
     sp.present = present;
+    Game game;
+    game.useAssets(assets);
     int frames = 0, changedBefore = 0;
     sp.beforeSwap = [&] {
-        // A row that never rests: every frame runs motion steps, every few frames a commit.
-        if (keepSliding && !boardView.sliding) {
-            beginSlide(true);
-        }
-        if (++frames <= warmupFrames) {
+        if (screen.eachFrame) screen.eachFrame(game, sp);
+        if (++frames <= screen.warmup) {
             changedBefore = sp.changedFrames;
             return;
         }
         if (!state.KeepRunning()) throw FramesDone{};
     };
     try {
-        screen();
-        state.SkipWithError("the screen returned on its own");
+        game.runOn(screen.first(game));
+        state.SkipWithError("the loop returned");
     } catch (const FramesDone&) {
+    } catch (const ProcessExit&) {
+        state.SkipWithError("the game ended");
     }
     // How many of the measured frames differed from the one before (the rest cost no GL work).
     state.counters["changed"] = static_cast<double>(sp.changedFrames - changedBefore) /
                                 static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    levelActive = false;
-    leftDown = 0;
 }
 
-void enterNothing() {}
-// The intro returns when its tiles are in; measured frames keep coming from new intros.
-void introsForEver() {
-    for (;;) runLevelIntro();
+std::unique_ptr<Screen> level1(Game& game) { return makeLevelScreen(game, 0); }
+std::unique_ptr<Screen> level61(Game& game) { return makeLevelScreen(game, 60); }
+
+// A row that never rests: every frame runs motion steps, every few frames a commit
+// (Shift+Right on the tile cursor, once the level is in play).
+void keepSliding(Game& game, BenchPlatform& sp) {
+    const BoardView* view = game.boardOnScreen();
+    if (!game.puzzle().isActive() || !view || view->sliding()) return;
+    KeyPress slide;
+    slide.key = Key::Right;
+    slide.shift = true;
+    sp.queue(InputEvent(slide));
 }
-// The title returns once a button is chosen; the benchmark chooses none.
-void title() { runTitleScreen(); }
-void enterLevel61() { enterLevel(60); }
-void enterLevel1() { enterLevel(0); }
+
+// Each intro that ends gives way to a new one.
+void newIntros(Game& game, BenchPlatform&) {
+    if (game.puzzle().isActive()) game.replace(makeLevelScreen(game, 0));
+}
+
+// Level 1 solved by its hint as soon as it is in play: the victory runs from then on.
+void solveAtOnce(Game& game, BenchPlatform& sp) {
+    if (!game.puzzle().isActive() || game.puzzle().play().moveCount() > 0) return;
+    KeyPress hint;
+    hint.key = Key::Letter;
+    hint.letter = 'H';
+    sp.queue(InputEvent(hint));
+}
 
 void loadAll(benchmark::State& state) {
     GameFolder folder;
-    releaseAssets();
     for (auto _ : state) {
-        loadAssets();
+        auto loaded = std::make_unique<Assets>();
         state.PauseTiming();
-        releaseAssets();
+        loaded.reset();
         state.ResumeTiming();
     }
-    loadAssets();
 }
 
 }  // namespace
@@ -221,7 +261,7 @@ int main(int argc, char** argv) {
         GameFolder folder;
         openTestWindow();
         if (scale > 1) setWindowSize(screenWidth * scale, screenHeight * scale);
-        loadAssets();
+        assets = std::make_shared<const Assets>();
     }
     std::vector<int> shapes = firstLevelOfEachShape();
     using benchmark::RegisterBenchmark;
@@ -234,31 +274,23 @@ int main(int argc, char** argv) {
         RegisterBenchmark(("UpdateMatches/" + shape).c_str(), matching, level);
         RegisterBenchmark(("DrawBoard/" + shape).c_str(), drawBoardOnly, level)->MeasureProcessCPUTime();
     }
-    struct Screen {
-        const char* name;
-        void (*enter)();
-        void (*run)();
-        int warmup;
-        bool keepSliding;
-    };
-    const Screen screens[] = {
-        {"title", enterNothing, title, 5, false},
-        {"levelSelect", enterNothing, runLevelSelect, 5, false},
-        {"help", enterNothing, showHelpPages, 5, false},
-        {"level/3x3/level1", enterLevel1, runLevelLoop, 5, false},
-        {"level/9x6/level61", enterLevel61, runLevelLoop, 5, false},
-        {"level/3x3/level1/sliding", enterLevel1, runLevelLoop, 5, true},
-        {"level/9x6/level61/sliding", enterLevel61, runLevelLoop, 5, true},
-        {"intro/3x3/level1", enterLevel1, introsForEver, 0, false},
+    // The intro of a 3x3 level is 40 frames and of a 9x6 one 35: the level frames come after.
+    const MeasuredScreen screens[] = {
+        {"title", makeTitleScreen, nullptr, 5},
+        {"levelSelect", makeLevelSelect, nullptr, 5},
+        {"help", makeHelpScreen, nullptr, 5},
+        {"level/3x3/level1", level1, nullptr, 60},
+        {"level/9x6/level61", level61, nullptr, 60},
+        {"level/3x3/level1/sliding", level1, keepSliding, 60},
+        {"level/9x6/level61/sliding", level61, keepSliding, 60},
+        {"intro/3x3/level1", level1, newIntros, 0},
         // dim reaches 48 after 48 frames: from then on eight dimmer layers are drawn.
-        {"victory/8dimmers", enterLevel1, runVictoryAnimation, 50, false},
+        {"victory/8dimmers", level1, solveAtOnce, 110},
     };
-    for (const Screen& s : screens) {
+    for (const MeasuredScreen& s : screens) {
         for (bool present : {false, true}) {
             std::string name = std::string("Frame/") + s.name + (present ? "/withSwap" : "");
-            RegisterBenchmark(name.c_str(), screenFrames, s.enter, s.run, s.warmup, s.keepSliding, present)
-                ->MeasureProcessCPUTime()
-                ->UseRealTime();
+            RegisterBenchmark(name.c_str(), screenFrames, s, present)->MeasureProcessCPUTime()->UseRealTime();
         }
     }
     RegisterBenchmark("LoadAssets", loadAll)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -266,4 +298,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    assets.reset();
 }

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "bench/bench_common.h"
-#include "game/assets.h"
-#include "game/level.h"
+#include "game/puzzleinplay.h"
 #include "progress/savefile.h"
 #include "puzzle/board.h"
 #include "puzzle/hint.h"
@@ -18,6 +17,9 @@
 #include "tests/harness/game_folder.h"
 
 namespace {
+
+// The puzzle in play for these cases.
+PuzzleInPlay puzzle;
 
 constexpr int historyMoves = 10000;
 
@@ -31,8 +33,8 @@ std::string shapeName(int level) {
 void setUpFreshLevel(benchmark::State& state, int level) {
     progress = ProgressRecord();
     for (auto _ : state) {
-        prepareLevel(level);
-        benchmark::DoNotOptimize(board.current);
+        puzzle.openLevel(level);
+        benchmark::DoNotOptimize(puzzle.board().current);
     }
 }
 
@@ -40,10 +42,10 @@ void setUpFreshLevel(benchmark::State& state, int level) {
 void setUpResumedLevel(benchmark::State& state) {
     progress = recordWithHistories(historyMoves);
     for (auto _ : state) {
-        prepareLevel(60);
-        benchmark::DoNotOptimize(board.history.size());
+        puzzle.openLevel(60);
+        benchmark::DoNotOptimize(puzzle.board().history.size());
     }
-    state.counters["moves"] = static_cast<double>(board.history.size());
+    state.counters["moves"] = static_cast<double>(puzzle.board().history.size());
 }
 
 void serialize(benchmark::State& state) {
@@ -99,14 +101,14 @@ void hintLatency(benchmark::State& state, int level) {
     for (auto _ : state) {
         for (int p = 0; p < positions; ++p) {
             progress = ProgressRecord();
-            prepareLevel(level);
+            puzzle.openLevel(level);
             const int slides = 1 + static_cast<int>(random() % 40);
             for (int k = 0; k < slides; ++k)
-                slideBoard({ivec2(static_cast<int>(random() % board.current.columnCount),
-                                  static_cast<int>(random() % board.current.rowCount)),
-                            static_cast<Direction>(random() % 4)});
+                puzzle.play().slide({ivec2(static_cast<int>(random() % puzzle.board().current.columnCount),
+                                           static_cast<int>(random() % puzzle.board().current.rowCount)),
+                                     static_cast<Direction>(random() % 4)});
             const auto start = std::chrono::steady_clock::now();
-            const HintStep step = planHint(hintBudget());
+            const HintStep step = planHint(puzzle.play(), hintBudget());
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             milliseconds.push_back(took.count());
             wayBack += step.kind == HintStep::Kind::Undo;

@@ -1,50 +1,48 @@
 #pragma once
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/layout.h"
 #include "runtime/image.h"
 #include "runtime/sound.h"
 
-// Pictures and sounds shared by screens, loaded once and kept for the run. A picture
-// that one screen alone shows is that screen's, loaded while it is shown.
-extern Sound* sndMenuSelect;
-extern Sound* sndMenuBack;
-extern Sound* sndPickup;
-extern Sound* sndRelease;
-extern Sound* sndVictory;
-extern Sound* sndStartPhase1;
-extern Sound* sndStartPhase2;
-extern Image* imgGameboard;
-extern Image* imgButterflyOff;
-extern Image* imgCursor;
-extern Image* imgShutter[4];
-extern Image* imgLevNew;
-extern Image* imgLevClear;
-extern Image* imgLevStarted;
-extern Image* imgLevPar;
-extern Image* imgDigit[10];
-extern Image* imgFocusAcross;  // the focus ring's sides
-extern Image* imgFocusDown;
-extern Image* imgTileCursor;
+enum class SoundId { MenuSelect, MenuBack, Pickup, Release, Victory, StartPhase1, StartPhase2, Splash, Count };
 
-// Tile pictures by key: "A".."Z" and "_" unlit, the same followed by "_On" lit.
-extern std::map<std::string, Image*>& tilePictures;
+// Pictures and sounds shared by screens, loaded once and kept while the game runs. A
+// picture that one screen alone shows is that screen's, loaded while it is shown.
+class Assets {
+public:
+    // `pictures`: false loads the sounds alone (no window is needed; every picture is
+    // then missing and drawn as nothing).
+    explicit Assets(bool pictures = true);
 
-// The cursor first, so that even the loading frame shows it; then everything else.
-void loadCursor();
-void loadAssets();
-// The sound half of loadAssets, in the same order; usable without a window. Loaded
-// once: later calls (a second window, another drawing path) keep the first set.
-void loadSoundAssets();
+    void play(SoundId sound) const { sounds[static_cast<size_t>(sound)]->play(); }
 
-// The tile picture for a cell letter, lit or not; null for a letter with no picture.
-Image* tileImageFor(char letter, bool lit);
+    // The tile picture for a cell letter, lit or not; null for a letter with no picture.
+    Image* tile(char letter, bool lit) const;
+    // The glyph of an ID's character: the digits, 'x', '-', 'E', 'M', 'H'; null for others.
+    Image* glyph(char c) const;
+
+    std::unique_ptr<Image> gameboard, butterflyOff, levNew, levClear, levStarted, levPar, focusAcross, focusDown,
+        tileCursor;
+    std::unique_ptr<Image> idPlate;  // under a fresh puzzle's ID
+    std::array<std::unique_ptr<Image>, 4> shutter;
+    std::array<std::unique_ptr<Image>, 10> digit;
+
+private:
+    std::array<std::unique_ptr<Sound>, static_cast<size_t>(SoundId::Count)> sounds;
+    std::map<std::string, std::unique_ptr<Image>> tiles;  // "A".."Z" and "_", lit ones with "_On"
+    std::map<char, std::unique_ptr<Image>> glyphs;        // besides the digits
+};
 
 // The colour of the art's night backdrop, for the window round the screen.
 extern const unsigned char backdropColour[3];
 
 void clearScreen();
-// Whether the pointer is in a click area of the layout.
-bool pointerIn(const Rect& area);
+// Draws `text` in the ID's glyphs, `step` apart, its left edge at `x`.
+void drawGlyphs(const Assets& assets, const std::string& text, int x, int y, int step);
+// The ring round any rectangle of the screen.
+void drawFocusRing(const Assets& assets, const Rect& area);

@@ -6,15 +6,10 @@
 #include <numbers>
 #include <string>
 
-#include "game/assets.h"
 #include "game/diagnostics.h"
-#include "game/fresh.h"
 #include "game/layout.h"
-#include "puzzle/board.h"
-#include "runtime/framepump.h"
-
-BoardView boardView;
-Gesture gesture;
+#include "progress/freshrecord.h"
+#include "progress/scores.h"
 
 namespace {
 
@@ -23,60 +18,68 @@ constexpr int undoStep = 1;
 
 bool forward(Direction direction) { return direction == Right || direction == Down; }
 
-void computeTileSize() {
-    const LetterGrid& grid = boardView.shown;
-    int size = grid.rowCount > grid.columnCount ? layout::boardMaxHeight / grid.rowCount
-                                                : layout::boardMaxWidth / grid.columnCount;
-    boardView.tileSize = size > layout::tileMaxSize ? layout::tileMaxSize : size;
+}  // namespace
+
+BoardView::BoardView(const Assets& assets, PuzzleInPlay& puzzle) : assets(assets), puzzle(puzzle) {}
+
+void BoardView::layOut() {
+    letters = puzzle.board().current;
+    const int fit = letters.rowCount > letters.columnCount ? layout::boardMaxHeight / letters.rowCount
+                                                           : layout::boardMaxWidth / letters.columnCount;
+    size = std::min(fit, layout::tileMaxSize);
+    shutters = shutterCountFor(letters.columnCount, letters.rowCount);
+    // A puzzle always begins at rest, whatever the previous one left behind.
+    moving = false;
+    ghost = nullptr;
+    offset = stepPixels = 0;
+    slideCell = ivec2();
+    pressActive = pressTaken = false;
+    pressPoint = ivec2();
 }
 
 // How far the moving line stands from its rest position.
-vec2 lineDisplacement() {
-    float d = static_cast<float>(forward(boardView.slideDirection) ? boardView.offset : -boardView.offset);
-    return movesRow(boardView.slideDirection) ? vec2(d, 0) : vec2(0, d);
+vec2 BoardView::lineDisplacement() const {
+    float d = static_cast<float>(forward(direction) ? offset : -offset);
+    return movesRow(direction) ? vec2(d, 0) : vec2(0, d);
 }
 
-bool inMovingLine(int r, int c) {
-    return boardView.sliding &&
-           (movesRow(boardView.slideDirection) ? r == boardView.slideCell.y : c == boardView.slideCell.x);
+bool BoardView::inMovingLine(int r, int c) const {
+    return moving && (movesRow(direction) ? r == slideCell.y : c == slideCell.x);
 }
 
-int lineLength() { return movesRow(boardView.slideDirection) ? boardView.shown.columnCount : boardView.shown.rowCount; }
+int BoardView::lineLength() const { return movesRow(direction) ? letters.columnCount : letters.rowCount; }
 
 // The cell at position k along the moving line.
-ivec2 lineCell(int k) {
-    return movesRow(boardView.slideDirection) ? ivec2(k, boardView.slideCell.y) : ivec2(boardView.slideCell.x, k);
-}
+ivec2 BoardView::lineCell(int k) const { return movesRow(direction) ? ivec2(k, slideCell.y) : ivec2(slideCell.x, k); }
 
 // The moving line shows unlit pictures of its letters as they stand.
-void showLineUnlit() {
+void BoardView::showLineUnlit() {
     for (int k = 0; k < lineLength(); ++k) {
         ivec2 cell = lineCell(k);
-        boardView.tileImage[cell.y][cell.x] = tileImageFor(boardView.shown.at(cell), false);
+        pictures[cell.y][cell.x] = assets.tile(letters.at(cell), false);
     }
 }
 
-void startMoving(const Move& move, int step) {
-    boardView.slideCell = move.cell;
-    boardView.slideDirection = move.direction;
-    boardView.step = step;
-    boardView.offset = 0;
+void BoardView::startMoving(const Move& move, int pixels) {
+    slideCell = move.cell;
+    direction = move.direction;
+    stepPixels = pixels;
+    offset = 0;
     showLineUnlit();
     // The letter pushed off the leading end enters at the other as the ghost.
     ivec2 wrapping = lineCell(forward(move.direction) ? lineLength() - 1 : 0);
-    boardView.ghostImage = tileImageFor(boardView.shown.at(wrapping), false);
-    boardView.sliding = true;
+    ghost = assets.tile(letters.at(wrapping), false);
+    moving = true;
 }
 
 // The press point's cell; a press on an edge shared by two cells belongs to the one right of or below it.
-bool cellUnderPress(ivec2& cell) {
+bool BoardView::cellUnderPress(ivec2& cell) const {
     bool hit = false;
-    const int size = boardView.tileSize;
-    for (int c = 0; c < boardView.shown.columnCount; ++c) {
-        for (int r = 0; r < boardView.shown.rowCount; ++r) {
-            int x0 = boardLeft() + c * size;
-            int y0 = boardTop() + r * size;
-            if (pointInRect(gesture.pressPoint.x, gesture.pressPoint.y, x0, y0, x0 + size, y0 + size)) {
+    for (int c = 0; c < letters.columnCount; ++c) {
+        for (int r = 0; r < letters.rowCount; ++r) {
+            const Rect tile{boardLeft() + c * size, boardTop() + r * size, boardLeft() + (c + 1) * size,
+                            boardTop() + (r + 1) * size};
+            if (tile.contains(pressPoint)) {
                 cell = ivec2(c, r);
                 hit = true;
             }
@@ -85,53 +88,38 @@ bool cellUnderPress(ivec2& cell) {
     return hit;
 }
 
-bool startDrag(Direction direction) {
+bool BoardView::startDrag(Direction towards) {
     ivec2 cell;
     if (!cellUnderPress(cell)) return false;
-    showChange(slideBoard(Move{cell, direction}));
+    showChange(puzzle.play().slide(Move{cell, towards}));
     return true;
 }
 
-void comeToRest() {
-    applyMove(boardView.shown, Move{boardView.slideCell, boardView.slideDirection});
+void BoardView::comeToRest() {
+    applyMove(letters, Move{slideCell, direction});
     showLineUnlit();
     // Lights nothing yet: the line counts as moving until this pass is over.
     updateMatches();
-    boardView.sliding = false;
-    boardView.ghostImage = nullptr;
-    boardView.offset = 0;
+    moving = false;
+    ghost = nullptr;
+    offset = 0;
 }
 
-}  // namespace
+int BoardView::boardLeft() const { return layout::boardCentre.x - (letters.columnCount * size) / 2; }
+int BoardView::boardTop() const { return layout::boardCentre.y - (letters.rowCount * size) / 2; }
 
-void layOutBoard() {
-    boardView.shown = board.current;
-    computeTileSize();
-    boardView.shutterCount = shutterCountFor(boardView.shown.columnCount, boardView.shown.rowCount);
-    // A level always begins at rest, whatever the previous one left behind.
-    boardView.sliding = false;
-    boardView.ghostImage = nullptr;
-    boardView.offset = boardView.step = 0;
-    boardView.slideCell = ivec2();
-    gesture = Gesture();
+vec2 BoardView::restPosition(int r, int c) const {
+    return vec2(static_cast<float>(boardLeft() + c * size), static_cast<float>(boardTop() + r * size));
 }
 
-int boardLeft() { return layout::boardCentre.x - (boardView.shown.columnCount * boardView.tileSize) / 2; }
-int boardTop() { return layout::boardCentre.y - (boardView.shown.rowCount * boardView.tileSize) / 2; }
-
-vec2 restPosition(int r, int c) {
-    return vec2(static_cast<float>(boardLeft() + c * boardView.tileSize),
-                static_cast<float>(boardTop() + r * boardView.tileSize));
-}
-
-vec2 tilePosition(int r, int c) {
+vec2 BoardView::tilePosition(int r, int c) const {
     vec2 at = restPosition(r, c);
     if (inMovingLine(r, c)) at += lineDisplacement();
     return at;
 }
 
-vec2 ghostPosition() {
-    ivec2 cell = lineCell(forward(boardView.slideDirection) ? -1 : lineLength());
+vec2 BoardView::ghostPosition() const {
+    ivec2 cell = lineCell(forward(direction) ? -1 : lineLength());
     vec2 at = restPosition(cell.y, cell.x);
     at += lineDisplacement();
     return at;
@@ -143,65 +131,72 @@ int shutterCountFor(int columns, int rows) {
     return count;
 }
 
-bool updateMatches() {
-    int matched = 0;
-    const LetterGrid& shown = boardView.shown;
-    for (int r = 0; r < shown.rowCount; ++r) {
-        for (int c = 0; c < shown.columnCount; ++c) {
-            char letter = shown.cells[r][c];
-            if (board.goal.cells[r][c] == letter) {
-                if (!boardView.sliding) boardView.tileImage[r][c] = tileImageFor(letter, true);
-                ++matched;
-            } else {
-                boardView.tileImage[r][c] = tileImageFor(letter, false);
-            }
+void BoardView::updateMatches() {
+    const LetterGrid& goal = puzzle.board().goal;
+    for (int r = 0; r < letters.rowCount; ++r) {
+        for (int c = 0; c < letters.columnCount; ++c) {
+            const char letter = letters.cells[r][c];
+            const bool lit = goal.cells[r][c] == letter;
+            if (lit && moving) continue;  // a moving line keeps its unlit pictures
+            pictures[r][c] = assets.tile(letter, lit);
         }
     }
-    return matched >= shown.rowCount * shown.columnCount;
 }
 
-void drawLevelNumber() {
-    if (freshInPlay) {
-        drawPuzzleId();
+void BoardView::drawName() const {
+    if (const std::optional<FreshPuzzle>& fresh = puzzle.fresh()) {
+        assets.idPlate->draw(layout::idPlateAt.x, layout::idPlateAt.y);
+        const std::string text = formatPuzzleId(fresh->id);
+        const int step = layout::puzzleIdStep;
+        drawGlyphs(assets, text, layout::puzzleIdEnd.x - static_cast<int>(text.size()) * step, layout::puzzleIdEnd.y,
+                   step);
+        // Its best, as the level select shows a level's: the mark once solved in par or fewer without a hint.
+        auto best = freshRecord.best.find(text);
+        if (best != freshRecord.best.end() && solvedAtPar(best->second, puzzle.par()))
+            assets.levPar->draw(layout::freshParMarkAt.x, layout::freshParMarkAt.y);
         return;
     }
-    int n = currentLevel + 1;
+    const int n = puzzle.level() + 1;
     const ivec2 at = layout::levelDigitAt;
     if (n < 10) {
-        imgDigit[n]->draw(at.x, at.y);
+        assets.digit[n]->draw(at.x, at.y);
     } else {
-        imgDigit[n / 10]->draw(at.x, at.y);
-        imgDigit[n % 10]->draw(at.x + layout::levelDigitStep, at.y);
+        assets.digit[n / 10]->draw(at.x, at.y);
+        assets.digit[n % 10]->draw(at.x + layout::levelDigitStep, at.y);
     }
 }
 
-void drawCentredNumber(int n, ivec2 centre) {
+void drawCentredNumber(const Assets& assets, int n, ivec2 centre) {
     const std::string digits = std::to_string(n);
-    const int width = static_cast<int>(digits.size() - 1) * layout::levelDigitStep + imgDigit[0]->width;
+    const int width = static_cast<int>(digits.size() - 1) * layout::levelDigitStep + assets.digit[0]->width;
     int x = centre.x - width / 2;
     for (char d : digits) {
-        imgDigit[d - '0']->draw(x, centre.y);
+        assets.digit[d - '0']->draw(x, centre.y);
         x += layout::levelDigitStep;
     }
 }
 
-void drawScore() {
-    drawCentredNumber(std::min(moveCount(), 9999), layout::movesDigitsCentre);  // four digits fill the well
-    if (!play.solution.empty()) drawCentredNumber(static_cast<int>(play.solution.size()), layout::parDigitsCentre);
+void BoardView::drawScore() const {
+    // Four digits fill the well.
+    drawCentredNumber(assets, std::min(puzzle.play().moveCount(), 9999), layout::movesDigitsCentre);
+    if (puzzle.par() > 0) drawCentredNumber(assets, puzzle.par(), layout::parDigitsCentre);
 }
 
-void drawBoard() {
-    const float size = static_cast<float>(boardView.tileSize);
-    const vec2 tile(size, size);
-    for (int r = 0; r < boardView.shown.rowCount; ++r)
-        for (int c = 0; c < boardView.shown.columnCount; ++c)
-            if (Image* image = boardView.tileImage[r][c]) image->draw(tilePosition(r, c), tile);
-    if (boardView.ghostImage) boardView.ghostImage->draw(ghostPosition(), tile);
-    for (int k = boardView.shutterCount - 1; k >= 0; --k) imgShutter[k]->draw(0, 0);
-    imgGameboard->draw(0, 0);
-    if (!canUndo()) imgButterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
-    drawLevelNumber();
+void BoardView::drawFrameLayers(int topShutter, bool undoOff) const {
+    for (int k = topShutter - 1; k >= 0; --k) assets.shutter[k]->draw(0, 0);
+    assets.gameboard->draw(0, 0);
+    if (undoOff) assets.butterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
+    drawName();
     drawScore();
+}
+
+void BoardView::draw() const {
+    const float tile = static_cast<float>(size);
+    for (int r = 0; r < letters.rowCount; ++r)
+        for (int c = 0; c < letters.columnCount; ++c)
+            if (Image* image = pictures[r][c]) image->draw(tilePosition(r, c), vec2(tile, tile));
+    if (ghost) ghost->draw(ghostPosition(), vec2(tile, tile));
+    drawFrameLayers(shutters, !puzzle.play().canUndo());
 }
 
 Direction directionForAngle(double angle) {
@@ -212,62 +207,54 @@ Direction directionForAngle(double angle) {
     return -1;
 }
 
-bool trackGesture() {
-    bool slid = false;
-    if (gesture.pressActive) {
-        int dx = pointerX - gesture.pressPoint.x;
-        int dy = pointerY - gesture.pressPoint.y;
-        if (std::abs(dx) > dragThreshold || std::abs(dy) > dragThreshold) {
-            gesture.pressActive = false;
-            gesture.pressTaken = true;
-            double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) / std::numbers::pi / 2 * 360;
-            if (angle < 0) angle += 360;
-            printDragAngle(angle);
-            Direction direction = directionForAngle(angle);
-            if (direction >= 0 && !boardView.sliding) slid = startDrag(direction);
-        }
-    }
-    if (leftDown) {
-        if (!gesture.pressTaken && !gesture.pressActive) {
-            gesture.pressPoint = ivec2(pointerX, pointerY);
-            sndPickup->play();
-            gesture.pressActive = true;
-        }
-    } else {
-        gesture.pressActive = false;
-        gesture.pressTaken = false;
-    }
-    return slid;
+void BoardView::press(ivec2 at) {
+    if (pressTaken || pressActive) return;
+    pressPoint = at;
+    assets.play(SoundId::Pickup);
+    pressActive = true;
 }
 
-void showChange(const BoardChange& change) {
+bool BoardView::moveTo(ivec2 at) {
+    if (!pressActive) return false;
+    const int dx = at.x - pressPoint.x, dy = at.y - pressPoint.y;
+    if (std::abs(dx) <= dragThreshold && std::abs(dy) <= dragThreshold) return false;
+    pressActive = false;
+    pressTaken = true;
+    double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) / std::numbers::pi / 2 * 360;
+    if (angle < 0) angle += 360;
+    printDragAngle(angle);
+    const Direction towards = directionForAngle(angle);
+    return towards >= 0 && !moving && startDrag(towards);
+}
+
+void BoardView::release() { pressActive = pressTaken = false; }
+
+void BoardView::showChange(const BoardChange& change) {
     if (change.kind == BoardChange::Kind::None) return;
-    finishSlide();
-    sndRelease->play();
-    printGrids(board.current, board.goal);
-    boardView.shown = change.before;
+    finish();
+    assets.play(SoundId::Release);
+    printGrids(puzzle.board().current, puzzle.board().goal);
+    letters = change.before;
     if (change.kind == BoardChange::Kind::Jump) {
-        boardView.shown = board.current;
+        letters = puzzle.board().current;
         updateMatches();
     } else {
         startMoving(change.line, change.kind == BoardChange::Kind::Back ? undoStep : slideStep);
     }
 }
 
-void slideLine(const Move& move) {
-    sndPickup->play();
-    showChange(slideBoard(move));
+void BoardView::slideLine(const Move& move) {
+    assets.play(SoundId::Pickup);
+    showChange(puzzle.play().slide(move));
 }
 
-void undoLastMove() { showChange(undoBoard()); }
-
-void stepSlide() {
-    if (!boardView.sliding) return;
-    boardView.offset += boardView.step;
+void BoardView::step() {
+    if (!moving) return;
+    offset += stepPixels;
     // A whole cell, whatever the tile size: the line never passes its next rest position.
-    if (boardView.offset >= boardView.tileSize) comeToRest();
+    if (offset >= size) comeToRest();
 }
 
-void finishSlide() {
-    while (boardView.sliding) stepSlide();
+void BoardView::finish() {
+    while (moving) step();
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/renderer.h"
+
 namespace {
 
 const char usage[] =
@@ -72,10 +74,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 return wrong("--scale takes a number from 1 to 6 in steps of 0.5, not \"" + value + "\"");
         } else if (a == "--renderer" || a.rfind("--renderer=", 0) == 0) {
             bool joined = a != "--renderer";
-            if (!joined && k + 1 == arguments.size()) return wrong("--renderer needs \"gl\" or \"software\"");
+            if (!joined && k + 1 == arguments.size()) return wrong("--renderer needs " + drawingPathNames());
             command.renderer = joined ? a.substr(11) : arguments[++k];
-            if (command.renderer != "gl" && command.renderer != "software")
-                return wrong("--renderer takes \"gl\" or \"software\", not \"" + command.renderer + "\"");
+            if (RendererKind kind; !parseRendererName(command.renderer, kind))
+                return wrong("--renderer takes " + drawingPathNames() + ", not \"" + command.renderer + "\"");
         } else if (a == "--puzzle" || a.rfind("--puzzle=", 0) == 0) {
             bool joined = a != "--puzzle";
             if (!joined && k + 1 == arguments.size()) return wrong("--puzzle needs a puzzle ID, e.g. 5x7-M-8231");

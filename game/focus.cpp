@@ -1,17 +1,11 @@
 #include "game/focus.h"
 
 #include "game/assets.h"
-#include "runtime/framepump.h"
 
-namespace {
+Focus::Focus(const InputState& input, std::vector<Rect> buttons, int first)
+    : input(&input), rects(std::move(buttons)), current(first) {}
 
-constexpr int ringGap = 2;  // between the hit rectangle and the ring, so the ring covers no label
-
-}  // namespace
-
-Focus::Focus(std::vector<Rect> buttons, int first) : rects(std::move(buttons)), current(first) {}
-
-bool Focus::showing() const { return shown && keyboardInUse && current >= 0; }
+bool Focus::showing() const { return shown && input->keyboardInUse && current >= 0; }
 
 void Focus::moveTo(int index) {
     current = index;
@@ -35,21 +29,9 @@ bool Focus::navigate(const KeyPress& key, bool arrows) {
     return true;
 }
 
-void Focus::draw() {
-    if (!keyboardInUse) shown = false;
-    if (showing() && current < static_cast<int>(rects.size())) drawFocusRing(rects[current]);
+void Focus::draw(const Assets& assets) {
+    if (!input->keyboardInUse) shown = false;
+    if (showing() && current < static_cast<int>(rects.size())) drawFocusRing(assets, rects[current]);
 }
 
 bool activates(const KeyPress& key) { return (key.key == Key::Enter || key.key == Key::Space) && !key.alt; }
-
-void drawFocusRing(const Rect& area) {
-    const float thick = static_cast<float>(imgFocusAcross->height);
-    const float left = static_cast<float>(area.left - ringGap) - thick,
-                top = static_cast<float>(area.top - ringGap) - thick;
-    const float right = static_cast<float>(area.right + 1 + ringGap),
-                bottom = static_cast<float>(area.bottom + 1 + ringGap);
-    imgFocusAcross->draw(left, top, right + thick - left, thick);
-    imgFocusAcross->draw(left, bottom, right + thick - left, thick);
-    imgFocusDown->draw(left, top, thick, bottom + thick - top);
-    imgFocusDown->draw(right, top, thick, bottom + thick - top);
-}

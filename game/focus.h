@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "game/layout.h"
-#include "runtime/platform.h"
+#include "runtime/loop.h"
+
+class Assets;
 
 // Which of a screen's buttons the keyboard is on, in reading order. The ring
 // shows only while the keyboard is in use; the first key after the mouse shows it
@@ -11,7 +13,7 @@
 class Focus {
 public:
     // `first` is where the focus starts; -1 for no button until Tab or an arrow.
-    explicit Focus(std::vector<Rect> buttons, int first = 0);
+    Focus(const InputState& input, std::vector<Rect> buttons, int first = 0);
 
     // Tab, Shift+Tab and the arrows move on or back (the arrows only when `arrows`);
     // true if the key was one of them.
@@ -21,9 +23,10 @@ public:
     int index() const { return current; }
     bool showing() const;
     // The ring round the focused button's hit rectangle, while it shows.
-    void draw();
+    void draw(const Assets& assets);
 
 private:
+    const InputState* input;
     std::vector<Rect> rects;
     int current;
     bool shown = false;
@@ -31,5 +34,3 @@ private:
 
 // Enter or Space: press the focused button (Alt+Enter belongs to the window).
 bool activates(const KeyPress& key);
-// The ring round any rectangle of the screen.
-void drawFocusRing(const Rect& area);

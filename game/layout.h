@@ -11,6 +11,7 @@
 // A click area, edges included: (left, top)-(right, bottom).
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
+    constexpr bool contains(ivec2 p) const { return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom; }
 };
 
 namespace layout {

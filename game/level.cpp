@@ -1,58 +1,17 @@
 #include "game/level.h"
 
-#include <algorithm>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "game/animations.h"
-#include "game/assets.h"
 #include "game/boardview.h"
 #include "game/focus.h"
-#include "game/fresh.h"
+#include "game/game.h"
+#include "game/help.h"
 #include "game/layout.h"
-#include "progress/record.h"
-#include "progress/savefile.h"
-#include "progress/scores.h"
-#include "puzzle/board.h"
 #include "puzzle/hint.h"
-#include "puzzle/levels.h"
-#include "puzzle/par.h"
-#include "runtime/framepump.h"
-
-bool levelActive = false;
-
-void prepareLevel(int levelIndex) {
-    currentLevel = levelIndex;
-    const LevelSlot& slot = progress.slots[levelIndex];
-    StoredBoard stored{slot.letters, progress.histories[levelIndex]};
-    setUpLevel(levelCatalogue[levelIndex], slot.startFresh != 0 ? nullptr : &stored);
-    LevelPar par = levelPar(levelIndex);
-    beginPlay(levelStart(levelIndex), {par.solution.begin(), par.solution.end()});
-    LevelScore& score = scores.levels[levelIndex];
-    if (slot.startFresh != 0) score.hinted = false;
-    play.helped = score.hinted;
-    scores.lastLevel = levelIndex;
-    layOutBoard();
-}
-
-void playLevel(int levelIndex) {
-    clearScreen();
-    prepareLevel(levelIndex);
-    runLevelIntro();
-    runLevelLoop();
-}
 
 namespace {
-
-// The keyboard in a level: the tile cursor and a slide key waiting for the moving line.
-struct LevelKeys {
-    ivec2 cursor;
-    bool cursorShown = false;
-    bool cursorRides = false;  // travels with its tile while its line moves
-    std::optional<Direction> waitingSlide;
-};
-LevelKeys keys;
 
 std::optional<Direction> arrowDirection(Key key) {
     switch (key) {
@@ -76,47 +35,6 @@ bool isRedoKey(const KeyPress& k) {
 bool isRestartKey(const KeyPress& k) { return k.key == Key::Letter && !k.ctrl && k.letter == 'R'; }
 bool isHintKey(const KeyPress& k) { return k.key == Key::Letter && !k.ctrl && k.letter == 'H'; }
 
-// Shift+arrow: the cursor's row or column, as a drag on its tile would move it.
-void slideAtCursor(Direction direction) {
-    slideLine(Move{keys.cursor, direction});
-    noteBoardChanged();
-    const int columns = board.current.columnCount, rows = board.current.rowCount;
-    const int step = direction == Right || direction == Down ? 1 : -1;
-    if (movesRow(direction)) keys.cursor.x = (keys.cursor.x + step + columns) % columns;
-    else keys.cursor.y = (keys.cursor.y + step + rows) % rows;
-    keys.cursorRides = true;
-}
-
-void moveCursor(Direction direction) {
-    if (!keys.cursorShown) {
-        keys.cursorShown = true;  // the first arrow shows where the cursor is
-        return;
-    }
-    ivec2& c = keys.cursor;
-    if (direction == Left && c.x > 0) --c.x;
-    if (direction == Right && c.x < board.current.columnCount - 1) ++c.x;
-    if (direction == Up && c.y > 0) --c.y;
-    if (direction == Down && c.y < board.current.rowCount - 1) ++c.y;
-}
-
-void drawTileCursor() {
-    if (!keyboardInUse) keys.cursorShown = false;
-    if (!keys.cursorShown) return;
-    if (!boardView.sliding) keys.cursorRides = false;
-    vec2 at = restPosition(keys.cursor.y, keys.cursor.x);
-    if (keys.cursorRides) {
-        // Drawn on the tile on its way to the cursor's cell.
-        ivec2 from = keys.cursor;
-        const int columns = board.current.columnCount, rows = board.current.rowCount;
-        if (movesRow(boardView.slideDirection))
-            from.x = (from.x + (boardView.slideDirection == Right ? columns - 1 : 1)) % columns;
-        else from.y = (from.y + (boardView.slideDirection == Down ? rows - 1 : 1)) % rows;
-        at = tilePosition(from.y, from.x);
-    }
-    const float size = static_cast<float>(boardView.tileSize);
-    imgTileCursor->draw(at, vec2(size, size));
-}
-
 enum class LevelAction { None, Back, Help, Undo, Redo, Restart, Hint };
 
 // The buttons in the order the keyboard's focus visits them: the bottom bar, then the top.
@@ -125,204 +43,247 @@ constexpr Rect levelButtons[] = {layout::backButton, layout::undoButton, layout:
 constexpr LevelAction levelButtonActions[] = {LevelAction::Back, LevelAction::Undo, LevelAction::Help,
                                               LevelAction::Restart, LevelAction::Hint};
 
-// What a board action changes, from a key, a button or a click alike. Nothing
-// happens while a line still moves: the player sees each change come to rest.
-void act(LevelAction action) {
-    if (boardView.sliding) return;
-    BoardChange change;
-    switch (action) {
-        case LevelAction::Undo: change = undoBoard(); break;
-        case LevelAction::Redo: change = redoBoard(); break;
-        case LevelAction::Restart: change = restartBoard(); break;
-        case LevelAction::Hint: change = hintBoard(); break;
-        default: return;
-    }
-    if (change.kind == BoardChange::Kind::None) return;
-    if (action == LevelAction::Hint) {
-        if (change.kind == BoardChange::Kind::Forward) sndPickup->play();  // as a slide key sounds
-        if (!freshInPlay) {  // a fresh puzzle keeps its hint with its board (storeFreshProgress)
-            scores.levels[currentLevel].hinted = true;
-            saveScores();
-        }
-    }
-    showChange(change);
-    noteBoardChanged();
-}
-
-// Keys read this frame; returns the button they pressed, if any.
-LevelAction readLevelKeys(Focus& focus) {
-    KeyPress key;
-    while (takeKey(key)) {
-        if (key.key == Key::Escape) return LevelAction::Back;
-        if (key.key == Key::F1) return LevelAction::Help;
-        if (activates(key) && focus.index() >= 0) return levelButtonActions[focus.index()];
-        if (focus.navigate(key, false)) continue;
-        if (std::optional<Direction> d = arrowDirection(key.key)) {
-            if (!key.shift) {
-                moveCursor(*d);
-            } else if (boardView.sliding) {
-                if (!keys.waitingSlide) keys.waitingSlide = d;  // one waits; more are dropped
-            } else {
-                slideAtCursor(*d);
-            }
-        } else if (isUndoKey(key)) {
-            act(LevelAction::Undo);
-        } else if (isRedoKey(key)) {
-            act(LevelAction::Redo);
-        } else if (isRestartKey(key)) {
-            act(LevelAction::Restart);
-        } else if (isHintKey(key)) {
-            act(LevelAction::Hint);
-        }
-    }
-    return LevelAction::None;
-}
-
-}  // namespace
-
 // A moving line advances this many of its steps each 10 ms tick.
 constexpr int slideStepsPerTick = 5;
 
-void runLevelLoop() {
-    levelActive = true;
-    keys = LevelKeys();
-    Focus focus({std::begin(levelButtons), std::end(levelButtons)}, -1);
-    clearScreen();
-    updateMatches();
-    int last = ticks;
-    for (;;) {
-        for (int k = 0; k < slideStepsPerTick * (ticks - last); ++k) stepSlide();
-        last = ticks;
-        flushPendingSave(ticks);
-        if (keys.waitingSlide && !boardView.sliding) {
-            slideAtCursor(*keys.waitingSlide);
-            keys.waitingSlide.reset();
+class LevelScreen : public Screen {
+public:
+    explicit LevelScreen(Game& game)
+        : Screen(game),
+          puzzle(game.puzzle()),
+          view(game.assets(), puzzle),
+          focus(game.input(), {std::begin(levelButtons), std::end(levelButtons)}, -1) {
+        view.layOut();
+        const LetterGrid& grid = puzzle.board().current;
+        intro.emplace(game.assets(), view, grid.rowCount, grid.columnCount);
+        game.showBoard(&view);
+    }
+
+    ~LevelScreen() override {
+        puzzle.setActive(false);
+        game.showBoard(nullptr);
+    }
+
+    void handle(const Event& event) override {
+        if (victory) victory->handle(event);
+        // Read in order once the line has moved on for the time passed, as the frame's own work.
+        else if (!intro) pending.push_back(event);
+        else if (event.type == Event::KeyDown) pending.push_back(event);  // read once the intro is over
+    }
+
+    void update(int now) override {
+        if (intro) {
+            if (!intro->update(now)) return;
+            intro.reset();
+            startPlay(now);
         }
-        LevelAction action = readLevelKeys(focus);
-        if (leftDown && !gesture.pressTaken) {
-            for (size_t b = 0; b < std::size(levelButtons); ++b) {
-                if (pointerIn(levelButtons[b])) {
-                    leftDown = 0;
-                    action = levelButtonActions[b];
-                    break;
-                }
-            }
+        if (victory) {
+            if (victory->update(now)) endVictory();
+            return;
+        }
+        // What the last frame showed comes to rest: tiles on their letters light up,
+        // and a solved board is won.
+        view.updateMatches();
+        if (!view.sliding() && puzzle.play().solved()) {
+            puzzle.setActive(false);
+            pending.clear();
+            // The solve is stored before anything that could fail.
+            puzzle.store(true);
+            victory.emplace(game.assets(), view, puzzle, now);
+            if (victory->update(now)) endVictory();
+            return;
+        }
+        for (int k = 0; k < slideStepsPerTick * (now - last); ++k) view.step();
+        last = now;
+        puzzle.flushPendingStore(now);
+        if (waitingSlide && !view.sliding()) {
+            slideAtCursor(*waitingSlide);
+            waitingSlide.reset();
+        }
+        std::vector<Event> events;
+        events.swap(pending);
+        for (const Event& event : events)
+            if (!take(event)) return;
+    }
+
+    void resumed() override {
+        // Back from the help: the pointer's press that opened it is over.
+        view.release();
+    }
+
+    bool animating() const override { return intro || victory || view.sliding() || waitingSlide; }
+
+    int wakeTick(int now) const override {
+        if (intro) return intro->nextFrameTick();
+        if (victory) return victory->nextFrameTick();
+        // At rest only the pointer, a key or a store falling due changes anything.
+        return animating() ? now + 1 : puzzle.pendingStoreTick();
+    }
+
+    void draw() override {
+        if (intro) return intro->draw();
+        if (victory) return victory->draw();
+        clearScreen();
+        view.draw();
+        drawTileCursor();
+        focus.draw(game.assets());
+    }
+
+private:
+    // The victory is over (or could not be shown): back to where the puzzle was opened from.
+    void endVictory() {
+        victory.reset();
+        game.play(SoundId::MenuSelect);
+        clearScreen();
+        game.leave();
+    }
+
+    void startPlay(int now) {
+        puzzle.setActive(true);
+        last = now;
+        clearScreen();
+        view.updateMatches();
+    }
+
+    // One event, in play; false when the screen is left.
+    bool take(const Event& event) {
+        LevelAction action = LevelAction::None;
+        switch (event.type) {
+            case Event::KeyDown: action = readKey(event.key); break;
+            case Event::Press:
+                for (size_t b = 0; b < std::size(levelButtons); ++b)
+                    if (levelButtons[b].contains(event.at)) action = levelButtonActions[b];
+                if (action == LevelAction::None) view.press(event.at);
+                break;
+            case Event::Move:
+                if (view.moveTo(event.at)) puzzle.noteChanged();
+                break;
+            case Event::Release: view.release(); break;
+            case Event::Resize: break;
         }
         if (action == LevelAction::Back) {
-            storeLevelProgress(false);
-            sndMenuBack->play();
-            levelActive = false;
-            return;
+            puzzle.store(false);
+            puzzle.setActive(false);
+            game.play(SoundId::MenuBack);
+            game.leave();
+            return false;
         }
         if (action == LevelAction::Help) {
-            sndMenuSelect->play();
-            showHelpPages();
-        } else {
-            act(action);
+            game.play(SoundId::MenuSelect);
+            game.enter(makeHelpScreen(game));
+            pending.clear();
+            return false;
         }
-        if (trackGesture()) noteBoardChanged();
-        drawBoard();
-        drawTileCursor();
-        focus.draw();
-        // At rest only the pointer, a key or a store falling due changes anything.
-        if (boardView.sliding || keys.waitingSlide) presentFrame();
-        else presentRestingFrame(pendingSaveTick());
-        clearScreen();
-        if (updateMatches()) {
-            levelActive = false;
-            runVictoryAnimation();
+        act(action);
+        return true;
+    }
+
+    // Keys in play; returns the button they pressed, if any.
+    LevelAction readKey(const KeyPress& key) {
+        if (key.key == Key::Escape) return LevelAction::Back;
+        if (key.key == Key::F1) return LevelAction::Help;
+        if (activates(key) && focus.index() >= 0) return levelButtonActions[focus.index()];
+        if (focus.navigate(key, false)) return LevelAction::None;
+        if (std::optional<Direction> d = arrowDirection(key.key)) {
+            if (!key.shift) moveCursor(*d);
+            else if (!view.sliding()) slideAtCursor(*d);
+            else if (!waitingSlide) waitingSlide = d;  // one waits; more are dropped
+            return LevelAction::None;
+        }
+        if (isUndoKey(key)) return LevelAction::Undo;
+        if (isRedoKey(key)) return LevelAction::Redo;
+        if (isRestartKey(key)) return LevelAction::Restart;
+        if (isHintKey(key)) return LevelAction::Hint;
+        return LevelAction::None;
+    }
+
+    // What a board action changes, from a key, a button or a click alike. Nothing
+    // happens while a line still moves: the player sees each change come to rest.
+    void act(LevelAction action) {
+        if (view.sliding()) return;
+        Play& play = puzzle.play();
+        BoardChange change;
+        switch (action) {
+            case LevelAction::Undo: change = play.undo(); break;
+            case LevelAction::Redo: change = play.redo(); break;
+            case LevelAction::Restart: change = play.restart(); break;
+            case LevelAction::Hint: change = hintBoard(play); break;
+            default: return;
+        }
+        if (change.kind == BoardChange::Kind::None) return;
+        if (action == LevelAction::Hint) {
+            if (change.kind == BoardChange::Kind::Forward) game.play(SoundId::Pickup);  // as a slide key sounds
+            puzzle.noteHinted();
+        }
+        view.showChange(change);
+        puzzle.noteChanged();
+    }
+
+    // Shift+arrow: the cursor's row or column, as a drag on its tile would move it.
+    void slideAtCursor(Direction direction) {
+        view.slideLine(Move{cursor, direction});
+        puzzle.noteChanged();
+        const int columns = puzzle.board().current.columnCount, rows = puzzle.board().current.rowCount;
+        const int step = direction == Right || direction == Down ? 1 : -1;
+        if (movesRow(direction)) cursor.x = (cursor.x + step + columns) % columns;
+        else cursor.y = (cursor.y + step + rows) % rows;
+        cursorRides = true;
+    }
+
+    void moveCursor(Direction direction) {
+        if (!cursorShown) {
+            cursorShown = true;  // the first arrow shows where the cursor is
             return;
         }
+        const LetterGrid& grid = puzzle.board().current;
+        if (direction == Left && cursor.x > 0) --cursor.x;
+        if (direction == Right && cursor.x < grid.columnCount - 1) ++cursor.x;
+        if (direction == Up && cursor.y > 0) --cursor.y;
+        if (direction == Down && cursor.y < grid.rowCount - 1) ++cursor.y;
     }
-}
 
-void showHelpPages() {
-    static const char* const pageFiles[layout::helpPageCount] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
-                                                                 "gfx/help4.png", "gfx/help5.png"};
-    leftDown = 0;
-    int page = 0;
-    // Only the page shown is loaded: the pages are the largest pictures, and seldom seen.
-    std::unique_ptr<Image> shown;
-    int shownPage = -1;
-    Focus focus({layout::backButton, layout::helpButton});
-    for (;;) {
-        if (page != shownPage) {
-            shown = std::make_unique<Image>(pageFiles[page]);
-            shownPage = page;
+    void drawTileCursor() {
+        if (!game.keyboardInUse()) cursorShown = false;
+        if (!cursorShown) return;
+        if (!view.sliding()) cursorRides = false;
+        vec2 at = view.restPosition(cursor.y, cursor.x);
+        if (cursorRides) {
+            // Drawn on the tile on its way to the cursor's cell.
+            ivec2 from = cursor;
+            const int columns = puzzle.board().current.columnCount, rows = puzzle.board().current.rowCount;
+            const Direction moving = view.slideDirection();
+            if (movesRow(moving)) from.x = (from.x + (moving == Right ? columns - 1 : 1)) % columns;
+            else from.y = (from.y + (moving == Down ? rows - 1 : 1)) % rows;
+            at = view.tilePosition(from.y, from.x);
         }
-        shown->draw(0, 0);
-        focus.draw();
-        // The level's last slides are stored on time while the pages are read.
-        flushPendingSave(ticks);
-        presentRestingFrame(pendingSaveTick());
-        bool back = false, next = false;
-        KeyPress key;
-        while (!back && !next && takeKey(key)) {
-            if (key.key == Key::Escape) {
-                sndMenuBack->play();
-                return;
-            }
-            back = key.key == Key::Left || (activates(key) && focus.index() == 0);
-            next = key.key == Key::Right || (activates(key) && focus.index() == 1);
-            if (!back && !next) focus.navigate(key, false);
-        }
-        if (!back && !next) {
-            if (!leftDown) continue;
-            leftDown = 0;
-            back = pointerIn(layout::backButton);
-            next = !back && pointerIn(layout::helpButton);
-        }
-        if (back) {
-            sndMenuBack->play();
-            if (page == 0) return;
-            --page;
-        } else if (next) {
-            sndMenuSelect->play();
-            if (page == layout::helpPageCount - 1) return;
-            ++page;
-        }
+        const float size = static_cast<float>(view.tileSize());
+        game.assets().tileCursor->draw(at, vec2(size, size));
     }
-}
 
-namespace {
-
-bool changePending = false;
-// A change is stored at most this long after it was made: a second of 10 ms ticks.
-constexpr int storeDelayTicks = 100;
-constexpr int noFlush = -1000;
-int lastFlush = noFlush;  // ticks; a store of the level starts the count anew
+    PuzzleInPlay& puzzle;
+    BoardView view;
+    Focus focus;
+    std::optional<LevelIntro> intro;
+    std::optional<Victory> victory;
+    std::vector<Event> pending;  // input since the last pass, read in order by the next
+    int last = 0;                // the tick the line has moved on to
+    // The keyboard in a level: the tile cursor and a slide key waiting for the moving line.
+    ivec2 cursor;
+    bool cursorShown = false;
+    bool cursorRides = false;  // travels with its tile while its line moves
+    std::optional<Direction> waitingSlide;
+};
 
 }  // namespace
 
-void storeLevelProgress(bool solved) {
-    changePending = false;
-    lastFlush = noFlush;
-    if (freshInPlay) {
-        storeFreshProgress(solved);
-        return;
-    }
-    if (solved) recordSolve(scores.levels[currentLevel], moveCount(), play.helped);
-    saveScores();  // with the level played last
-    LevelSlot& slot = progress.slots[currentLevel];
-    slot.cleared = slot.cleared | (solved ? 1 : 0);
-    slot.startFresh = solved ? 1 : 0;
-    progress.histories[currentLevel] = board.history;
-    std::copy_n(&board.current.cells[0][0], sizeof slot.letters, &slot.letters[0][0]);
-    saveProgress();
+std::unique_ptr<Screen> makeLevelScreen(Game& game, int index) {
+    clearScreen();
+    game.puzzle().openLevel(index);
+    return std::make_unique<LevelScreen>(game);
 }
 
-void noteBoardChanged() { changePending = true; }
-
-void flushPendingSave(int now) {
-    if (!changePending) return;
-    // A clock that went back (a new run of the pump) does not hold a save up.
-    if (now < pendingSaveTick() && now >= lastFlush) return;
-    storeLevelProgress(false);
-    lastFlush = now;
-}
-
-int pendingSaveTick() { return changePending ? std::max(lastFlush + storeDelayTicks, 0) : noWakeTick; }
-
-void saveOnQuit() {
-    if (levelActive) storeLevelProgress(false);
+std::unique_ptr<Screen> makeFreshLevelScreen(Game& game, const PuzzleId& id, std::optional<std::chrono::sys_days> day) {
+    clearScreen();
+    game.puzzle().openFresh(id, day);
+    return std::make_unique<LevelScreen>(game);
 }

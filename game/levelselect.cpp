@@ -1,32 +1,30 @@
 #include "game/levelselect.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "game/assets.h"
 #include "game/diagnostics.h"
 #include "game/focus.h"
+#include "game/game.h"
+#include "game/help.h"
 #include "game/layout.h"
 #include "game/level.h"
 #include "progress/record.h"
 #include "progress/scores.h"
-#include "puzzle/board.h"
 #include "puzzle/par.h"
-#include "runtime/framepump.h"
 
 namespace {
 
 // A clickable picture; its hit rectangle may differ from where the picture is drawn.
 struct Button {
-    Button(int id, Image* image, int x, int y);
+    Button(int id, const Image* image, int x, int y);
     void draw(ivec2 offset) const;
     bool contains(ivec2 p) const;
 
     ivec2 pos;
     ivec2 size;
-    Image* image = nullptr;
+    const Image* image = nullptr;
     int drawX = 0;
     int drawY = 0;
     int id = 0;
@@ -35,33 +33,30 @@ struct Button {
 class ScrollingButtons {
 public:
     void draw();
-    void addButton(int id, Image* image, int x, int y);
+    void addButton(int id, const Image* image, int x, int y);
     // Moves every button up by dy pixels (down for a negative dy).
     void scroll(int dy);
-    // Sets `selected` to the id of the first button under a pressed pointer, else -1.
-    void pick(bool consume);
+    // The id of the first button under `p`, else -1.
+    int pick(ivec2 p) const;
 
-    int selected = -1;
     ivec2 offset;
     std::vector<Button> buttons;
 };
 
-Button::Button(int id, Image* image, int x, int y)
+Button::Button(int id, const Image* image, int x, int y)
     : pos(x, y), size(image->width, image->height), image(image), drawX(x), drawY(y), id(id) {}
 
 void Button::draw(ivec2 offset) const {
     if (image) image->draw(drawX + offset.x, drawY + offset.y);
 }
 
-bool Button::contains(ivec2 p) const {
-    return pointInRect(p.x, p.y, pos.x, pos.y, pos.x + size.x - 1, pos.y + size.y - 1);
-}
+bool Button::contains(ivec2 p) const { return Rect{pos.x, pos.y, pos.x + size.x - 1, pos.y + size.y - 1}.contains(p); }
 
 void ScrollingButtons::draw() {
     for (const Button& button : buttons) button.draw(offset);
 }
 
-void ScrollingButtons::addButton(int id, Image* image, int x, int y) { buttons.emplace_back(id, image, x, y); }
+void ScrollingButtons::addButton(int id, const Image* image, int x, int y) { buttons.emplace_back(id, image, x, y); }
 
 void ScrollingButtons::scroll(int dy) {
     for (Button& button : buttons) {
@@ -70,46 +65,40 @@ void ScrollingButtons::scroll(int dy) {
     }
 }
 
-void ScrollingButtons::pick(bool consume) {
-    selected = -1;
-    if (!leftDown) return;
-    if (consume) leftDown = 0;
-    ivec2 test = ivec2(pointerX, pointerY) - offset;
-    for (const Button& button : buttons) {
-        if (button.contains(test)) {
-            selected = button.id;
-            return;
-        }
-    }
+int ScrollingButtons::pick(ivec2 p) const {
+    const ivec2 test = p - offset;
+    for (const Button& button : buttons)
+        if (button.contains(test)) return button.id;
+    return -1;
 }
 
 // The list scrolls in units of 40 pixels, six to a page.
 constexpr int scrollUnit = 40;
 constexpr int unitsPerPage = layout::pageHeight / scrollUnit;
 
-void drawDigit(int digit, int x, float dx, int y) {
-    imgDigit[digit]->draw(static_cast<float>(x) + dx, static_cast<float>(y));
+void drawDigit(const Assets& assets, int digit, int x, float dx, int y) {
+    assets.digit[digit]->draw(static_cast<float>(x) + dx, static_cast<float>(y));
 }
 
 // One or two digits, centred in a 32-pixel field starting at x.
-void drawNumber(int n, int x, int y) {
+void drawNumber(const Assets& assets, int n, int x, int y) {
     if (n < 10) {
-        drawDigit(n, x, 12, y);
+        drawDigit(assets, n, x, 12, y);
     } else {
-        drawDigit(n / 10, x, 7, y);
-        drawDigit(n % 10, x, 19, y);
+        drawDigit(assets, n / 10, x, 7, y);
+        drawDigit(assets, n % 10, x, 19, y);
     }
 }
 static_assert(levelCount < 100, "a level's number is drawn in at most two digits");
 
 // Like drawNumber, but 100 and above always read 100.
-void drawPercent(int n, int x, int y) {
+void drawPercent(const Assets& assets, int n, int x, int y) {
     if (n < 100) {
-        drawNumber(n, x, y);
+        drawNumber(assets, n, x, y);
     } else {
-        drawDigit(1, x, 0, y);
-        drawDigit(0, x, 10, y);
-        drawDigit(0, x, 20, y);
+        drawDigit(assets, 1, x, 0, y);
+        drawDigit(assets, 0, x, 10, y);
+        drawDigit(assets, 0, x, 20, y);
     }
 }
 
@@ -120,69 +109,52 @@ constexpr int focusPageUp = 0, focusFirstLevel = 1, focusPageDown = focusFirstLe
 
 // Solved, left unfinished (its board is kept) or untouched. A solved level that was
 // replayed and left unfinished still shows as solved.
-Image* levelButtonPicture(const LevelSlot& slot) {
-    if (slot.cleared) return imgLevClear;
-    if (slot.startFresh == 0) return imgLevStarted;
-    return imgLevNew;
+const Image* levelButtonPicture(const Assets& assets, const LevelSlot& slot) {
+    if (slot.cleared) return assets.levClear.get();
+    if (slot.startFresh == 0) return assets.levStarted.get();
+    return assets.levNew.get();
 }
 
-struct LevelSelectScreen {
+// The list's place, the focus and the pages: made anew each time the screen comes
+// back from a level, so it opens on the level played.
+struct LevelList {
     ScrollingButtons list;
-    Focus focus{{}, focusFirstLevel};
-    vec2 levLabels[levelCount];
+    Focus focus;
+    vec2 labels[levelCount];
     int scrollUnits = 0;
     int unitsToMove = 0;  // a page move still to be shown, in scroll units (negative: up)
-    // This screen's own pictures, loaded while it is shown.
-    std::unique_ptr<Image> background;
-    std::unique_ptr<Image> arrowUp;
-    std::unique_ptr<Image> arrowDown;
-    // Shown instead where there is no page to go to.
-    std::unique_ptr<Image> arrowUpOff;
-    std::unique_ptr<Image> arrowDownOff;
+    int moveStep = 0;     // frames of it shown so far
 
-    LevelSelectScreen()
-        : background(new Image("gfx/levelSelect.png")),
-          arrowUp(new Image("gfx/arrowUp.png")),
-          arrowDown(new Image("gfx/arrowDown.png")),
-          arrowUpOff(new Image("gfx/arrowUpOff.png")),
-          arrowDownOff(new Image("gfx/arrowDownOff.png")) {
+    LevelList(const Assets& assets, const InputState& input, int played) : focus(input, {}, focusFirstLevel) {
         for (int i = 0; i < levelCount; ++i) {
             ivec2 at = layout::levelButtonAt(i);
-            list.addButton(i, levelButtonPicture(progress.slots[i]), at.x, at.y);
+            list.addButton(i, levelButtonPicture(assets, progress.slots[i]), at.x, at.y);
             ivec2 label = layout::levelNumberAt(i);
-            levLabels[i] = vec2(static_cast<float>(label.x), static_cast<float>(label.y));
+            labels[i] = vec2(static_cast<float>(label.x), static_cast<float>(label.y));
             // The number above the picture is part of the button.
             list.buttons.back().pos.y -= layout::numberHeight;
             list.buttons.back().size.y += layout::numberHeight;
         }
-        printLevelSelectIndex(currentLevel);
+        printLevelSelectIndex(played);
         // Opens on the level played last, in this run or, kept with the scores, an earlier one.
-        const int last = currentLevel >= 0 ? currentLevel : scores.lastLevel;
+        const int last = played >= 0 ? played : scores.lastLevel;
         if (last >= layout::levelsPerPage) {
             scrollUnits = (last / layout::levelsPerPage) * unitsPerPage;
             list.scroll(scrollUnits * scrollUnit);
-            for (vec2& label : levLabels) label.y -= static_cast<float>(scrollUnits * scrollUnit);
+            for (vec2& label : labels) label.y -= static_cast<float>(scrollUnits * scrollUnit);
         }
         if (last >= 0) focus.moveTo(focusFirstLevel + last % layout::levelsPerPage);
     }
 
-    // The buttons, with the par mark beside each level solved at or under par without a hint.
-    void drawLevels() {
-        list.draw();
-        for (const Button& b : list.buttons)
-            if (solvedAtPar(scores.levels[b.id], levelPar(b.id).slides))
-                imgLevPar->draw(b.drawX + list.offset.x + layout::parMarkAt.x,
-                                b.drawY + list.offset.y + layout::parMarkAt.y);
-    }
-
     int page() const { return scrollUnits / unitsPerPage; }
-    int pageCount() const { return (levelCount + layout::levelsPerPage - 1) / layout::levelsPerPage; }
+    static int pageCount() { return (levelCount + layout::levelsPerPage - 1) / layout::levelsPerPage; }
 
     // Starts the list moving by `pages` (negative: up), as far as there are pages.
     void turnPages(int pages) {
         int to = std::clamp(page() + pages, 0, pageCount() - 1);
         unitsToMove = (to - page()) * unitsPerPage;
         scrollUnits = to * unitsPerPage;
+        moveStep = 0;
     }
 
     // The focused level, or -1 when the focus is on another button.
@@ -212,69 +184,133 @@ struct LevelSelectScreen {
     bool canPageUp() const { return scrollUnits >= unitsPerPage; }
     bool canPageDown() const { return (scrollUnits / unitsPerPage + 1) * layout::levelsPerPage < levelCount; }
 
-    // During a page move the arrows already show the page being moved to.
-    void drawArrows() {
-        (canPageUp() ? arrowUp : arrowUpOff)->draw(layout::arrowUpAt.x, layout::arrowUpAt.y);
-        (canPageDown() ? arrowDown : arrowDownOff)->draw(layout::arrowDownAt.x, layout::arrowDownAt.y);
-    }
-
-    void drawNumbers() {
-        for (int k = 0; k < levelCount; ++k)
-            drawNumber(k + 1, static_cast<int>(levLabels[k].x), static_cast<int>(levLabels[k].y));
-    }
-
-    // The move takes scrollUnit / 2 frames, each moving the list two pixels per unit.
-    void animatePageMove() {
+    // One frame of a page move: the move takes scrollUnit / 2 frames, each moving the
+    // list two pixels per unit.
+    void stepPageMove() {
         const int pixelsPerFrame = 2 * unitsToMove;
-        for (int t = 0; t < scrollUnit; t += 2) {
-            list.scroll(pixelsPerFrame);
-            clearScreen();
-            drawLevels();
-            for (vec2& label : levLabels) label.y -= static_cast<float>(pixelsPerFrame);
-            drawNumbers();
-            background->draw(0, 0);
-            drawArrows();
-            waitTicks(ticks, 1);
-            drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
-            presentFrame();
-        }
-        unitsToMove = 0;
+        list.scroll(pixelsPerFrame);
+        for (vec2& label : labels) label.y -= static_cast<float>(pixelsPerFrame);
+        moveStep += 2;
+    }
+    bool moving() const { return unitsToMove != 0; }
+};
+
+class LevelSelectScreen : public Screen {
+public:
+    explicit LevelSelectScreen(Game& game)
+        : Screen(game),
+          background("gfx/levelSelect.png"),
+          arrowUp("gfx/arrowUp.png"),
+          arrowDown("gfx/arrowDown.png"),
+          arrowUpOff("gfx/arrowUpOff.png"),
+          arrowDownOff("gfx/arrowDownOff.png") {
+        makeList();
     }
 
-    void drawRestingFrame() {
+    void resumed() override {
+        if (openedLevel) makeList();
+        openedLevel = false;
+        held = false;
+    }
+
+    void handle(const Event& event) override {
+        if (event.type == Event::Release) held = false;
+        // Keys wait for a page move to end; presses during it are not read.
+        if (levels->moving()) {
+            if (event.type == Event::KeyDown) keysDuringMove.push_back(event);
+            return;
+        }
+        if (event.type == Event::KeyDown) readKey(event.key);
+        else if (event.type == Event::Press) press(event.at);
+    }
+
+    void update(int) override {
+        // An arrow held down pages on as soon as the page before has come.
+        if (held && !levels->moving() && repeats()) pageByArrow(game.input().pointer);
+        if (!levels->moving()) return;
+        if (levels->moveStep < scrollUnit) return levels->stepPageMove();
+        levels->unitsToMove = 0;
+        std::vector<Event> keys;
+        keys.swap(keysDuringMove);
+        for (const Event& key : keys)
+            if (!levels->moving()) handle(key);
+    }
+
+    bool animating() const override { return levels->moving() || (held && repeats()); }
+
+    void draw() override {
         clearScreen();
         drawLevels();
         drawNumbers();
-        background->draw(0, 0);
-        drawPercent(completionPercent(), layout::percentAt.x, layout::percentAt.y);
+        background.draw(0, 0);
+        if (levels->moving()) {
+            drawArrows();
+            drawPercent(game.assets(), completionPercent(), layout::percentAt.x, layout::percentAt.y);
+            return;
+        }
+        drawPercent(game.assets(), completionPercent(), layout::percentAt.x, layout::percentAt.y);
         drawArrows();
-        updateFocusRects();
-        focus.draw();
-        presentRestingFrame();
+        levels->updateFocusRects();
+        levels->focus.draw(game.assets());
     }
-};
 
-enum class Choice { None, Back, Help, Level };
+private:
+    void makeList() { levels = std::make_unique<LevelList>(game.assets(), game.input(), game.puzzle().level()); }
 
-// Keys read after a resting frame: paging starts the list moving, a chosen level
-// is left in `chosen`.
-Choice readKeys(LevelSelectScreen& screen, int& chosen) {
-    KeyPress key;
-    while (screen.unitsToMove == 0 && takeKey(key)) {
-        const int level = screen.focusedLevel();
+    void back() {
+        game.play(SoundId::MenuBack);
+        game.leave();
+    }
+
+    void help() {
+        game.play(SoundId::MenuSelect);
+        game.enter(makeHelpScreen(game));
+    }
+
+    void open(int level) {
+        game.play(SoundId::MenuSelect);
+        openedLevel = true;
+        game.enter(makeLevelScreen(game, level));
+    }
+
+    // Whether the pointer, held down, is on an arrow that can page.
+    bool repeats() const {
+        return (game.pointerIn(layout::pageUp) && levels->canPageUp()) ||
+               (game.pointerIn(layout::pageDown) && levels->canPageDown());
+    }
+
+    void pageByArrow(ivec2 at) {
+        if (layout::pageUp.contains(at) && levels->canPageUp()) levels->turnPages(-1);
+        if (layout::pageDown.contains(at) && levels->canPageDown()) levels->turnPages(1);
+    }
+
+    void press(ivec2 at) {
+        held = true;
+        pageByArrow(at);
+        if (layout::backButton.contains(at)) return back();
+        if (layout::helpButton.contains(at)) return help();
+        if (layout::levelList.contains(at)) {
+            const int chosen = levels->list.pick(at);
+            if (chosen >= 0) open(chosen);
+        }
+    }
+
+    void readKey(const KeyPress& key) {
+        LevelList& l = *levels;
+        const int level = l.focusedLevel();
         switch (key.key) {
-            case Key::Escape: return Choice::Back;
-            case Key::F1: return Choice::Help;
-            case Key::PageUp: screen.turnPages(-1); break;
-            case Key::PageDown: screen.turnPages(1); break;
-            case Key::Home: screen.focusLevel(0); break;
-            case Key::End: screen.focusLevel(levelCount - 1); break;
+            case Key::Escape: return back();
+            case Key::F1: return help();
+            case Key::PageUp: l.turnPages(-1); break;
+            case Key::PageDown: l.turnPages(1); break;
+            case Key::Home: l.focusLevel(0); break;
+            case Key::End: l.focusLevel(levelCount - 1); break;
             case Key::Left:
             case Key::Right:
             case Key::Up:
             case Key::Down: {
-                if (level < 0 || !screen.focus.showing()) {
-                    screen.focus.navigate(key);
+                if (level < 0 || !l.focus.showing()) {
+                    l.focus.navigate(key);
                     break;
                 }
                 const int across = layout::levelColumns;
@@ -282,72 +318,53 @@ Choice readKeys(LevelSelectScreen& screen, int& chosen) {
                            : key.key == Key::Right ? 1
                            : key.key == Key::Up    ? -across
                                                    : across;
-                if (level + step >= 0 && level + step < levelCount) screen.focusLevel(level + step);
+                if (level + step >= 0 && level + step < levelCount) l.focusLevel(level + step);
                 break;
             }
             default:
                 if (!activates(key)) {
-                    screen.focus.navigate(key);
+                    l.focus.navigate(key);
                     break;
                 }
-                switch (screen.focus.index()) {
-                    case focusPageUp: screen.turnPages(-1); break;
-                    case focusPageDown: screen.turnPages(1); break;
-                    case focusBack: return Choice::Back;
-                    case focusHelp: return Choice::Help;
-                    default: chosen = level; return Choice::Level;
+                switch (l.focus.index()) {
+                    case focusPageUp: l.turnPages(-1); break;
+                    case focusPageDown: l.turnPages(1); break;
+                    case focusBack: return back();
+                    case focusHelp: return help();
+                    default: return open(level);
                 }
         }
     }
-    return Choice::None;
-}
+
+    // The buttons, with the par mark beside each level solved at or under par without a hint.
+    void drawLevels() {
+        const ScrollingButtons& list = levels->list;
+        for (const Button& button : list.buttons) button.draw(list.offset);
+        for (const Button& b : list.buttons)
+            if (solvedAtPar(scores.levels[b.id], levelPar(b.id).slides))
+                game.assets().levPar->draw(b.drawX + list.offset.x + layout::parMarkAt.x,
+                                           b.drawY + list.offset.y + layout::parMarkAt.y);
+    }
+
+    void drawNumbers() {
+        for (int k = 0; k < levelCount; ++k)
+            drawNumber(game.assets(), k + 1, static_cast<int>(levels->labels[k].x),
+                       static_cast<int>(levels->labels[k].y));
+    }
+
+    // During a page move the arrows already show the page being moved to.
+    void drawArrows() {
+        (levels->canPageUp() ? arrowUp : arrowUpOff).draw(layout::arrowUpAt.x, layout::arrowUpAt.y);
+        (levels->canPageDown() ? arrowDown : arrowDownOff).draw(layout::arrowDownAt.x, layout::arrowDownAt.y);
+    }
+
+    Image background, arrowUp, arrowDown, arrowUpOff, arrowDownOff;
+    std::unique_ptr<LevelList> levels;
+    std::vector<Event> keysDuringMove;
+    bool openedLevel = false;  // the screen on top is a level: the list is made anew when it ends
+    bool held = false;         // the left button is down since a press on this screen
+};
 
 }  // namespace
 
-void runLevelSelect() {
-    for (;;) {
-        int chosen = -1;
-        {
-            LevelSelectScreen screen;
-            for (;;) {
-                clearScreen();
-                if (screen.unitsToMove != 0) screen.animatePageMove();
-                screen.drawRestingFrame();
-                Choice choice = readKeys(screen, chosen);
-                if (choice == Choice::Level) break;
-                if (choice == Choice::Back) {
-                    sndMenuBack->play();
-                    return;
-                }
-                if (choice == Choice::Help) {
-                    sndMenuSelect->play();
-                    showHelpPages();
-                }
-                if (leftDown) {
-                    if (pointerIn(layout::pageUp) && screen.canPageUp()) {
-                        screen.unitsToMove = -unitsPerPage;
-                        screen.scrollUnits -= unitsPerPage;
-                    }
-                    if (pointerIn(layout::pageDown) && screen.canPageDown()) {
-                        screen.unitsToMove = unitsPerPage;
-                        screen.scrollUnits += unitsPerPage;
-                    }
-                    if (pointerIn(layout::backButton)) {
-                        sndMenuBack->play();
-                        return;
-                    } else if (pointerIn(layout::helpButton)) {
-                        sndMenuSelect->play();
-                        showHelpPages();
-                    }
-                }
-                if (pointerIn(layout::levelList)) screen.list.pick(true);
-                if (screen.list.selected != -1) {
-                    chosen = screen.list.selected;
-                    break;
-                }
-            }
-        }
-        sndMenuSelect->play();
-        playLevel(chosen);
-    }
-}
+std::unique_ptr<Screen> makeLevelSelect(Game& game) { return std::make_unique<LevelSelectScreen>(game); }

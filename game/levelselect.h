@@ -1,4 +1,8 @@
 #pragma once
 
-// All 75 levels in pages of 15; returns when the player presses back.
-void runLevelSelect();
+#include <memory>
+
+#include "game/screen.h"
+
+// All 75 levels in pages of 15.
+std::unique_ptr<Screen> makeLevelSelect(Game& game);

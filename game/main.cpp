@@ -5,9 +5,9 @@
 
 #include "game/assets.h"
 #include "game/commandline.h"
-#include "game/fresh.h"
-#include "game/gamemain.h"
+#include "game/game.h"
 #include "game/layout.h"
+#include "game/menus.h"
 #include "game/settings.h"
 #include "progress/savefile.h"
 #include "runtime/display.h"
@@ -18,11 +18,12 @@ namespace {
 int play(int argc, char** argv) {
     CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action != CommandLine::Play) return answerCommandLine(command);
-    if (command.puzzle) openAtStart(*command.puzzle, std::nullopt);
+    std::optional<AskedPuzzle> asked;
+    if (command.puzzle) asked = AskedPuzzle{*command.puzzle, std::nullopt};
     if (command.daily) {
         // Only today's puzzle counts for the days solved: an earlier one is played for fun.
         const std::chrono::sys_days today = todayUtc(), day = command.dailyDay.value_or(today);
-        openAtStart(dailyPuzzle(day), day == today ? std::optional(day) : std::nullopt);
+        asked = AskedPuzzle{dailyPuzzle(day), day == today ? std::optional(day) : std::nullopt};
     }
     problemHook = showMessageBox;
     // A second game on the same save folder would overwrite the first one's progress.
@@ -45,7 +46,9 @@ int play(int argc, char** argv) {
     if (decodePng("gfx/icon.png", icon).empty()) setWindowIcon(icon);
     setup2D();
     initAudio();
-    gameMain();
+    // Lives as long as the page in a browser, whose loop outlasts this function.
+    static Game game;
+    game.start(makeLoadingScreen(game, asked));
     return 0;
 }
 
@@ -54,7 +57,7 @@ int play(int argc, char** argv) {
 int main(int argc, char** argv) {
     keepStandardDescriptors();
     catchStopSignals();
-    // Running out of memory anywhere ends the game with a message, the level in play stored.
+    // Running out of memory anywhere ends the game with a message, the puzzle in play stored.
     try {
         return play(argc, argv);
     } catch (const std::exception& e) {

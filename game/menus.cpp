@@ -3,127 +3,202 @@
 #include <memory>
 #include <vector>
 
-#include "game/assets.h"
 #include "game/focus.h"
-#include "game/gamemain.h"
+#include "game/fresh.h"
+#include "game/game.h"
+#include "game/level.h"
+#include "game/levelselect.h"
 #include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "progress/scores.h"
-#include "puzzle/board.h"
-#include "runtime/framepump.h"
-#include "runtime/platform.h"
 
 namespace {
 
-// The button chosen this frame by the keyboard (Enter or Space on the focus) or by a
-// click in one of `buttons`, as an index; -1 for none. Escape counts as `escape`.
-// A click anywhere is consumed.
-int chooseButton(Focus& focus, const std::vector<Rect>& buttons, int escape) {
-    KeyPress key;
-    while (takeKey(key)) {
-        if (key.key == Key::Escape) return escape;
-        if (activates(key) && focus.index() >= 0) return focus.index();
-        focus.navigate(key);
+// A row of buttons chosen by a press on one or by the keyboard's focus (Enter or
+// Space); Escape chooses `escape`.
+class ButtonRow {
+public:
+    ButtonRow(const InputState& input, std::vector<Rect> buttons, int escape, int first = 0)
+        : buttons(buttons), focus(input, std::move(buttons), first), escape(escape) {}
+
+    // The button the event chose, as an index; -1 for none.
+    int choose(const Event& event) {
+        if (event.type == Event::KeyDown) {
+            if (event.key.key == Key::Escape) return escape;
+            if (activates(event.key) && focus.index() >= 0) return focus.index();
+            focus.navigate(event.key);
+        } else if (event.type == Event::Press) {
+            for (size_t k = 0; k < buttons.size(); ++k)
+                if (buttons[k].contains(event.at)) return static_cast<int>(k);
+        }
+        return -1;
     }
-    if (!leftDown) return -1;
-    leftDown = 0;
-    for (size_t k = 0; k < buttons.size(); ++k)
-        if (pointerIn(buttons[k])) return static_cast<int>(k);
-    return -1;
-}
 
-}  // namespace
+    std::vector<Rect> buttons;
+    Focus focus;
+    int escape;
+};
 
-TitleChoice runTitleScreen() {
-    auto background = std::make_unique<Image>("gfx/mainmenu.png");
-    Image fresh("gfx/titleFresh.png");
-    currentLevel = -1;
-    const std::vector<Rect> buttons = {layout::titlePlay, layout::titleOptions, layout::titleFresh};
-    constexpr int quit = 3;  // Escape: close the game, where it can close itself
-    Focus focus(buttons);
-    for (;;) {
-        background->draw(0, 0);
-        fresh.draw(layout::titleFreshAt.x, layout::titleFreshAt.y);
-        focus.draw();
-        presentRestingFrame();
-        int chosen = chooseButton(focus, buttons, quit);
+class LoadingScreen : public Screen {
+public:
+    LoadingScreen(Game& game, std::optional<AskedPuzzle> asked) : Screen(game), asked(std::move(asked)) {}
+
+    void draw() override {
+        // The pointer first, so that even the loading frame shows it.
+        if (!loading) {
+            game.loadCursor();
+            loading = std::make_unique<Image>("gfx/loading.png");
+        }
+        loading->draw(0, 0);
+        shown = true;
+    }
+    bool animating() const override { return true; }
+    void update(int) override {
+        if (!shown) return;  // the loading picture shows while the rest loads
+        game.loadAssets();
+        game.play(SoundId::Splash);
+        game.replace(makeTitleScreen(game));
+        if (asked) game.enter(makeFreshLevelScreen(game, asked->id, asked->day));
+    }
+
+private:
+    std::optional<AskedPuzzle> asked;
+    std::unique_ptr<Image> loading;
+    bool shown = false;
+};
+
+class TitleScreen : public Screen {
+public:
+    explicit TitleScreen(Game& game)
+        : Screen(game),
+          background("gfx/mainmenu.png"),
+          fresh("gfx/titleFresh.png"),
+          row(game.input(), {layout::titlePlay, layout::titleOptions, layout::titleFresh}, quit) {
+        game.puzzle().forgetLevel();
+    }
+
+    void resumed() override {
+        game.puzzle().forgetLevel();
+        row.focus = Focus(game.input(), row.buttons);
+    }
+
+    void handle(const Event& event) override {
+        const int chosen = row.choose(event);
+        if (chosen < 0) return;
         if (chosen == quit) {
-            if (!platform().mayEndItself()) continue;
-            quitGame();
+            if (platform().mayEndItself()) game.theLoop().quit();
+            return;
         }
-        if (chosen >= 0) {
-            leftDown = 0;
-            return static_cast<TitleChoice>(chosen);
-        }
+        game.play(SoundId::MenuSelect);
+        if (chosen == options) game.enter(makeOptionsScreen(game));
+        else if (chosen == freshPuzzles) game.enter(makeFreshScreen(game, picks));
+        else game.enter(makeLevelSelect(game));
     }
-}
 
-void runOptionsScreen() {
-    Image img("gfx/options.png");
-    Image sndON("gfx/sndON.png");
-    Image back("gfx/back.png");
-    Image popup("gfx/confirm.png");
-    Image noDevice("gfx/noSoundDevice.png");
-    enum { Sound, Reset, Back };
-    enum { Yes, No };
-    const std::vector<Rect> buttons = {layout::optionsSound, layout::optionsReset, layout::optionsBack};
-    const std::vector<Rect> answers = {layout::confirmYes, layout::confirmNo};
-    Focus focus(buttons), answerFocus(answers, No);
-    bool confirming = false;
-    for (;;) {
-        img.draw(0, 0);
-        back.draw(layout::optionsBackAt.x, layout::optionsBackAt.y);
-        if (progress.soundOn != 0) sndON.draw(layout::soundOnAt.x, layout::soundOnAt.y);
-        // The switch still keeps the setting, for a run that has a device.
-        if (!audioDeviceOpen()) noDevice.draw(layout::noSoundDeviceAt.x, layout::noSoundDeviceAt.y);
-        if (confirming) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
-        (confirming ? answerFocus : focus).draw();
-        presentRestingFrame();
-        if (confirming) {
-            int answer = -1;
-            KeyPress key;
-            while (answer < 0 && takeKey(key)) {
-                if (key.key == Key::Letter && (key.letter == 'Y' || key.letter == 'N'))
-                    answer = key.letter == 'Y' ? Yes : No;
-                else if (key.key == Key::Escape) answer = No;
-                else if (activates(key)) answer = answerFocus.index();
-                else answerFocus.navigate(key);
-            }
-            if (answer < 0 && leftDown) {
-                leftDown = 0;
-                if (pointerIn(layout::confirmYes)) answer = Yes;
-                else if (pointerIn(layout::confirmNo)) answer = No;
-            }
-            if (answer == Yes) {
-                sndMenuSelect->play();
+    void draw() override {
+        background.draw(0, 0);
+        fresh.draw(layout::titleFreshAt.x, layout::titleFreshAt.y);
+        row.focus.draw(game.assets());
+    }
+
+private:
+    enum { levels, options, freshPuzzles, quit };  // quit: Escape closes the game, where it can close itself
+    Image background, fresh;
+    ButtonRow row;
+    FreshPicks picks;  // kept for the run, as the title is
+};
+
+// The reset question over the options: Y or N, its buttons, Escape for No.
+class ResetQuestion {
+public:
+    enum Answer { Yes, No, None };
+    ResetQuestion(const InputState& input, bool fromKeyboard)
+        : row(input, {layout::confirmYes, layout::confirmNo}, No, No) {
+        // Asked from the keyboard, the answer starts on No.
+        if (fromKeyboard) row.focus.moveTo(No);
+    }
+
+    Answer answer(const Event& event) {
+        if (event.type == Event::KeyDown && event.key.key == Key::Letter &&
+            (event.key.letter == 'Y' || event.key.letter == 'N'))
+            return event.key.letter == 'Y' ? Yes : No;
+        const int chosen = row.choose(event);
+        return chosen < 0 ? None : static_cast<Answer>(chosen);
+    }
+
+    ButtonRow row;
+};
+
+class OptionsScreen : public Screen {
+public:
+    explicit OptionsScreen(Game& game)
+        : Screen(game),
+          background("gfx/options.png"),
+          soundOn("gfx/sndON.png"),
+          back("gfx/back.png"),
+          popup("gfx/confirm.png"),
+          noDevice("gfx/noSoundDevice.png"),
+          row(game.input(), {layout::optionsSound, layout::optionsReset, layout::optionsBack}, Back) {}
+
+    void handle(const Event& event) override {
+        if (question) {
+            const ResetQuestion::Answer answer = question->answer(event);
+            if (answer == ResetQuestion::Yes) {
+                game.play(SoundId::MenuSelect);
                 resetProgress();
                 saveProgress();  // a reset shown as done must also be done on disk
                 resetScores();
                 resetFresh();
-                confirming = false;
-            } else if (answer == No) {
-                sndMenuBack->play();
-                confirming = false;
+                question.reset();
+            } else if (answer == ResetQuestion::No) {
+                game.play(SoundId::MenuBack);
+                question.reset();
             }
-            continue;
+            return;
         }
-        switch (chooseButton(focus, buttons, Back)) {
-            case Back: sndMenuBack->play(); return;
+        switch (row.choose(event)) {
+            case Back:
+                game.play(SoundId::MenuBack);
+                game.leave();
+                break;
             case Sound:
                 progress.soundOn = progress.soundOn == 0 ? 1 : 0;
                 saveProgress();
                 setSoundEnabled(progress.soundOn != 0);
-                sndMenuSelect->play();
+                game.play(SoundId::MenuSelect);
                 break;
             case Reset:
-                sndMenuSelect->play();
-                confirming = true;
-                // Asked from the keyboard, the answer starts on No.
-                answerFocus = Focus(answers, No);
-                if (keyboardInUse) answerFocus.moveTo(No);
+                game.play(SoundId::MenuSelect);
+                question.emplace(game.input(), game.keyboardInUse());
                 break;
             default: break;
         }
     }
+
+    void draw() override {
+        background.draw(0, 0);
+        back.draw(layout::optionsBackAt.x, layout::optionsBackAt.y);
+        if (progress.soundOn != 0) soundOn.draw(layout::soundOnAt.x, layout::soundOnAt.y);
+        // The switch still keeps the setting, for a run that has a device.
+        if (!audioDeviceOpen()) noDevice.draw(layout::noSoundDeviceAt.x, layout::noSoundDeviceAt.y);
+        if (question) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
+        (question ? question->row.focus : row.focus).draw(game.assets());
+    }
+
+private:
+    enum { Sound, Reset, Back };
+    Image background, soundOn, back, popup, noDevice;
+    ButtonRow row;
+    std::optional<ResetQuestion> question;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> makeLoadingScreen(Game& game, std::optional<AskedPuzzle> asked) {
+    return std::make_unique<LoadingScreen>(game, std::move(asked));
 }
+
+std::unique_ptr<Screen> makeTitleScreen(Game& game) { return std::make_unique<TitleScreen>(game); }
+
+std::unique_ptr<Screen> makeOptionsScreen(Game& game) { return std::make_unique<OptionsScreen>(game); }

@@ -5,9 +5,6 @@
 #include "math/random.h"
 #include "puzzle/levels.h"
 
-Board board;
-int currentLevel = -1;
-
 std::vector<Move> scrambleGrid(LetterGrid& grid, int steps) {
     std::vector<Move> applied;
     seedRandom(7);
@@ -29,11 +26,8 @@ LetterGrid levelStart(int levelIndex) {
     return grid;
 }
 
-void setUpLevel(const char* levelString, const StoredBoard* stored) {
-    // The catalogue is checked when the game is compiled; anything else must parse too.
-    LetterGrid goal = parseLevel(levelString).value_or(LetterGrid{});
-    // Only the cells in use are written: the rest keep what an earlier level left
-    // there, as the save file stores all of them as they lie.
+void setUpLevel(Board& board, int levelIndex, const StoredBoard* stored) {
+    const LetterGrid goal = levelGoal(levelIndex);
     for (LetterGrid* grid : {&board.goal, &board.current}) {
         grid->rowCount = goal.rowCount;
         grid->columnCount = goal.columnCount;
@@ -44,7 +38,7 @@ void setUpLevel(const char* levelString, const StoredBoard* stored) {
         std::copy_n(&stored->letters[0][0], sizeof board.current.cells, &board.current.cells[0][0]);
         board.history = stored->history;
     } else {
-        scrambleGrid(board.current, scrambleSteps(currentLevel));
+        scrambleGrid(board.current, scrambleSteps(levelIndex));
         board.history.clear();
     }
 }

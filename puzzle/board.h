@@ -5,7 +5,7 @@
 #include "puzzle/grid.h"
 #include "puzzle/move.h"
 
-// The level being played, as letters: its goal, its letters as they stand, and
+// A puzzle being played, as letters: its goal, its letters as they stand, and
 // the slides that led there.
 struct Board {
     LetterGrid goal;
@@ -13,20 +13,17 @@ struct Board {
     MoveHistory history;
 };
 
-extern Board board;
-
-// Index of the level being played or last played; -1 before any.
-extern int currentLevel;
-
 // A board the player left unfinished, kept between visits.
 struct StoredBoard {
     const char (&letters)[gridLimit][gridLimit];
     const MoveHistory& history;
 };
 
-// Builds the board for the level in currentLevel from its string: resumes `stored`
-// when given, else scrambles the level's fixed start position with an empty history.
-void setUpLevel(const char* levelString, const StoredBoard* stored);
+// Builds `board` for catalogue level `levelIndex`: resumes `stored` when given, else
+// its fixed start position with an empty history. Only the cells in use are written:
+// the rest keep what an earlier puzzle left there, as the save file stores all of
+// them as they lie.
+void setUpLevel(Board& board, int levelIndex, const StoredBoard* stored);
 
 // Applies random row and column rotations to `grid`, always from the same seed, and
 // returns them in the order applied.

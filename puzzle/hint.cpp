@@ -8,11 +8,11 @@ namespace {
 // The slide that continues `path` from the board in play, if the board stands on it.
 // A path may pass the same letters twice (equal letters change places): the last
 // time counts, so that following it always gets on.
-bool nextOnPath(const LetterGrid& from, std::span<const Move> path, Move& next) {
+bool nextOnPath(const LetterGrid& board, const LetterGrid& from, std::span<const Move> path, Move& next) {
     LetterGrid at = from;
     bool on = false;
     for (const Move& move : path) {
-        if (sameLetters(at, board.current)) {
+        if (sameLetters(at, board)) {
             next = move;
             on = true;
         }
@@ -23,7 +23,8 @@ bool nextOnPath(const LetterGrid& from, std::span<const Move> path, Move& next) 
 
 // From the board in play to the goal without a search: the slides undone, newest
 // first, then the known solution from the start.
-std::vector<Move> wayBack() {
+std::vector<Move> wayBack(const Play& play) {
+    const Board& board = play.board;
     std::vector<Move> path;
     path.reserve(board.history.size() + play.solution.size());
     for (auto move = board.history.rbegin(); move != board.history.rend(); ++move) path.push_back(inverse(*move));
@@ -37,25 +38,27 @@ SolveBudget hintBudget() {
     return SolveBudget{.positions = hintPositions, .deadline = std::chrono::steady_clock::now() + hintSearchTime};
 }
 
-HintStep planHint(const SolveBudget& budget) {
+HintStep planHint(Play& play, const SolveBudget& budget) {
+    const Board& board = play.board;
     Move next;
-    if (nextOnPath(play.start, play.solution, next) || nextOnPath(play.foundFrom, play.found, next))
+    if (nextOnPath(board.current, play.start, play.solution, next) ||
+        nextOnPath(board.current, play.foundFrom, play.found, next))
         return {HintStep::Kind::Slide, next};
-    Solution solution = solveBoard(board.goal, board.current, budget, wayBack());
+    Solution solution = solveBoard(board.goal, board.current, budget, wayBack(play));
     if (solution.found && !solution.moves.empty()) {
         play.foundFrom = board.current;
         play.found = std::move(solution.moves);
         return {HintStep::Kind::Slide, play.found.front()};
     }
-    if (canUndo()) return {HintStep::Kind::Undo, Move{}};
+    if (play.canUndo()) return {HintStep::Kind::Undo, Move{}};
     return {};
 }
 
-BoardChange hintBoard() {
-    HintStep step = planHint(hintBudget());
+BoardChange hintBoard(Play& play) {
+    HintStep step = planHint(play, hintBudget());
     BoardChange change;
-    if (step.kind == HintStep::Kind::Slide) change = slideBoard(step.move);
-    else if (step.kind == HintStep::Kind::Undo) change = undoBoard();
+    if (step.kind == HintStep::Kind::Slide) change = play.slide(step.move);
+    else if (step.kind == HintStep::Kind::Undo) change = play.undo();
     if (change.kind != BoardChange::Kind::None) play.helped = true;
     return change;
 }

@@ -11,7 +11,7 @@ constexpr int64_t hintPositions = 100'000;
 constexpr std::chrono::milliseconds hintSearchTime{150};
 SolveBudget hintBudget();
 
-// What a hint does from the board in play. On the known solution from the start,
+// What a hint does from the board of `play`. On the known solution from the start,
 // or on the path its last search found, the next slide of that path. Elsewhere the
 // first slide of the shortest solution the solver finds within `budget`, kept for
 // later hints. The search is handed the way back (the slides undone, then the known
@@ -23,8 +23,8 @@ struct HintStep {
     Kind kind = Kind::None;
     Move move;  // Slide: the slide to make
 };
-HintStep planHint(const SolveBudget& budget);
+HintStep planHint(Play& play, const SolveBudget& budget);
 
 // Takes the hint planned within hintBudget() as an ordinary slide or undo, and
-// marks the level as helped.
-BoardChange hintBoard();
+// marks the puzzle as helped.
+BoardChange hintBoard(Play& play);

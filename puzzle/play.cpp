@@ -2,8 +2,6 @@
 
 #include <utility>
 
-Play play;
-
 namespace {
 
 // Only the cells in use are written: the rest keep what an earlier level left there,
@@ -15,71 +13,73 @@ void copyCellsInUse(const LetterGrid& from, LetterGrid& to) {
         for (int c = 0; c < from.columnCount; ++c) to.cells[r][c] = from.cells[r][c];
 }
 
-BoardChange turnLine(BoardChange::Kind kind, const Move& line) {
+}  // namespace
+
+BoardChange Play::turnLine(BoardChange::Kind kind, const Move& line) {
     BoardChange change{kind, line, board.current};
     applyMove(board.current, line);
     return change;
 }
 
-BoardChange restartKeepingRedo() {
-    if (board.history.empty() && sameLetters(board.current, play.start)) return {};
+BoardChange Play::restartKeepingRedo() {
+    if (board.history.empty() && sameLetters(board.current, start)) return {};
     BoardChange change{BoardChange::Kind::Jump, Move{}, board.current};
-    play.restarts.push_back({board.current, std::move(board.history)});
+    restarts.push_back({board.current, std::move(board.history)});
     board.history.clear();
-    copyCellsInUse(play.start, board.current);
+    copyCellsInUse(start, board.current);
     return change;
 }
 
-}  // namespace
-
-void beginPlay(const LetterGrid& start, std::vector<Move> solution) {
-    play.start = start;
-    play.solution = std::move(solution);
-    play.restarts.clear();
-    play.redoable.clear();
-    play.helped = false;
-    play.found.clear();
+void Play::begin(const LetterGrid& from, std::vector<Move> known) {
+    start = from;
+    solution = std::move(known);
+    restarts.clear();
+    redoable.clear();
+    helped = false;
+    found.clear();
 }
 
-BoardChange slideBoard(const Move& move) {
+BoardChange Play::slide(const Move& move) {
     if (move.direction < Up || move.direction > Right || !board.current.contains(move.cell)) return {};
-    play.redoable.clear();
+    redoable.clear();
     board.history.push_back(move);
     return turnLine(BoardChange::Kind::Forward, move);
 }
 
-BoardChange undoBoard() {
+BoardChange Play::undo() {
     if (!board.history.empty()) {
         Move move = board.history.back();
         board.history.pop_back();
-        play.redoable.push_back({false, move});
+        redoable.push_back({false, move});
         return turnLine(BoardChange::Kind::Back, inverse(move));
     }
-    if (play.restarts.empty()) return {};
+    if (restarts.empty()) return {};
     BoardChange change{BoardChange::Kind::Jump, Move{}, board.current};
-    Play::Replaced& replaced = play.restarts.back();
+    Replaced& replaced = restarts.back();
     copyCellsInUse(replaced.letters, board.current);
     board.history = std::move(replaced.history);
-    play.restarts.pop_back();
-    play.redoable.push_back({true, Move{}});
+    restarts.pop_back();
+    redoable.push_back({true, Move{}});
     return change;
 }
 
-BoardChange redoBoard() {
-    if (play.redoable.empty()) return {};
-    Play::Undone undone = play.redoable.back();
-    play.redoable.pop_back();
+BoardChange Play::redo() {
+    if (redoable.empty()) return {};
+    Undone undone = redoable.back();
+    redoable.pop_back();
     if (undone.restart) return restartKeepingRedo();
     board.history.push_back(undone.move);
     return turnLine(BoardChange::Kind::Forward, undone.move);
 }
 
-BoardChange restartBoard() {
+BoardChange Play::restart() {
     BoardChange change = restartKeepingRedo();
-    if (change.kind != BoardChange::Kind::None) play.redoable.clear();
+    if (change.kind != BoardChange::Kind::None) redoable.clear();
     return change;
 }
 
-bool canUndo() { return !board.history.empty() || !play.restarts.empty(); }
+bool Play::canUndo() const { return !board.history.empty() || !restarts.empty(); }
 
-int moveCount() { return static_cast<int>(board.history.size()); }
+int Play::moveCount() const { return static_cast<int>(board.history.size()); }
+
+bool Play::solved() const { return sameLetters(board.current, board.goal); }

@@ -9,6 +9,7 @@
 
 #include "runtime/frame.h"
 #include "runtime/image.h"
+#include "runtime/loop.h"
 #include "runtime/platform.h"
 #include "runtime/renderer.h"
 #include "runtime/sound.h"
@@ -16,8 +17,6 @@
 
 int screenWidth = 0;
 int screenHeight = 0;
-void (*windowModeHook)() = nullptr;
-void (*fatalHook)() = nullptr;
 
 namespace {
 
@@ -45,7 +44,7 @@ void setPlatform(Platform* replacement) { current = replacement; }
 
 void fatalError(const std::string& message) {
     // What can be stored is stored first; once, should storing itself end up here.
-    if (void (*hook)() = std::exchange(fatalHook, nullptr)) hook();
+    keepBeforeEnd();
     shutdownAudio();
     std::fprintf(stderr, "varnok: %s\n", message.c_str());
     std::fflush(stdout);

@@ -39,10 +39,9 @@ struct WindowRequest {
 // there is no display: only a video driver asked for by SDL_VIDEODRIVER may show nothing.
 void createWindow(const WindowRequest& request);
 
-// Full screen at the desktop's resolution, or back to the last windowed size.
+// Full screen at the desktop's resolution, or back to the last windowed size; the
+// running loop's client hears of the switch, so the choice can be kept.
 void toggleFullscreen();
-// Called after the player switched full screen on or off, so the choice can be kept.
-extern void (*windowModeHook)();
 
 struct WindowPlacement {
     bool fullscreen = false;
@@ -88,12 +87,10 @@ enum class RendererKind;
 // loaded into it (for tests that compare the paths).
 void switchRenderer(RendererKind kind);
 
-// Calls the fatal hook, closes the audio device (so no library speaks after the
+// Has the running loop's client keep what it holds, closes the audio device (so no library speaks after the
 // message), prints "varnok: <message>" on standard error and ends the process with
 // status 1. Also how the game ends when the connection to the display is lost.
 [[noreturn]] void fatalError(const std::string& message);
-// Stores what the game holds in memory before a fatal error ends it.
-extern void (*fatalHook)();
 
 // The message's words in lines of at most `width` characters (a longer word on a line
 // of its own), runs of spaces and line breaks made one space.

@@ -245,6 +245,11 @@ void flushRecordedDrawing() {
 }
 
 bool submitFrame() {
+    // A loop run without a window (the tests of its rules) shows nothing.
+    if (!hasRenderer()) {
+        pending.clear();
+        return false;
+    }
     // Only tests read a frame back before it is done; what they flushed is part of it.
     size_t alreadyIssued = issued.size();
     if (alreadyIssued) {

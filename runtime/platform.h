@@ -63,6 +63,8 @@ public:
     virtual void setPointerPicture(const Pixels& picture, int hotX, int hotY) = 0;
     // Whether the game may end itself when the player asks: a page cannot close itself.
     virtual bool mayEndItself() { return true; }
+    // Whether what the game loads is at hand (a page decodes its pictures meanwhile).
+    virtual bool ready() { return true; }
     // Ends the process; never returns to the caller.
     [[noreturn]] virtual void exitProcess(int status) = 0;
 };

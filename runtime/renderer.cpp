@@ -24,10 +24,21 @@ bool hasRenderer() { return current() != nullptr; }
 void useRenderer(std::unique_ptr<Renderer> replacement) { current() = std::move(replacement); }
 
 bool parseRendererName(const std::string& name, RendererKind& kind) {
-    if (name == "gl") kind = RendererKind::Gl;
-    else if (name == "software") kind = RendererKind::Software;
-    else return false;
-    return true;
+    for (const DrawingPathName& path : drawingPaths) {
+        if (name != path.name) continue;
+        kind = path.kind;
+        return true;
+    }
+    return false;
+}
+
+std::string drawingPathNames() {
+    std::string names;
+    for (size_t k = 0; k < std::size(drawingPaths); ++k) {
+        if (k > 0) names += k + 1 == std::size(drawingPaths) ? " or " : ", ";
+        names += std::string("\"") + drawingPaths[k].name + "\"";
+    }
+    return names;
 }
 
 RendererKind chooseRenderer(const RendererChoice& choice, std::string& note) {
@@ -36,7 +47,7 @@ RendererKind chooseRenderer(const RendererChoice& choice, std::string& note) {
     if (parseRendererName(choice.commandLine, kind)) return kind;
     if (!choice.environment.empty()) {
         if (parseRendererName(choice.environment, kind)) return kind;
-        note = "VARNOK_RENDERER is \"" + choice.environment + "\", not \"gl\" or \"software\"; it is ignored";
+        note = "VARNOK_RENDERER is \"" + choice.environment + "\", not " + drawingPathNames() + "; it is ignored";
     }
     return choice.gpu ? RendererKind::Gl : RendererKind::Software;
 }

@@ -93,8 +93,18 @@ bool hasRenderer();
 
 enum class RendererKind { Gl, Software };
 
-// "gl" or "software", else false.
+// Every drawing path by the name the command line and VARNOK_RENDERER give it. A new
+// path is named here, and made in the window's code (runtime/window_drawing.cpp).
+struct DrawingPathName {
+    RendererKind kind;
+    const char* name;
+};
+inline constexpr DrawingPathName drawingPaths[] = {{RendererKind::Gl, "gl"}, {RendererKind::Software, "software"}};
+
+// A path's kind by its name, else false.
 bool parseRendererName(const std::string& name, RendererKind& kind);
+// The names in quotes, for messages: "\"gl\" or \"software\"".
+std::string drawingPathNames();
 
 // The drawing path: the one asked for (the command line's, else the environment's),
 // else OpenGL where there is a GPU and the CPU where there is none.

@@ -17,8 +17,8 @@
 
 #include "runtime/display.h"
 #include "runtime/frame.h"
-#include "runtime/framepump.h"
 #include "runtime/image.h"
+#include "runtime/loop.h"
 #include "runtime/platform.h"
 #include "runtime/renderer.h"
 #include "runtime/sound.h"
@@ -257,7 +257,10 @@ void showMessageBox(const std::string& message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Varnok", text.c_str(), window);
     waiting = false;
     watcher.join();
-    if (stopRequested) quitGame();
+    if (stopRequested) {
+        if (Loop* loop = runningLoop()) loop->quit();
+        platform().exitProcess(0);
+    }
 }
 
 void keepStandardDescriptors() {
@@ -336,7 +339,7 @@ void toggleFullscreen() {
         return;
     }
     // Kept only once the switch has worked.
-    if (windowModeHook) windowModeHook();
+    if (Loop* loop = runningLoop()) loop->windowModeChanged();
 }
 
 WindowPlacement windowPlacement() { return placement; }

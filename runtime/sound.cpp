@@ -13,10 +13,9 @@
 
 #include "runtime/wav.h"
 
-bool soundEnabled = true;
-
 namespace {
 
+bool effectsOn = true;
 bool audioOpen = false;
 bool waitingForInput = false;
 ALCdevice* device = nullptr;
@@ -80,7 +79,9 @@ void shutdownAudio() {
 
 bool audioDeviceOpen() { return audioOpen; }
 
-void setSoundEnabled(bool on) { soundEnabled = on; }
+void setSoundEnabled(bool on) { effectsOn = on; }
+
+bool soundEnabled() { return effectsOn; }
 
 Sound::Sound(const char* path) : path(path) {
     if (audioOpen) load();
@@ -114,7 +115,7 @@ Sound::~Sound() {
 }
 
 void Sound::play() {
-    if (!soundEnabled || !audioOpen) return;
+    if (!effectsOn || !audioOpen) return;
     if (!loaded) load();
     if (source) alSourcePlay(source);
 }

@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <string>
 
-// Silences every effect while false; read only when a sound is started.
-extern bool soundEnabled;
-
 // Opens the default audio device; without one a line says so and the game runs silent.
 // In a browser the device waits for the player's first input (audioOnInput).
 void initAudio();
@@ -15,7 +12,9 @@ void audioOnInput();
 void shutdownAudio();
 // Whether initAudio found a device: without one every Sound is silent whatever the setting.
 bool audioDeviceOpen();
+// Silences every effect while false; read only when a sound is started.
 void setSoundEnabled(bool on);
+bool soundEnabled();
 
 // One WAV effect on a source of its own; a file that cannot be loaded gives a silent Sound.
 // Made before the device opened, it loads at its first play once there is one.

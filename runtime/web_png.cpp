@@ -1,5 +1,6 @@
 // Pictures in the browser, decoded by the page as it unpacks them (runtime/web/pre.js:
 // the browser inflates, the page unfilters), which spares the page libpng and zlib.
+// The game's loop starts its passes once they are all decoded (Platform::ready).
 #include <emscripten.h>
 
 #include <cerrno>
@@ -12,13 +13,6 @@
 namespace {
 
 // clang-format off
-// Whether the page is still decoding the picture; then awaitDecoded waits for it.
-EM_JS(int, decodingNow, (const char* path), {
-    return Module.varnokDecoding.has(UTF8ToString(path));
-});
-EM_ASYNC_JS(void, awaitDecoded, (const char* path), {
-    await Module.varnokDecoding.get(UTF8ToString(path));
-});
 // The picture's size, or 0 when the page holds no decoded picture of that path.
 EM_JS(int, decodedWidth, (const char* path), {
     const picture = Module.varnokPictures.get(UTF8ToString(path));
@@ -59,7 +53,6 @@ std::string decodePng(const std::string& path, Pixels& out) {
     std::string reason = readHeader(path, width, height);
     if (!reason.empty()) return reason;
     const std::string file = assetFile(path);
-    if (decodingNow(file.c_str())) awaitDecoded(file.c_str());
     if (decodedWidth(file.c_str()) != width) return "the browser could not decode it";
     out.width = width;
     out.height = height;

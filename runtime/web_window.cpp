@@ -13,9 +13,9 @@
 #include <string>
 
 #include "runtime/display.h"
-#include "runtime/framepump.h"
 #include "runtime/gl_renderer.h"
 #include "runtime/image.h"
+#include "runtime/loop.h"
 #include "runtime/platform.h"
 #include "runtime/renderer.h"
 #include "runtime/sound.h"
@@ -71,20 +71,28 @@ EM_JS(void, fetchPictureSet, (int n), {
                                          (e) => { console.warn("picture set " + n + ": " + e); });
 });
 
-EM_ASYNC_JS(void, waitForMessageClosed, (const char* text), {
-    await Module.varnokShowMessage(UTF8ToString(text), true);
+EM_JS(void, showPageMessage, (const char* text), {
+    Module.varnokShowMessage(UTF8ToString(text), true);
 });
+
+// The pictures that come with the page are decoded as it unpacks them.
+EM_JS(int, picturesDecoded, (), { return Module.varnokDecoding.size === 0 ? 1 : 0; });
 
 EM_JS(void, showEndedMessage, (), {
     Module.varnokShowMessage("The game has ended. Reload the page to play again.", false);
 });
 // clang-format on
 
+void wakeLoop() {
+    if (Loop* loop = runningLoop()) loop->wake();
+}
+
 void queue(InputEvent event) {
     // Made inside the page's own handler of a press or key, sound may start at once.
     if (event.type == InputEvent::ButtonDown || event.type == InputEvent::ButtonUp || event.type == InputEvent::KeyDown)
         audioOnInput();
     events.push_back(event);
+    wakeLoop();
 }
 
 // Canvas pixels from CSS pixels of the page, whose top-left corner the canvas fills.
@@ -104,7 +112,10 @@ InputEvent buttonEvent(InputEvent::Type type, int button) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     moveTo(e->clientX, e->clientY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return false;
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        wakeLoop();  // the pointer is read at the next pass
+        return false;
+    }
     // The browser numbers the left button 0, the middle 1 and the right 2.
     const int button = e->button == 0 ? 1 : e->button == 1 ? 2 : 3;
     queue(buttonEvent(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp, button));
@@ -122,6 +133,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
             queue(buttonEvent(InputEvent::ButtonDown, 1));
         } else if (t.identifier == touchHeld) {
             moveTo(t.clientX, t.clientY);
+            wakeLoop();
             if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
                 touchHeld = -1;
                 queue(buttonEvent(InputEvent::ButtonUp, 1));
@@ -177,10 +189,12 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
         toggleFullscreen();
         return true;
     }
-    // Keys with Ctrl or Meta are the browser's (reload, new tab, copy).
-    if (e->ctrlKey || e->metaKey) return false;
     KeyPress key;
     if (!translateKey(*e, key)) return false;
+    // Keys with Ctrl or Meta are the browser's (reload, new tab, copy), but for the
+    // game's own undo and redo: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z.
+    if (e->metaKey) return false;
+    if (e->ctrlKey && !(key.key == Key::Letter && (key.letter == 'Z' || key.letter == 'Y'))) return false;
     queue(InputEvent(key));
     return true;
 }
@@ -204,7 +218,8 @@ public:
             // Kept here, in the game's own loop: keeping waits for IndexedDB, which a
             // handler of the page's events must never do.
             const bool fullscreen = pageFullscreen() != 0;
-            if (fullscreen != fullscreenKept && windowModeHook) windowModeHook();
+            if (fullscreen != fullscreenKept)
+                if (Loop* loop = runningLoop()) loop->windowModeChanged();
             fullscreenKept = fullscreen;
         }
         return true;
@@ -220,17 +235,10 @@ public:
         if (frameChanged) showFrame();
     }
 
-    void sleepMilliseconds(uint32_t ms) override { emscripten_sleep(ms); }
-
-    bool waitForEvent(uint32_t ms) override {
-        const double until = emscripten_get_now() + ms;
-        while (events.empty()) {
-            const double left = until - emscripten_get_now();
-            if (left <= 0) return false;
-            emscripten_sleep(static_cast<unsigned>(std::min(left, 20.0)) + 1);
-        }
-        return true;
-    }
+    // The loop never waits here: it returns to the page between passes.
+    void sleepMilliseconds(uint32_t) override {}
+    bool waitForEvent(uint32_t) override { return !events.empty(); }
+    bool ready() override { return picturesDecoded() != 0; }
 
     void setPointerPicture(const Pixels& picture, int hotX, int hotY) override {
         const int scale = pictureSet();
@@ -240,6 +248,7 @@ public:
     bool mayEndItself() override { return false; }
 
     [[noreturn]] void exitProcess(int status) override {
+        emscripten_cancel_main_loop();
         shutdownAudio();
         showEndedMessage();
         emscripten_force_exit(status);
@@ -294,8 +303,8 @@ int windowPictureSet(int wanted) {
 // The page shows its own icon.
 void setWindowIcon(Pixels&) {}
 
-// Messages are shown over the page; the game waits until the player closes one.
-void showMessageBox(const std::string& message) { waitForMessageClosed(message.c_str()); }
+// Messages are shown over the page, which the player closes; the game plays on.
+void showMessageBox(const std::string& message) { showPageMessage(message.c_str()); }
 
 // A page has no signals and no descriptors to lose: leaving it is pagehide, which
 // the page answers by storing the files.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -83,13 +84,22 @@ bool gpuPresent() {
     return !x11 || !*x11 || xServerOffersDri();
 }
 
-uint32_t prepareWindowFor(RendererKind kind) {
-    if (kind == RendererKind::Software) {
-        // Else SDL shows the window's pixels through a GL texture of its own, which
-        // loads the GL it is meant to spare and costs more than it saves.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return 0;
-    }
+namespace {
+
+uint32_t prepareSoftWindow() {
+    // Else SDL shows the window's pixels through a GL texture of its own, which
+    // loads the GL it is meant to spare and costs more than it saves.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return 0;
+}
+
+bool attachSoftRenderer(SDL_Window* window, bool) {
+    useRenderer(makeSoftRenderer({[window] { return softTarget(window); },
+                                  [window](const std::vector<WindowRect>& parts) { showSoftParts(window, parts); }}));
+    return true;
+}
+
+uint32_t prepareGlWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // 16-bit colour where the display offers it; these are minimum sizes.
@@ -99,13 +109,7 @@ uint32_t prepareWindowFor(RendererKind kind) {
     return SDL_WINDOW_OPENGL;
 }
 
-bool attachRenderer(SDL_Window* window, RendererKind kind, bool refuseSoftwareGl) {
-    if (kind == RendererKind::Software) {
-        useRenderer(
-            makeSoftRenderer({[window] { return softTarget(window); },
-                              [window](const std::vector<WindowRect>& parts) { showSoftParts(window, parts); }}));
-        return true;
-    }
+bool attachGlRenderer(SDL_Window* window, bool refuseSoftwareGl) {
     context = SDL_GL_CreateContext(window);
     if (!context) fatalError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
     const bool softwareGl = isSoftwareGl(glRendererString(glFunction));
@@ -127,6 +131,30 @@ bool attachRenderer(SDL_Window* window, RendererKind kind, bool refuseSoftwareGl
     if (!made) fatalError("cannot draw with OpenGL; --renderer software draws without it");
     useRenderer(std::move(made));
     return true;
+}
+
+// How each drawing path (runtime/renderer.h names them) is made in an SDL window: the
+// window flags it needs, and the renderer attached to the window once it exists.
+struct PathMaker {
+    RendererKind kind;
+    uint32_t (*prepare)();
+    bool (*attach)(SDL_Window* window, bool refuseSoftwareGl);
+};
+constexpr PathMaker pathMakers[] = {{RendererKind::Gl, prepareGlWindow, attachGlRenderer},
+                                    {RendererKind::Software, prepareSoftWindow, attachSoftRenderer}};
+static_assert(std::size(pathMakers) == std::size(drawingPaths), "every named path is made here");
+
+const PathMaker& makerOf(RendererKind kind) {
+    return *std::find_if(std::begin(pathMakers), std::end(pathMakers),
+                         [kind](const PathMaker& maker) { return maker.kind == kind; });
+}
+
+}  // namespace
+
+uint32_t prepareWindowFor(RendererKind kind) { return makerOf(kind).prepare(); }
+
+bool attachRenderer(SDL_Window* window, RendererKind kind, bool refuseSoftwareGl) {
+    return makerOf(kind).attach(window, refuseSoftwareGl);
 }
 
 bool drawingTargetLost() { return pixelsLost; }

@@ -1,4 +1,4 @@
-// Pictures, the frame pump and board drawing in a real window, read back pixel by pixel.
+// Pictures, frames, the pointer and board drawing in a real window, read back pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,14 +8,14 @@
 
 #include "game/assets.h"
 #include "game/boardview.h"
-#include "game/level.h"
+#include "game/puzzleinplay.h"
 #include "progress/record.h"
 #include "puzzle/board.h"
 #include "runtime/display.h"
 #include "runtime/frame.h"
-#include "runtime/framepump.h"
 #include "runtime/gl_renderer.h"
 #include "runtime/image.h"
+#include "runtime/loop.h"
 #include "runtime/renderer.h"
 #include "tests/gl/fixture_assets.h"
 #include "tests/harness/game_folder.h"
@@ -33,13 +33,16 @@ std::ostream& operator<<(std::ostream& out, const Pixel& p) {
     return out << "(" << p.r << "," << p.g << "," << p.b << ")";
 }
 
+// Shows the frame drawn so far, as the loop does after a pass.
+void present() { platform().swapBuffers(submitFrame()); }
+
 Pixel at(const Pixels& frame, int x, int y) {
     const unsigned char* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
     return {p[0], p[1], p[2]};
 }
 Pixel of(Colour c) { return {c.r, c.g, c.b}; }
 
-// One folder of fixture pictures for the whole run; the asset globals load once.
+// One folder of fixture pictures for the whole run; the shared pictures load once.
 class DrawingTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -48,9 +51,12 @@ protected:
         fs::current_path(folder);
         writeFixtureAssets();
         openTestWindow();
-        loadAssets();
+        assets = new Assets;
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+    static void TearDownTestSuite() {
+        delete assets;
+        fs::remove_all(folder);
+    }
     void SetUp() override {
         progress = ProgressRecord();
         clearScreen();
@@ -67,26 +73,29 @@ protected:
     }
 
     void startLevel(int index) {
-        prepareLevel(index);
-        updateMatches();
+        puzzle.openLevel(index);
+        view.layOut();
+        view.updateMatches();
     }
     // Level `index` with the line under `press` set moving by a drag of `drag`.
     void startSliding(int index, ivec2 press, ivec2 drag) {
         startLevel(index);
-        pointerX = press.x, pointerY = press.y, leftDown = 1;
-        trackGesture();
-        pointerX += drag.x, pointerY += drag.y;
-        trackGesture();
-        ASSERT_TRUE(boardView.sliding);
+        view.press(press);
+        view.moveTo(press + drag);
+        ASSERT_TRUE(view.sliding());
     }
     Pixel cell(const Pixels& frame, int r, int c) {
-        return at(frame, boardLeft() + c * boardView.tileSize + boardView.tileSize / 2,
-                  boardTop() + r * boardView.tileSize + boardView.tileSize / 2);
+        return at(frame, view.boardLeft() + c * view.tileSize() + view.tileSize() / 2,
+                  view.boardTop() + r * view.tileSize() + view.tileSize() / 2);
     }
 
     static fs::path folder;
+    static Assets* assets;
+    PuzzleInPlay puzzle;
+    BoardView view{*assets, puzzle};
 };
 fs::path DrawingTest::folder;
+Assets* DrawingTest::assets = nullptr;
 
 }  // namespace
 
@@ -263,9 +272,20 @@ TEST_F(DrawingTest, AFrameWithAClearMiddleDrawsTheSamePixelsAsOneWholeQuad) {
 
 TEST_F(DrawingTest, ThePointerIsTheCursorPictureAndMovingItDrawsNoFrame) {
     ScriptedPlatform sp;
-    presentFrame();  // settles what earlier tests drew without presenting
+    // A screen that moves by itself, so every pass draws its frame without waiting for input.
+    struct BlankScreen : LoopClient {
+        void handle(const Event&) override {}
+        void update(int) override {}
+        void draw() override { clearScreen(); }
+        bool animating() const override { return true; }
+        int wakeTick(int now) const override { return now + 1; }
+        void keep() override {}
+    } client;
+    Loop loop(client);
+    Image cursor("gfx/cursor.png");
+    loop.setPointerPicture(&cursor, 14, 14);
     sp.setMouse(150, 220);
-    pollInput();
+    loop.pass();
     // The window system draws the cursor picture, pointing with its hot spot.
     const Pixels& pointer = sp.pointerPicture;
     ASSERT_EQ(pointer.width, 32);
@@ -275,78 +295,14 @@ TEST_F(DrawingTest, ThePointerIsTheCursorPictureAndMovingItDrawsNoFrame) {
     EXPECT_EQ(pointer.rgba[(14 * 32 + 13) * 4 + 3], 0);
     Pixels frame;
     sp.beforeSwap = [&] { frame = readFramebuffer(); };
-    clearScreen();
-    presentFrame();
+    loop.pass();
     EXPECT_EQ(at(frame, 150, 220), (Pixel{0, 0, 0})) << "the frame leaves the cursor out";
     int changed = sp.changedFrames;
     for (int x : {151, 160, 200, 10}) {
         sp.setMouse(x, 220);
-        clearScreen();
-        presentFrame();
+        loop.pass();
     }
     EXPECT_EQ(sp.changedFrames, changed) << "moving the pointer over a screen at rest draws nothing";
-}
-
-TEST_F(DrawingTest, ARestingFrameWaitsOnlyWhileNoInputIsLeftForTheScreen) {
-    ScriptedPlatform sp;
-    presentFrame();  // settles what earlier tests drew without presenting
-    KeyPress tab;
-    tab.key = Key::Tab;
-    sp.queue(InputEvent(tab));
-    sp.queue(InputEvent(tab));
-    clearScreen();
-    presentRestingFrame();
-    KeyPress key;
-    ASSERT_TRUE(takeKey(key));  // the screen reads one key and leaves the other
-    clearScreen();
-    presentRestingFrame();
-    EXPECT_EQ(sp.waits, 0) << "an unread key is input the screen has yet to see";
-    ASSERT_TRUE(takeKey(key));
-    const uint32_t restStart = sp.now;
-    uint32_t keyAt = 0;
-    sp.after(1000, [&] {
-        keyAt = sp.now;
-        sp.queue(InputEvent(tab));
-    });
-    clearScreen();
-    presentRestingFrame();
-    EXPECT_GT(sp.waits, 0);
-    EXPECT_GE(keyAt - restStart, 900u) << "rested until the key came";
-    EXPECT_LE(sp.now - keyAt, 10u) << "and answered it within a tick";
-    EXPECT_TRUE(takeKey(key));
-}
-
-TEST_F(DrawingTest, AQuickTapIsSeenByTheNextFrameAndThenReleased) {
-    ScriptedPlatform sp;
-    presentFrame();
-    sp.queue({InputEvent::ButtonDown, 1});
-    sp.queue({InputEvent::ButtonUp, 1});
-    waitTicks(ticks, 3);  // the tap comes and goes while an animation waits
-    presentFrame();
-    EXPECT_EQ(leftDown, 1) << "the screen sees the tap after its frame";
-    pollInput();
-    EXPECT_EQ(leftDown, 0) << "and the release lands at the poll after";
-    sp.queue({InputEvent::ButtonDown, 1});
-    presentFrame();
-    leftDown = 0;  // consumed while held
-    sp.queue({InputEvent::ButtonUp, 1});
-    pollInput();
-    presentFrame();
-    EXPECT_EQ(leftDown, 0);
-}
-
-TEST_F(DrawingTest, FramesArePacedOnePerTick) {
-    ScriptedPlatform sp;
-    presentFrame();
-    int start = ticks;
-    for (int k = 0; k < 50; ++k) presentFrame();
-    EXPECT_EQ(ticks - start, 50) << "a loop that does not wait shows one frame per tick";
-    sp.swapCost = 35;  // a slow frame is not made slower
-    int sleeps = sp.sleeps;
-    presentFrame();
-    presentFrame();
-    EXPECT_EQ(sp.sleeps, sleeps);
-    EXPECT_EQ(ticks - start, 57);
 }
 
 TEST_F(DrawingTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
@@ -356,9 +312,9 @@ TEST_F(DrawingTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
     auto frameWith = [](const Image& picture) {
         clearScreen();
         picture.draw(10, 10);
-        presentFrame();
+        present();
     };
-    presentFrame();  // settles what earlier tests drew without presenting
+    present();  // settles what earlier tests drew without presenting
     sp.changedFrames = 0;
     {
         Image a("gfx/tiles/a.png");
@@ -371,15 +327,13 @@ TEST_F(DrawingTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
     frameWith(b);
     EXPECT_EQ(sp.changedFrames, 2);
     EXPECT_EQ(at(shown, 20, 20), of(tileColour('B', false)));
-    sp.setMouse(100, 100);
-    pollInput();
     frameWith(b);
-    EXPECT_EQ(sp.changedFrames, 2) << "the pointer is not part of the frame";
+    EXPECT_EQ(sp.changedFrames, 2) << "the same frame again";
 }
 
 TEST_F(DrawingTest, LayersRepeatedFromFrameToFrameAreCopiedExactly) {
     ScriptedPlatform sp;
-    presentFrame();
+    present();
     Image board("gfx/gameboard.png"), dimmer("gfx/dimmer.png"), tile("gfx/tiles/a.png");
     auto drawFrame = [&](int tileX) {
         clearScreen();
@@ -389,16 +343,16 @@ TEST_F(DrawingTest, LayersRepeatedFromFrameToFrameAreCopiedExactly) {
     };
     drawFrame(50);
     Pixels reference = readFramebuffer();  // read early, so drawn command by command
-    presentFrame();
+    present();
     Pixels shown;
     sp.beforeSwap = [&] { shown = readFramebuffer(); };
     drawFrame(60);  // repeats the board and the dimmers: they are kept as a copy
-    presentFrame();
+    present();
     clearScreen();  // something else in between, so the copy must cover it exactly
     tile.draw(0, 0, 320.0f, 480.0f);
-    presentFrame();
+    present();
     drawFrame(50);  // drawn from the copy
-    presentFrame();
+    present();
     ASSERT_EQ(shown.rgba.size(), reference.rgba.size());
     size_t belowCursor = 32 * 320 * 4;  // the pointer rests at (0, 0)
     EXPECT_TRUE(std::equal(shown.rgba.begin() + belowCursor, shown.rgba.end(), reference.rgba.begin() + belowCursor));
@@ -423,13 +377,13 @@ TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
         ASSERT_NO_FATAL_FAILURE(startSliding(0, c.press, c.drag));
         auto drawFrame = [&](int step) {
             clearScreen();
-            drawBoard();
+            view.draw();
             tile.draw(static_cast<float>(step * 7) + 0.5f, 300.25f, 40.0f, 40.0f);
             if (step % 3 == 0) tile.draw(200, 20);
-            presentFrame();
+            present();
         };
         for (int step = 0; step < 12; ++step) {
-            stepSlide();
+            view.step();
             drawFrame(step);
             Pixels partly = shown;
             const unsigned char black[3] = {0, 0, 0};
@@ -438,9 +392,8 @@ TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
             ASSERT_EQ(partly.rgba.size(), shown.rgba.size());
             ASSERT_TRUE(partly.rgba == shown.rgba) << "step " << step;
         }
-        leftDown = 0;
-        trackGesture();
-        finishSlide();
+        view.release();
+        view.finish();
     }
 }
 
@@ -449,32 +402,31 @@ TEST_F(DrawingTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole) {
 TEST_F(DrawingTest, AMovingRowReachesTheWindowAsItsStrip) {
     EXPECT_TRUE(framesShownInParts());
     ScriptedPlatform sp;
-    presentFrame();  // settles what earlier tests drew without presenting
+    present();  // settles what earlier tests drew without presenting
     ASSERT_NO_FATAL_FAILURE(startSliding(0, {96, 224}, {30, 0}));
     clearScreen();
-    drawBoard();
-    presentFrame();
+    view.draw();
+    present();
     for (int step = 0; step < 3; ++step) {
-        stepSlide();
+        view.step();
         clearScreen();
-        drawBoard();
-        presentFrame();
+        view.draw();
+        present();
         const std::vector<WindowRect>& parts = changedWindowParts();
         ASSERT_EQ(parts.size(), 1u);
         const WindowRect& strip = parts[0];
-        const int rowTop = boardTop() + boardView.tileSize, rowBottom = rowTop + boardView.tileSize;
+        const int rowTop = view.boardTop() + view.tileSize(), rowBottom = rowTop + view.tileSize();
         EXPECT_LE(strip.y, rowTop);
         EXPECT_GE(strip.y + strip.height, rowBottom);
-        EXPECT_LE(strip.height, boardView.tileSize + 4) << "one row and a pixel's rounding each side";
+        EXPECT_LE(strip.height, view.tileSize() + 4) << "one row and a pixel's rounding each side";
     }
-    leftDown = 0;
-    trackGesture();
-    finishSlide();
+    view.release();
+    view.finish();
 }
 
 TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
     startLevel(0);  // _FM / MO_ / _R_ against _F_ / MOM / _R_
-    drawBoard();
+    view.draw();
     Pixels frame = readFramebuffer();
     EXPECT_EQ(cell(frame, 0, 0), of(tileColour('_', true)));
     EXPECT_EQ(cell(frame, 0, 1), of(tileColour('F', true)));
@@ -483,24 +435,21 @@ TEST_F(DrawingTest, TilesLitUnlitAndDuringASlide) {
     EXPECT_EQ(cell(frame, 2, 1), of(tileColour('R', true)));
 
     // Row 2 starts moving right: its tiles turn unlit though they match; others stay lit.
-    pointerX = 160, pointerY = 288, leftDown = 1;
-    trackGesture();
-    pointerX += 20;
-    trackGesture();
-    ASSERT_TRUE(boardView.sliding);
-    for (int k = 0; k < 8; ++k) stepSlide();  // 16 pixels along
-    updateMatches();
+    view.press(ivec2(160, 288));
+    view.moveTo(ivec2(180, 288));
+    ASSERT_TRUE(view.sliding());
+    for (int k = 0; k < 8; ++k) view.step();  // 16 pixels along
+    view.updateMatches();
     clearScreen();
-    drawBoard();
+    view.draw();
     frame = readFramebuffer();
     EXPECT_EQ(at(frame, 64 + 32 + 16, 288), of(tileColour('_', false)));
     EXPECT_EQ(at(frame, 128 + 32 + 16, 288), of(tileColour('R', false)));
     EXPECT_EQ(at(frame, 64 + 8, 288), of(tileColour('_', false))) << "the ghost enters from the left";
     EXPECT_EQ(cell(frame, 0, 1), of(tileColour('F', true)));
-    leftDown = 0;
-    trackGesture();
-    finishSlide();
-    updateMatches();
+    view.release();
+    view.finish();
+    view.updateMatches();
 }
 
 TEST_F(DrawingTest, TheGhostShowsTheLetterThatWrapsIn) {
@@ -519,20 +468,19 @@ TEST_F(DrawingTest, TheGhostShowsTheLetterThatWrapsIn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(startSliding(0, c.press, c.drag));
-        for (int k = 0; k < 8; ++k) stepSlide();
+        for (int k = 0; k < 8; ++k) view.step();
         clearScreen();
-        drawBoard();
+        view.draw();
         Pixels frame = readFramebuffer();
         EXPECT_EQ(at(frame, c.ghostPixel.x, c.ghostPixel.y), of(tileColour(c.ghost, false)));
-        leftDown = 0;
-        trackGesture();
-        finishSlide();
+        view.release();
+        view.finish();
     }
 }
 
 TEST_F(DrawingTest, ShuttersFrameUndoOffAndLevelNumber) {
     startLevel(0);
-    drawBoard();
+    view.draw();
     Pixels frame = readFramebuffer();
     // Where only bigger boards reach, the shutter of the smallest such board is on top.
     EXPECT_EQ(at(frame, 100, 110), of(shutterColour(3)));
@@ -550,9 +498,9 @@ TEST_F(DrawingTest, ShuttersFrameUndoOffAndLevelNumber) {
     };
     for (Case c : {Case{6, 7, -1}, Case{9, 1, 0}, Case{74, 7, 5}}) {
         startLevel(c.level);
-        board.history.push_back(Move{});
+        puzzle.play().board.history.push_back(Move{});
         clearScreen();
-        drawBoard();
+        view.draw();
         frame = readFramebuffer();
         EXPECT_EQ(at(frame, 285, 10), of(digitColour(c.first))) << "level " << c.level + 1;
         EXPECT_EQ(at(frame, 295, 10), c.second < 0 ? of(frameColour) : of(digitColour(c.second)));

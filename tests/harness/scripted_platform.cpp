@@ -1,12 +1,8 @@
 #include "tests/harness/scripted_platform.h"
 
 #include "runtime/display.h"
-#include "runtime/framepump.h"
 
-ScriptedPlatform::ScriptedPlatform() {
-    setPlatform(this);
-    resetFramePump();
-}
+ScriptedPlatform::ScriptedPlatform() { setPlatform(this); }
 
 ScriptedPlatform::~ScriptedPlatform() { setPlatform(nullptr); }
 

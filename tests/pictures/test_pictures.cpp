@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "game/layout.h"
-#include "runtime/framepump.h"
 #include "runtime/png_io.h"
 
 namespace {
@@ -29,7 +28,7 @@ const BoardShape kBoards[] = {
     {"9x6", {34, 35, 34 + 252 - 1, 35 + 378 - 1}},
 };
 
-bool inside(const Rect& r, int x, int y) { return pointInRect(x, y, r.left, r.top, r.right, r.bottom); }
+bool inside(const Rect& r, int x, int y) { return r.contains({x, y}); }
 
 bool inBoardWindow(int x, int y) {
     return std::any_of(std::begin(kBoards), std::end(kBoards),

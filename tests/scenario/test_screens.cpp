@@ -9,10 +9,10 @@
 
 #include "game/assets.h"
 #include "game/boardview.h"
-#include "game/fresh.h"
-#include "game/gamemain.h"
+#include "game/game.h"
 #include "game/layout.h"
-#include "game/level.h"
+#include "game/menus.h"
+#include "game/puzzleinplay.h"
 #include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
@@ -22,8 +22,9 @@
 #include "puzzle/par.h"
 #include "puzzle/play.h"
 #include "runtime/display.h"
-#include "runtime/framepump.h"
+#include "runtime/loop.h"
 #include "runtime/renderer.h"
+#include "runtime/sound.h"
 #include "tests/harness/files.h"
 #include "tests/harness/game_folder.h"
 #include "tests/harness/press_points.h"
@@ -34,10 +35,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The game the current case runs, while it runs and after it ended.
+Game* game = nullptr;
+std::shared_ptr<const Assets> assets;
+
+bool levelActive() { return game->puzzle().isActive(); }
+bool sliding() {
+    const BoardView* view = game->boardOnScreen();
+    return view && view->sliding();
+}
+int ticks() { return game->ticks(); }
+int currentLevel() { return game->puzzle().level(); }
+const Board& board() { return game->puzzle().board(); }
+const Play& play() { return game->puzzle().play(); }
+
 // The middle of level button (row, column) as the first page lays them out; rows
 // past the third lie behind the frame.
 ivec2 levelIcon(int row, int column) {
-    return press::levelButton(row * layout::levelColumns + column, ivec2(imgLevNew->width, imgLevNew->height));
+    return press::levelButton(row * layout::levelColumns + column,
+                              ivec2(assets->levNew->width, assets->levNew->height));
 }
 // A click on an arrow, then time for the page to move (clicks during the move are not read).
 void turnPage(ScriptedPlatform& sp, ivec2 arrow) {
@@ -107,10 +123,12 @@ public:
     static void SetUpTestSuite() {
         folder = new GameFolder;
         openTestWindow(backdropColour);
-        loadAssets();
-        quitHook = saveOnQuit;
+        assets = std::make_shared<const Assets>();
     }
-    static void TearDownTestSuite() { delete folder; }
+    static void TearDownTestSuite() {
+        assets.reset();
+        delete folder;
+    }
 
     void SetUp() override {
         fs::remove(saveFileName);
@@ -119,8 +137,8 @@ public:
         progress = ProgressRecord();
         scores = Scores();
         freshRecord = FreshRecord();
-        currentLevel = -1;
-        levelActive = false;
+        ended.reset();
+        game = nullptr;
         setSoundEnabled(true);
         frames = 0;
         onFrame = nullptr;
@@ -131,14 +149,20 @@ public:
             if (onFrame) onFrame();
         };
     }
-    void TearDown() override { sp.reset(); }
+    void TearDown() override {
+        ended.reset();
+        sp.reset();
+    }
 
     // Runs the screen cycle until the script quits; returns what the game printed.
     std::string runUntilQuit() {
         testing::internal::CaptureStdout();
         int status = -1;
+        ended = std::make_unique<Game>();
+        game = ended.get();
+        game->useAssets(assets);
         try {
-            runScreenCycle();
+            game->runOn(makeTitleScreen(*game));
         } catch (const ProcessExit& exit) {
             status = exit.status;
         } catch (const ScriptTimeout& timeout) {
@@ -152,11 +176,11 @@ public:
 
     // Script: wait until the in-level loop runs (the intro is over).
     void waitForLevel() {
-        sp->when([] { return levelActive; }, [] {});
+        sp->when([] { return levelActive(); }, [] {});
     }
     void waitTicksInScript(int count) {
-        sp->when([] { return true; }, [this, count] { waitUntil = ticks + count; });
-        sp->when([this] { return ticks >= waitUntil; }, [] {});
+        sp->when([] { return true; }, [this, count] { waitUntil = ticks() + count; });
+        sp->when([this] { return ticks() >= waitUntil; }, [] {});
     }
     void enterLevel(int row, int column) {
         sp->click(press::titlePlay).click(levelIcon(row, column));
@@ -164,10 +188,10 @@ public:
     }
     // Drags the cell (r, c) of the level one way, then waits until the line rests.
     void slide(int level, int r, int c, int dx, int dy) {
-        sp->when([] { return !boardView.sliding; }, [] {});
+        sp->when([] { return !sliding(); }, [] {});
         ivec2 p = cellCentre(level, r, c);
         sp->drag(p.x, p.y, p.x + dx, p.y + dy);
-        sp->when([] { return !boardView.sliding; }, [] {});
+        sp->when([] { return !sliding(); }, [] {});
     }
 
     // What the game has printed so far in runUntilQuit, for a script step to tell
@@ -183,6 +207,7 @@ public:
     static GameFolder* folder;
     std::string printedMark;
     std::unique_ptr<ScriptedPlatform> sp;
+    std::unique_ptr<Game> ended;  // the game of the last run, kept for what it holds
     std::function<void()> onFrame;
     int frames = 0;
     int waitUntil = 0;
@@ -236,7 +261,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     sp->click(press::optionsSound);
     check([&] {
         fileSound.push_back(wordAt(readFile(saveFileName), saveLayout::soundOnAt));
-        EXPECT_FALSE(soundEnabled);
+        EXPECT_FALSE(soundEnabled());
     });
     sp->moveTo(0, 0);  // a frame later the switch shows off
     check(look);
@@ -245,7 +270,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     sp->click(press::optionsBack).click(press::optionsSound);  // ignored while the question is open
     check([&] {
         look();
-        EXPECT_FALSE(soundEnabled);
+        EXPECT_FALSE(soundEnabled());
     });
     sp->click(press::confirmNo);
     check([&] {
@@ -268,7 +293,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     sp->click(press::optionsSound);
     check([&] {
         fileSound.push_back(wordAt(readFile(saveFileName), saveLayout::soundOnAt));
-        EXPECT_TRUE(soundEnabled);
+        EXPECT_TRUE(soundEnabled());
         EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::clearedAt(5)), 0);
     });
     sp->quit();
@@ -319,7 +344,7 @@ TEST_F(ScreensTest, LevelSelectPagingAndChoosing) {
         c.script(*sp);
         sp->after(100, [] {}).quit();
         runUntilQuit();
-        EXPECT_EQ(currentLevel, c.level);
+        EXPECT_EQ(currentLevel(), c.level);
     }
 }
 
@@ -327,7 +352,7 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     int solvedAtTick = -1;
     std::vector<long> victoryLayers;  // brightness of the bottom bar, frame by frame
     onFrame = [&] {
-        if (solvedAtTick < 0 && progress.slots[0].cleared) solvedAtTick = ticks;
+        if (solvedAtTick < 0 && progress.slots[0].cleared) solvedAtTick = ticks();
         if (solvedAtTick >= 0 && victoryLayers.size() < 55) {
             Pixels frame = readFramebuffer();
             long sum = 0;
@@ -340,7 +365,7 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     enterLevel(0, 0);
     slide(0, 0, 2, 0, 40);       // column 2 down solves "_F_-MOM-_R_"
     sp->click(levelIcon(0, 0));  // too early: the victory ignores it
-    sp->when([&] { return solvedAtTick >= 0 && ticks > solvedAtTick + 120; }, [] {});
+    sp->when([&] { return solvedAtTick >= 0 && ticks() > solvedAtTick + 120; }, [] {});
     sp->click(levelIcon(0, 0));  // ends the victory; must not start level 1 again
     sp->moveTo(5, 5).after(300, [&] { clearShown = levelPictures(readFramebuffer())[0] == 'v'; });
     sp->quit();
@@ -367,7 +392,7 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
 TEST_F(ScreensTest, AVictoryEndsOnANewPressNotOnTheButtonThatMadeTheLastSlide) {
     int solvedAtTick = -1;
     onFrame = [&] {
-        if (solvedAtTick < 0 && progress.slots[0].cleared) solvedAtTick = ticks;
+        if (solvedAtTick < 0 && progress.slots[0].cleared) solvedAtTick = ticks();
     };
     std::string whileHeld, afterRelease, afterNewPress;
     auto look = [](std::string& into) { return [&into] { into = levelPictures(readFramebuffer()); }; };
@@ -376,7 +401,7 @@ TEST_F(ScreensTest, AVictoryEndsOnANewPressNotOnTheButtonThatMadeTheLastSlide) {
     const ivec2 p = cellCentre(0, 0, 2);
     sp->moveTo(p.x, p.y).press();
     for (int k = 1; k <= 4; ++k) sp->moveTo(p.x, p.y + 10 * k);
-    sp->when([&] { return solvedAtTick >= 0 && ticks > solvedAtTick + 150; }, look(whileHeld));
+    sp->when([&] { return solvedAtTick >= 0 && ticks() > solvedAtTick + 150; }, look(whileHeld));
     sp->release().after(300, look(afterRelease));
     sp->moveTo(5, 5).press().release().after(300, look(afterNewPress));
     sp->quit();
@@ -425,14 +450,14 @@ TEST_F(ScreensTest, RestartAndHintByKeysAndButtonsWithTheMoveCountShown) {
     std::vector<Seen> seen;
     auto look = [&] {
         const Pixels frame = readFramebuffer();
-        Seen s{moveCount(), board.current, {}};
+        Seen s{play().moveCount(), board().current, {}};
         for (int y = 0; y < 26; ++y)
             for (int x = layout::movesDigitsCentre.x - 24; x < layout::movesDigitsCentre.x + 24; ++x)
                 for (int k = 0; k < 3; ++k)
                     s.label.push_back(frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + k]);
         seen.push_back(s);
     };
-    auto settle = [&] { sp->after(300, [] {}).when([] { return !boardView.sliding; }, look); };
+    auto settle = [&] { sp->after(300, [] {}).when([] { return !sliding(); }, look); };
     const ivec2 restartAt = press::middle(layout::restartButton), hintAt = press::middle(layout::hintButton);
     enterLevel(level / 5, level % 5);
     sp->after(100, look);                 // 0: the start
@@ -559,8 +584,8 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     auto snapshot = [](std::vector<std::string>& into) {
         return [&into] {
             into.clear();
-            for (int r = 0; r < board.current.rowCount; ++r)
-                into.emplace_back(board.current.cells[r], board.current.columnCount);
+            for (int r = 0; r < board().current.rowCount; ++r)
+                into.emplace_back(board().current.cells[r], board().current.columnCount);
         };
     };
     enterLevel(0, 2);
@@ -582,9 +607,9 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
     enterLevel(0, 2);
     sp->when([] { return true; }, snapshot(resumed));
     sp->click(press::undo);
-    sp->when([] { return board.history.size() == 1 && !boardView.sliding; }, [] {});
+    sp->when([] { return board().history.size() == 1 && !sliding(); }, [] {});
     sp->click(press::undo);
-    sp->when([] { return board.history.empty() && !boardView.sliding; }, snapshot(undone));
+    sp->when([] { return board().history.empty() && !sliding(); }, snapshot(undone));
     sp->click(press::undo);  // nothing left to undo
     sp->quit();
     runUntilQuit();
@@ -595,7 +620,7 @@ TEST_F(ScreensTest, LeavingAndResumingALevelThenUndoingToItsStart) {
 }
 
 TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
-    // An undo moves for 13 ticks: back or quit arrives while its line is still on the way.
+    // An undo moves for 13 ticks(): back or quit arrives while its line is still on the way.
     const struct {
         const char* name;
         InputEvent leave;
@@ -607,7 +632,7 @@ TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
         slide(2, 0, 0, 40, 0);
         slide(2, 1, 1, 0, 40);
         sp->click(press::undo);
-        sp->when([] { return boardView.sliding; },
+        sp->when([] { return sliding(); },
                  [&] {
                      sp->setMouse(press::back.x, press::back.y);
                      sp->queue(c.leave);
@@ -619,12 +644,12 @@ TEST_F(ScreensTest, BackAndQuitWhileALineMovesStoreItFinished) {
         loadProgress();
         ASSERT_EQ(progress.slots[2].startFresh, 0);
         ASSERT_EQ(progress.histories[2].size(), 1u);
-        // Replaying the stored history on the fresh start gives the stored board.
-        currentLevel = 2;
-        setUpLevel(levelCatalogue[2], nullptr);
-        for (const Move& move : progress.histories[2]) applyMove(board.current, move);
+        // Replaying the stored history on the fresh start gives the stored board().
+        Board replayed;
+        setUpLevel(replayed, 2, nullptr);
+        for (const Move& move : progress.histories[2]) applyMove(replayed.current, move);
         for (int r = 0; r < 3; ++r)
-            EXPECT_EQ(std::string(board.current.cells[r], 3), std::string(progress.slots[2].letters[r], 3));
+            EXPECT_EQ(std::string(replayed.current.cells[r], 3), std::string(progress.slots[2].letters[r], 3));
     }
 }
 
@@ -650,7 +675,7 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
     Script inLevel = [](ScreensTest& t) { t.enterLevel(0, 0); };
     Script waitForPage = [](ScreensTest& t) { t.sp->after(400, [] {}); };
     Script firstIcon = both(waitForPage, clickAt(levelIcon(0, 0)));
-    ivec2 iconSize(imgLevNew->width, imgLevNew->height);
+    ivec2 iconSize(assets->levNew->width, assets->levNew->height);
     const Area areas[] = {
         {"title: levels", layout::titlePlay, nothing, nothing, levelSelectShown},
         {"title: options", layout::titleOptions, nothing, clickAt(press::optionsSound),
@@ -664,21 +689,21 @@ TEST_F(ScreensTest, EveryHitRectangleActsOnItsEdgesAndNotOnePixelOutside) {
         {"options: back", layout::optionsBack, options, clickAt(press::titlePlay), levelSelectShown},
         {"level select: back", layout::backButton, levels, both(options, clickAt(press::optionsSound)),
          [](auto&) { return progress.soundOn == 0; }},
-        {"level select: help", layout::helpButton, levels, firstIcon, [](auto&) { return currentLevel == -1; }},
-        {"level select: page down", layout::pageDown, levels, firstIcon, [](auto&) { return currentLevel == 15; }},
+        {"level select: help", layout::helpButton, levels, firstIcon, [](auto&) { return currentLevel() == -1; }},
+        {"level select: page down", layout::pageDown, levels, firstIcon, [](auto&) { return currentLevel() == 15; }},
         {"level select: page up", layout::pageUp,
          both(levels, [](ScreensTest& t) { turnPage(*t.sp, press::pageDown); }), firstIcon,
-         [](auto&) { return currentLevel == 0; }},
+         [](auto&) { return currentLevel() == 0; }},
         {"level select: level 8", layout::levelButton(7, iconSize), levels, nothing,
-         [](auto&) { return currentLevel == 7; }},
+         [](auto&) { return currentLevel() == 7; }},
         {"help: next", layout::helpButton, help, both(clickAt(press::back), clickAt(levelIcon(0, 0))),
-         [](auto&) { return currentLevel == -1; }},
-        {"help: back", layout::backButton, help, clickAt(levelIcon(0, 0)), [](auto&) { return currentLevel == 0; }},
-        {"level: back", layout::backButton, inLevel, nothing, [](auto&) { return !levelActive; }},
+         [](auto&) { return currentLevel() == -1; }},
+        {"help: back", layout::backButton, help, clickAt(levelIcon(0, 0)), [](auto&) { return currentLevel() == 0; }},
+        {"level: back", layout::backButton, inLevel, nothing, [](auto&) { return !levelActive(); }},
         {"level: help", layout::helpButton, inLevel, [](ScreensTest& t) { t.slide(0, 1, 0, 40, 0); },
-         [](auto&) { return board.history.empty(); }},
+         [](auto&) { return board().history.empty(); }},
         {"level: undo", layout::undoButton, both(inLevel, [](ScreensTest& t) { t.slide(0, 1, 0, 40, 0); }),
-         [](ScreensTest& t) { t.sp->after(300, [] {}); }, [](auto&) { return board.history.empty(); }},
+         [](ScreensTest& t) { t.sp->after(300, [] {}); }, [](auto&) { return board().history.empty(); }},
     };
     auto run = [&](const Area& area, const std::vector<ivec2>& probes) {
         SetUp();
@@ -752,20 +777,20 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
     };
     auto inPuzzle = [&] {
         const Pixels frame = readFramebuffer();
-        const std::string name = formatPuzzleId(freshInPlay->id);
+        const std::string name = formatPuzzleId(game->puzzle().fresh()->id);
         seen.idsShown.push_back(showsId(frame, name) ? name : "?");
         seen.parMarkShown.push_back(shows(frame, parMark));
-        movesOnOpen.push_back(moveCount());
+        movesOnOpen.push_back(play().moveCount());
     };
     // Hints, one at a time once the last has come to rest, until the victory.
     auto hintsToTheVictory = [&] {
         for (int k = 0; k < 16; ++k)
-            sp->when([] { return !boardView.sliding; },
+            sp->when([] { return !sliding(); },
                      [&] {
-                         if (levelActive) sp->queue(InputEvent(KeyPress{Key::Letter, 'H'}));
+                         if (levelActive()) sp->queue(InputEvent(KeyPress{Key::Letter, 'H'}));
                      })
                 .after(100, [] {});
-        sp->when([] { return !levelActive; }, [] {}).after(1000, [] {}).click(5, 5);  // ends the victory
+        sp->when([] { return !levelActive(); }, [] {}).after(1000, [] {}).click(5, 5);  // ends the victory
         sp->moveTo(6, 6).after(100, onScreen);
     };
 
@@ -775,14 +800,14 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
     waitForLevel();
     sp->after(100, [&] {
         inPuzzle();
-        newName = formatPuzzleId(freshInPlay->id);
+        newName = formatPuzzleId(game->puzzle().fresh()->id);
     });
     sp->when([] { return true; }, [] {});
     sp->drag(press::cell(3, 3, 1, 1).x, press::cell(3, 3, 1, 1).y, press::cell(3, 3, 1, 1).x + 40,
              press::cell(3, 3, 1, 1).y);
-    sp->when([] { return !boardView.sliding && moveCount() == 1; }, [] {});
+    sp->when([] { return !sliding() && play().moveCount() == 1; }, [] {});
     sp->key(KeyPress{Key::Letter, 'H'});
-    sp->when([] { return !boardView.sliding && moveCount() == 2; }, [&] { leftLetters = board.current; });
+    sp->when([] { return !sliding() && play().moveCount() == 2; }, [&] { leftLetters = board().current; });
     sp->click(press::back).moveTo(5, 5).after(100, [&] {  // 1: the one left is kept
         onScreen();
         const Bytes file = readFile(freshFileName);
@@ -792,8 +817,8 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
     waitForLevel();
     sp->after(100, [&] {
         inPuzzle();
-        EXPECT_TRUE(sameLetters(board.current, leftLetters)) << "resumed as it was left";
-        EXPECT_TRUE(play.helped) << "the hint taken before it was left still counts";
+        EXPECT_TRUE(sameLetters(board().current, leftLetters)) << "resumed as it was left";
+        EXPECT_TRUE(play().helped) << "the hint taken before it was left still counts";
     });
     hintsToTheVictory();  // 2: solved, nothing left to resume
     sp->click(press::freshDaily);
@@ -862,7 +887,7 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
     clickAndLook(press::back);
     clickAndLook(press::back);
     bool backInLevel = false;
-    sp->after(50, [&] { backInLevel = levelActive && pointerInRect(0, 440, 120, 480); });
+    sp->after(50, [&] { backInLevel = levelActive() && Rect{0, 440, 120, 480}.contains(game->input().pointer); });
     sp->quit();
     runUntilQuit();
     EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, 4, -1, 0, 1, 0, -1}));
@@ -880,7 +905,7 @@ TEST_F(ScreensTest, QuitStoresTheLevelOnlyWhilePlayingIt) {
         {"during the intro",
          [](ScreensTest& t) {
              t.sp->click(press::titlePlay).click(levelIcon(1, 0));
-             t.sp->when([] { return currentLevel == 5; }, [] {});
+             t.sp->when([] { return currentLevel() == 5; }, [] {});
          },
          false},
         {"inside a level",
@@ -926,13 +951,13 @@ TEST_F(ScreensTest, SlidesReachTheFileWithinASecond) {
     enterLevel(0, 0);
     note();
     slide(0, 1, 0, 40, 0);
-    sp->when([] { return true; }, [&] { firstStored = ticks; });
+    sp->when([] { return true; }, [&] { firstStored = ticks(); });
     note();
     slide(0, 1, 0, 40, 0);
     slide(0, 0, 1, 0, 40);
     note();
-    sp->when([&] { return ticks >= firstStored + 90; }, [&] { seen.push_back(storedMoves()); });
-    sp->when([&] { return ticks >= firstStored + 110; }, [&] { seen.push_back(storedMoves()); });
+    sp->when([&] { return ticks() >= firstStored + 90; }, [&] { seen.push_back(storedMoves()); });
+    sp->when([&] { return ticks() >= firstStored + 110; }, [&] { seen.push_back(storedMoves()); });
     sp->when([] { return true; }, [&] { EXPECT_EQ(progress.slots[0].startFresh, 0) << "stored as in play"; });
     sp->quit();
     runUntilQuit();
@@ -975,8 +1000,8 @@ TEST_F(ScreensTest, RestingScreensWaitForInputAndAnswerItAtOnce) {
         sp->when([&] { return sp->changedFrames > changedBefore; }, [&] { answeredAfter = sp->now - inputAt; });
         sp->quit();
         runUntilQuit();
-        // Ticking, ten seconds are a thousand frames; resting, a frame every quarter second.
-        EXPECT_LE(framesResting, 45);
+        // Ticking, ten seconds are a thousand passes; resting, none without input or a timed wake.
+        EXPECT_EQ(framesResting, 0);
         EXPECT_GT(sp->waits, 0);
         // The leaving input comes 20 to 80 ms after the rest (its steps' delays); a frame answers it within a tick.
         EXPECT_LE(answeredAfter, 90u);
@@ -1011,18 +1036,18 @@ TEST_F(ScreensTest, IntroFramesLevelNumberAndSlidePacing) {
         int introFrames = 0, introTicks = -1, introStart = -1, slideFrames = 0;
         std::vector<unsigned char> firstIntroBox, firstLevelBox;
         onFrame = [&] {
-            if (currentLevel >= 0 && !levelActive && !progress.slots[currentLevel].cleared) {
+            if (currentLevel() >= 0 && !levelActive() && !progress.slots[currentLevel()].cleared) {
                 if (introStart < 0) {
-                    introStart = ticks;
+                    introStart = ticks();
                     Pixels frame = readFramebuffer();
                     firstIntroBox = numberBox(frame);
                     if (shape.page == 2) keepForReadme("intro", frame);
                 }
                 ++introFrames;
-                introTicks = ticks - introStart;
+                introTicks = ticks() - introStart;
             }
-            if (levelActive && firstLevelBox.empty()) firstLevelBox = numberBox(readFramebuffer());
-            if (levelActive && boardView.sliding) ++slideFrames;
+            if (levelActive() && firstLevelBox.empty()) firstLevelBox = numberBox(readFramebuffer());
+            if (levelActive() && sliding()) ++slideFrames;
         };
         sp->click(press::titlePlay);
         for (int p = 0; p < shape.page; ++p) turnPage(*sp, press::pageDown);
@@ -1032,7 +1057,7 @@ TEST_F(ScreensTest, IntroFramesLevelNumberAndSlidePacing) {
         sp->quit();
         runUntilQuit();
         EXPECT_EQ(introFrames, shape.introFrames);
-        EXPECT_EQ(introTicks, 2 * (shape.introFrames - 1)) << "two ticks a frame";
+        EXPECT_EQ(introTicks, 2 * (shape.introFrames - 1)) << "two ticks() a frame";
         EXPECT_EQ(slideFrames, shape.framesPerSlide) << "five steps a tick, one frame a tick";
         auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
             size_t n = 0;
@@ -1063,7 +1088,7 @@ KeyPress shifted(Key key) { return keyWith(key, true); }
 
 std::vector<std::string> historyCells() {
     std::vector<std::string> out;
-    for (const Move& m : board.history)
+    for (const Move& m : board().history)
         out.push_back(std::to_string(m.cell.x) + "," + std::to_string(m.cell.y) + ":" + std::to_string(m.direction));
     return out;
 }
@@ -1089,7 +1114,7 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
     Script toOptions = keys({Key::Tab, Key::Tab, Key::Enter});
     Script toLevels = keys({Key::Enter});
     Script intoLevel1 = then(keys({Key::Enter, Key::Enter}), [](ScreensTest& t) { t.waitForLevel(); });
-    auto level = [](int index) { return [index](const std::string&) { return currentLevel == index; }; };
+    auto level = [](int index) { return [index](const std::string&) { return currentLevel() == index; }; };
     auto percent = [](int p) { return [p](const std::string&) { return completionPercent() == p; }; };
     const Case cases[] = {
         {"title: Enter presses the focused Levels", toLevels, [](auto& out) { return out == "-1"; }},
@@ -1134,13 +1159,13 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
         {"help: Escape closes it from any page", then(toLevels, keys({Key::F1, Key::Right, Key::Escape, Key::Enter})),
          level(0)},
         {"level: Escape leaves it, storing the board", then(intoLevel1, keys({Key::Escape})),
-         [](auto&) { return !levelActive && fs::exists(saveFileName); }},
+         [](auto&) { return !levelActive() && fs::exists(saveFileName); }},
         {"level: F1 opens the help, Escape returns to the level",
          then(intoLevel1, then(keys({Key::F1, Key::Escape}), then(wait(100), typed(shifted(Key::Right))))),
-         [](auto&) { return levelActive && board.history.size() == 1; }},
+         [](auto&) { return levelActive() && board().history.size() == 1; }},
         {"level: Tab to the undo button, Enter",
          then(intoLevel1, then(typed(shifted(Key::Right)), then(wait(200), keys({Key::Tab, Key::Tab, Key::Enter})))),
-         [](auto&) { return levelActive && board.history.empty(); }},
+         [](auto&) { return levelActive() && board().history.empty(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1193,7 +1218,7 @@ TEST_F(ScreensTest, ALevelPlayedByKeysPrintsAndSavesWhatTheSameDragsDo) {
                 cursor = ivec2(m.column, m.row);
                 if (movesRow(m.direction)) cursor.x = (cursor.x + (m.direction == Right ? 1 : 2)) % 3;
                 else cursor.y = (cursor.y + (m.direction == Down ? 1 : 2)) % 3;
-                sp->when([] { return !boardView.sliding; }, [] {});
+                sp->when([] { return !sliding(); }, [] {});
             } else {
                 int dx = m.direction == Right ? 40 : m.direction == Left ? -40 : 0;
                 int dy = m.direction == Down ? 40 : m.direction == Up ? -40 : 0;
@@ -1218,7 +1243,7 @@ TEST_F(ScreensTest, SlideKeysFollowTheirTileWaitForTheMovingLineAndRedoWhatUndoT
     // Time for the last key to be read and its line to move, then the history at rest.
     auto look = [&] {
         sp->after(250, [] {});
-        sp->when([] { return !boardView.sliding; }, [&] { seen.push_back(historyCells()); });
+        sp->when([] { return !sliding(); }, [&] { seen.push_back(historyCells()); });
     };
     // Three at once: the first slides, the second waits for it, the third is dropped.
     sp->after(20, [&] {
@@ -1343,7 +1368,7 @@ TEST_F(ScaledScreensTest, EveryScaleShowsTheSameScreenWithBackdropMargins) {
             int wrongMargin = 0;
             for (int y = 0; y < s.height; ++y)
                 for (int x = 0; x < s.width; ++x) {
-                    if (pointInRect(x, y, s.box.x, s.box.y, s.box.x + s.box.width - 1, s.box.y + s.box.height - 1))
+                    if (Rect{s.box.x, s.box.y, s.box.x + s.box.width - 1, s.box.y + s.box.height - 1}.contains({x, y}))
                         continue;
                     const unsigned char* px = &frames[k].rgba[(static_cast<size_t>(y) * s.width + x) * 4];
                     wrongMargin += !std::equal(px, px + 3, backdropColour);
@@ -1463,18 +1488,18 @@ TEST_F(ScaledScreensTest, ADragOnTheLargestBoardSlidesTheSameLineAtScaleTwoAndAH
         ivec2 icon = windowPoint(s.box, levelIcon(0, 0));
         sp->click(icon.x, icon.y);
         waitForLevel();
-        sp->when([] { return !boardView.sliding; }, [] {});
+        sp->when([] { return !sliding(); }, [] {});
         ivec2 from = cellCentre(60, 4, 1);
         ivec2 a = windowPoint(s.box, from.x, from.y), b = windowPoint(s.box, from.x + 30, from.y + 3);
         sp->drag(a.x, a.y, b.x, b.y);
-        sp->when([] { return !boardView.sliding; }, [] {});
+        sp->when([] { return !sliding(); }, [] {});
         if (s.box.y > 0) {
             ivec2 undo = windowPoint(s.box, press::undo.x, 479);
             sp->click(undo.x, s.box.y + s.box.height + s.box.y / 2);
         }
         sp->after(300, [] {}).quit();
         std::istringstream printed(runUntilQuit());
-        EXPECT_EQ(board.history.size(), 1u) << s.name;
+        EXPECT_EQ(board().history.size(), 1u) << s.name;
         // The grids, without the drag's angle: the pointer's path differs by rounding.
         std::string grids;
         for (std::string line; std::getline(printed, line);)

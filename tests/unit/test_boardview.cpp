@@ -7,55 +7,57 @@
 
 #include "game/assets.h"
 #include "game/boardview.h"
-#include "game/level.h"
+#include "game/puzzleinplay.h"
 #include "progress/record.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
-#include "runtime/framepump.h"
 
 namespace {
 
-std::vector<std::string> rows() {
-    std::vector<std::string> out;
-    for (int r = 0; r < board.current.rowCount; ++r)
-        out.emplace_back(board.current.cells[r], board.current.columnCount);
-    return out;
-}
-
 class BoardViewTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { loadSoundAssets(); }  // silent: no audio device is opened here
+    void SetUp() override { progress = ProgressRecord(); }
 
-    void SetUp() override {
-        progress = ProgressRecord();
-        leftDown = 0;
+    std::vector<std::string> rows() const {
+        const Board& board = puzzle.board();
+        std::vector<std::string> out;
+        for (int r = 0; r < board.current.rowCount; ++r)
+            out.emplace_back(board.current.cells[r], board.current.columnCount);
+        return out;
     }
 
-    void startLevel(int index) { prepareLevel(index); }
+    void startLevel(int index) {
+        puzzle.openLevel(index);
+        view.layOut();
+    }
 
-    // Presses at (x, y) and drags by (dx, dy) the way the in-level loop sees it, frame by frame.
+    // Presses at (x, y), drags by (dx, dy) and lets go, as the pointer's events come.
     void drag(int x, int y, int dx, int dy) {
-        pointerX = x, pointerY = y, leftDown = 1;
-        trackGesture();
-        pointerX = x + dx, pointerY = y + dy;
-        trackGesture();
-        leftDown = 0;
-        trackGesture();
+        view.press(ivec2(x, y));
+        view.moveTo(ivec2(x + dx, y + dy));
+        view.release();
     }
 
     // Runs motion steps until the line rests; returns how many it took.
     int stepsToCommit() {
         int steps = 0;
-        while (boardView.sliding && steps < 1000) {
-            stepSlide();
+        while (view.sliding() && steps < 1000) {
+            view.step();
             ++steps;
         }
         return steps;
     }
 
+    void undoLastMove() { view.showChange(puzzle.play().undo()); }
+
     // Centre of a cell on screen.
-    int cellX(int c) { return boardLeft() + c * boardView.tileSize + boardView.tileSize / 2; }
-    int cellY(int r) { return boardTop() + r * boardView.tileSize + boardView.tileSize / 2; }
+    int cellX(int c) const { return view.boardLeft() + c * view.tileSize() + view.tileSize() / 2; }
+    int cellY(int r) const { return view.boardTop() + r * view.tileSize() + view.tileSize() / 2; }
+
+    const Assets assets{false};  // sounds alone, silent: no audio device is opened here
+    PuzzleInPlay puzzle;
+    BoardView view{assets, puzzle};
+    const Board& board = puzzle.board();
 };
 
 }  // namespace
@@ -81,11 +83,11 @@ TEST_F(BoardViewTest, CatalogueShapesAndGeometry) {
             startLevel(i);
             EXPECT_EQ(board.current.rowCount, shape.rows);
             EXPECT_EQ(board.current.columnCount, shape.columns);
-            EXPECT_EQ(boardView.tileSize, shape.tileSize);
-            EXPECT_EQ(boardLeft(), shape.left);
-            EXPECT_EQ(boardTop(), shape.top);
-            EXPECT_EQ(boardView.shutterCount, shape.shutters);
-            EXPECT_FLOAT_EQ(tilePosition(shape.rows - 1, shape.columns - 1).x,
+            EXPECT_EQ(view.tileSize(), shape.tileSize);
+            EXPECT_EQ(view.boardLeft(), shape.left);
+            EXPECT_EQ(view.boardTop(), shape.top);
+            EXPECT_EQ(view.shutterCount(), shape.shutters);
+            EXPECT_FLOAT_EQ(view.tilePosition(shape.rows - 1, shape.columns - 1).x,
                             shape.left + (shape.columns - 1) * shape.tileSize);
         }
     }
@@ -111,7 +113,7 @@ TEST_F(BoardViewTest, SlidesWrapAroundInEveryDirection) {
         startLevel(0);
         testing::internal::CaptureStdout();
         drag(cellX(c.column), cellY(c.row), c.dx, c.dy);
-        ASSERT_TRUE(boardView.sliding);
+        ASSERT_TRUE(view.sliding());
         EXPECT_EQ(stepsToCommit(), 32) << "a 64-pixel tile moves 2 pixels a step";
         std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(rows(), c.after);
@@ -123,9 +125,9 @@ TEST_F(BoardViewTest, SlidesWrapAroundInEveryDirection) {
         EXPECT_NE(printed.find(grids), std::string::npos) << printed;
         for (int r = 0; r < 3; ++r)
             for (int col = 0; col < 3; ++col)
-                EXPECT_FLOAT_EQ(tilePosition(r, col).x, boardLeft() + col * 64.0f) << "tiles back at rest";
+                EXPECT_FLOAT_EQ(view.tilePosition(r, col).x, view.boardLeft() + col * 64.0f) << "tiles back at rest";
     }
-    EXPECT_TRUE(updateMatches()) << "column 2 down solves level 1";
+    EXPECT_TRUE(puzzle.play().solved()) << "column 2 down solves level 1";
 }
 
 TEST_F(BoardViewTest, DragThresholdAndAngleBands) {
@@ -139,20 +141,17 @@ TEST_F(BoardViewTest, DragThresholdAndAngleBands) {
     for (const Case& c : drags) {
         SCOPED_TRACE(testing::Message() << "drag " << c.dx << "," << c.dy);
         startLevel(0);
-        pointerX = cellX(1), pointerY = cellY(1), leftDown = 1;
-        trackGesture();
-        pointerX += c.dx, pointerY += c.dy;
+        view.press(ivec2(cellX(1), cellY(1)));
         testing::internal::CaptureStdout();
-        trackGesture();
+        view.moveTo(ivec2(cellX(1) + c.dx, cellY(1) + c.dy));
         std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(gesture.pressTaken, c.taken);
-        EXPECT_EQ(boardView.sliding, c.direction >= 0);
+        EXPECT_EQ(view.dragUsed(), c.taken);
+        EXPECT_EQ(view.sliding(), c.direction >= 0);
         EXPECT_EQ(printed.empty(), !c.taken) << "every recognised drag prints its angle";
         if (c.direction >= 0) {
-            EXPECT_EQ(boardView.slideDirection, c.direction);
+            EXPECT_EQ(view.slideDirection(), c.direction);
         }
-        leftDown = 0;
-        trackGesture();
+        view.release();
     }
     const std::pair<double, Direction> bands[] = {{0, Right},      {29.999, Right}, {30, -1},    {59.999, -1},
                                                   {60, Down},      {119.999, Down}, {120, -1},   {150, Left},
@@ -170,40 +169,35 @@ TEST_F(BoardViewTest, DragAnglePrintedAndPressesOutsideTheGridDoNothing) {
     stepsToCommit();
 
     startLevel(0);
-    board.history.clear();
     testing::internal::CaptureStdout();
     drag(20, 20, 40, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "0.000000\n");
-    EXPECT_FALSE(boardView.sliding);
+    EXPECT_FALSE(view.sliding());
     EXPECT_TRUE(board.history.empty());
 }
 
 TEST_F(BoardViewTest, PressOnACellBorderBelongsToTheCellRightOrBelow) {
     startLevel(0);
-    drag(boardLeft() + 2 * 64, cellY(0), 0, 30);  // the edge between columns 1 and 2
-    EXPECT_EQ(boardView.slideCell.x, 2);
+    drag(view.boardLeft() + 2 * 64, cellY(0), 0, 30);  // the edge between columns 1 and 2
+    EXPECT_EQ(view.movingCell().x, 2);
     stepsToCommit();
-    drag(cellX(0), boardTop() + 64, 30, 0);  // the edge between rows 0 and 1
-    EXPECT_EQ(boardView.slideCell.y, 1);
+    drag(cellX(0), view.boardTop() + 64, 30, 0);  // the edge between rows 0 and 1
+    EXPECT_EQ(view.movingCell().y, 1);
     stepsToCommit();
 }
 
 TEST_F(BoardViewTest, OnePressGivesOneSlideAndAMovingLineIsNotDisturbed) {
     startLevel(0);
-    pointerX = cellX(1), pointerY = cellY(1), leftDown = 1;
-    trackGesture();
-    pointerX += 30;
-    trackGesture();
-    ASSERT_TRUE(boardView.sliding);
-    pointerY += 60;  // dragging on with the button still down starts nothing
-    trackGesture();
+    view.press(ivec2(cellX(1), cellY(1)));
+    view.moveTo(ivec2(cellX(1) + 30, cellY(1)));
+    ASSERT_TRUE(view.sliding());
+    view.moveTo(ivec2(cellX(1) + 30, cellY(1) + 60));  // dragging on with the button still down starts nothing
     EXPECT_EQ(board.history.size(), 1u);
-    leftDown = 0;
-    trackGesture();
+    view.release();
     // A second drag while the row is still moving is used up without effect.
-    stepSlide();
+    view.step();
     drag(cellX(2), cellY(0), 0, 30);
-    EXPECT_EQ(boardView.slideDirection, Right);
+    EXPECT_EQ(view.slideDirection(), Right);
     EXPECT_EQ(board.history.size(), 1u);
     EXPECT_EQ(stepsToCommit(), 31);
     EXPECT_EQ(rows(), (std::vector<std::string>{"_FM", "_MO", "_R_"}));
@@ -221,18 +215,19 @@ TEST_F(BoardViewTest, SlideAndUndoLengthsByTileSize) {
 }
 
 TEST_F(BoardViewTest, AnOddTileSizeStillMovesExactlyOneCell) {
-    currentLevel = 5;
-    setUpLevel("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY", nullptr);  // 5 x 5: 51-pixel tiles
-    layOutBoard();
-    ASSERT_EQ(boardView.tileSize, 51);
+    Board& board = puzzle.play().board;
+    board.goal = board.current = *parseLevel("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY");  // 5 x 5: 51-pixel tiles
+    board.history.clear();
+    view.layOut();
+    ASSERT_EQ(view.tileSize(), 51);
     const std::string before = rows()[0];
     drag(cellX(0), cellY(0), 40, 0);
-    ASSERT_TRUE(boardView.sliding);
-    for (int k = 0; k < 25; ++k) stepSlide();
-    EXPECT_FLOAT_EQ(tilePosition(0, 0).x, boardLeft() + 50.0f) << "one step short of a whole cell";
+    ASSERT_TRUE(view.sliding());
+    for (int k = 0; k < 25; ++k) view.step();
+    EXPECT_FLOAT_EQ(view.tilePosition(0, 0).x, view.boardLeft() + 50.0f) << "one step short of a whole cell";
     EXPECT_EQ(stepsToCommit(), 1) << "the 26th step reaches it";
     EXPECT_EQ(rows()[0], before.substr(4) + before.substr(0, 4));
-    EXPECT_FLOAT_EQ(tilePosition(0, 0).x, static_cast<float>(boardLeft()));
+    EXPECT_FLOAT_EQ(view.tilePosition(0, 0).x, static_cast<float>(view.boardLeft()));
     undoLastMove();
     EXPECT_EQ(stepsToCommit(), 51);
     EXPECT_EQ(rows()[0], before);
@@ -264,11 +259,11 @@ TEST_F(BoardViewTest, UndoWalksTheHistoryBackAsAStack) {
 TEST_F(BoardViewTest, ANewLevelStartsWithNoLineMoving) {
     startLevel(0);
     drag(cellX(0), cellY(0), 40, 0);
-    ASSERT_TRUE(boardView.sliding);
+    ASSERT_TRUE(view.sliding());
     startLevel(1);
-    EXPECT_FALSE(boardView.sliding);
-    EXPECT_EQ(boardView.ghostImage, nullptr);
+    EXPECT_FALSE(view.sliding());
+    EXPECT_EQ(view.ghostPicture(), nullptr);
     EXPECT_EQ(rows(), (std::vector<std::string>{"PIT", "__A", "_F_"}));
-    for (int k = 0; k < 100; ++k) stepSlide();
+    for (int k = 0; k < 100; ++k) view.step();
     EXPECT_EQ(rows(), (std::vector<std::string>{"PIT", "__A", "_F_"}));
 }

@@ -17,11 +17,14 @@
 
 namespace {
 
+// The board in play for these cases.
+Play play;
+Board& board = play.board;
+
 void startLevel(int index) {
-    currentLevel = index;
-    setUpLevel(levelCatalogue[index], nullptr);
+    setUpLevel(play.board, index, nullptr);
     LevelPar par = levelPar(index);
-    beginPlay(levelStart(index), {par.solution.begin(), par.solution.end()});
+    play.begin(levelStart(index), {par.solution.begin(), par.solution.end()});
 }
 
 std::string moves(const MoveHistory& history) {
@@ -33,9 +36,9 @@ std::string moves(const MoveHistory& history) {
 
 // Takes the hint planned with a budget of positions alone, so every run gives the same.
 BoardChange takeHint(int64_t positions) {
-    HintStep step = planHint(SolveBudget{.positions = positions});
-    if (step.kind == HintStep::Kind::Slide) return slideBoard(step.move);
-    if (step.kind == HintStep::Kind::Undo) return undoBoard();
+    HintStep step = planHint(play, SolveBudget{.positions = positions});
+    if (step.kind == HintStep::Kind::Slide) return play.slide(step.move);
+    if (step.kind == HintStep::Kind::Undo) return play.undo();
     return {};
 }
 
@@ -46,42 +49,42 @@ constexpr int oneLevelPerShape[] = {0, 10, 20, 30, 40, 50, 60};
 
 TEST(Play, RestartThenUndoReturnsTheExactBoardAndHistory) {
     startLevel(20);
-    slideBoard(Move{ivec2(1, 1), Right});
-    slideBoard(Move{ivec2(2, 3), Up});
-    slideBoard(Move{ivec2(0, 2), Left});
+    play.slide(Move{ivec2(1, 1), Right});
+    play.slide(Move{ivec2(2, 3), Up});
+    play.slide(Move{ivec2(0, 2), Left});
     const LetterGrid before = board.current;
     const std::string history = moves(board.history);
 
-    BoardChange restart = restartBoard();
+    BoardChange restart = play.restart();
     EXPECT_EQ(restart.kind, BoardChange::Kind::Jump);
     EXPECT_TRUE(sameLetters(restart.before, before));
     EXPECT_TRUE(sameLetters(board.current, levelStart(20)));
     EXPECT_TRUE(board.history.empty());
-    EXPECT_EQ(restartBoard().kind, BoardChange::Kind::None) << "nothing to restart at the start";
+    EXPECT_EQ(play.restart().kind, BoardChange::Kind::None) << "nothing to restart at the start";
 
     // Slides after the restart are undone first, then the restart itself.
-    slideBoard(Move{ivec2(3, 0), Down});
-    EXPECT_EQ(undoBoard().kind, BoardChange::Kind::Back);
-    EXPECT_EQ(undoBoard().kind, BoardChange::Kind::Jump);
+    play.slide(Move{ivec2(3, 0), Down});
+    EXPECT_EQ(play.undo().kind, BoardChange::Kind::Back);
+    EXPECT_EQ(play.undo().kind, BoardChange::Kind::Jump);
     EXPECT_TRUE(sameLetters(board.current, before));
     EXPECT_EQ(moves(board.history), history);
 
     // Redo does the restart again; a second restart stacks on the first.
-    EXPECT_EQ(redoBoard().kind, BoardChange::Kind::Jump);
+    EXPECT_EQ(play.redo().kind, BoardChange::Kind::Jump);
     EXPECT_TRUE(sameLetters(board.current, levelStart(20)));
-    slideBoard(Move{ivec2(0, 0), Right});
+    play.slide(Move{ivec2(0, 0), Right});
     const LetterGrid second = board.current;
-    restartBoard();
-    undoBoard();
+    play.restart();
+    play.undo();
     EXPECT_TRUE(sameLetters(board.current, second));
-    undoBoard();
-    undoBoard();
+    play.undo();
+    play.undo();
     EXPECT_TRUE(sameLetters(board.current, before));
     EXPECT_EQ(moves(board.history), history);
     // Undo of each slide still brings back the start, and then there is nothing more.
-    for (int k = 0; k < 3; ++k) undoBoard();
+    for (int k = 0; k < 3; ++k) play.undo();
     EXPECT_TRUE(sameLetters(board.current, levelStart(20)));
-    EXPECT_FALSE(canUndo());
+    EXPECT_FALSE(play.canUndo());
 }
 
 TEST(Play, TheMoveCountFollowsEveryChange) {
@@ -95,39 +98,39 @@ TEST(Play, TheMoveCountFollowsEveryChange) {
     const Step steps[] = {
         {"slide",
          [] {
-             return slideBoard(Move{ivec2(0, 1), Right});
+             return play.slide(Move{ivec2(0, 1), Right});
          },
          BoardChange::Kind::Forward, 1},
         {"slide",
          [] {
-             return slideBoard(Move{ivec2(2, 0), Down});
+             return play.slide(Move{ivec2(2, 0), Down});
          },
          BoardChange::Kind::Forward, 2},
         {"slide off the grid",
          [] {
-             return slideBoard(Move{ivec2(3, 0), Down});
+             return play.slide(Move{ivec2(3, 0), Down});
          },
          BoardChange::Kind::None, 2},
-        {"undo", undoBoard, BoardChange::Kind::Back, 1},
-        {"redo", redoBoard, BoardChange::Kind::Forward, 2},
-        {"nothing left to redo", redoBoard, BoardChange::Kind::None, 2},
-        {"restart", restartBoard, BoardChange::Kind::Jump, 0},
+        {"undo", [] { return play.undo(); }, BoardChange::Kind::Back, 1},
+        {"redo", [] { return play.redo(); }, BoardChange::Kind::Forward, 2},
+        {"nothing left to redo", [] { return play.redo(); }, BoardChange::Kind::None, 2},
+        {"restart", [] { return play.restart(); }, BoardChange::Kind::Jump, 0},
         {"slide",
          [] {
-             return slideBoard(Move{ivec2(1, 1), Left});
+             return play.slide(Move{ivec2(1, 1), Left});
          },
          BoardChange::Kind::Forward, 1},
-        {"undo", undoBoard, BoardChange::Kind::Back, 0},
-        {"undo the restart", undoBoard, BoardChange::Kind::Jump, 2},
-        {"redo the restart", redoBoard, BoardChange::Kind::Jump, 0},
+        {"undo", [] { return play.undo(); }, BoardChange::Kind::Back, 0},
+        {"undo the restart", [] { return play.undo(); }, BoardChange::Kind::Jump, 2},
+        {"redo the restart", [] { return play.redo(); }, BoardChange::Kind::Jump, 0},
         {"hint", [] { return takeHint(0); }, BoardChange::Kind::Forward, 1},
         {"hint", [] { return takeHint(0); }, BoardChange::Kind::Forward, 2},
-        {"undo", undoBoard, BoardChange::Kind::Back, 1},
+        {"undo", [] { return play.undo(); }, BoardChange::Kind::Back, 1},
     };
     for (const Step& s : steps) {
         BoardChange change = s.act();
         EXPECT_EQ(change.kind, s.kind) << s.what << " at " << s.moves;
-        EXPECT_EQ(moveCount(), s.moves) << s.what;
+        EXPECT_EQ(play.moveCount(), s.moves) << s.what;
         if (change.kind == BoardChange::Kind::Forward || change.kind == BoardChange::Kind::Back) {
             LetterGrid replay = change.before;
             applyMove(replay, change.line);
@@ -146,9 +149,9 @@ TEST(Hint, FromTheStartOfEveryShapeSolvesInPar) {
             ASSERT_EQ(takeHint(0).kind, BoardChange::Kind::Forward);
         EXPECT_TRUE(sameLetters(board.current, board.goal)) << "level index " << level;
         // A stored solution that is not proven shortest may pass a solved board before its end.
-        EXPECT_LE(moveCount(), par) << "level index " << level;
+        EXPECT_LE(play.moveCount(), par) << "level index " << level;
         if (levelPar(level).proven) {
-            EXPECT_EQ(moveCount(), par) << "level index " << level;
+            EXPECT_EQ(play.moveCount(), par) << "level index " << level;
         }
     }
 }
@@ -163,9 +166,9 @@ TEST(Hint, FromRandomPositionsHintsAloneSolve) {
                 Move m{ivec2(static_cast<int>(random() % board.current.columnCount),
                              static_cast<int>(random() % board.current.rowCount)),
                        static_cast<Direction>(random() % 4)};
-                slideBoard(m);
+                play.slide(m);
             }
-            if (trial == 1) restartBoard();  // hints also lead on from a restart
+            if (trial == 1) play.restart();  // hints also lead on from a restart
             // Either the search finds a way, or hints walk back to the start and take par.
             const int most = scramble + levelPar(level).slides + 1;
             int taken = 0;
@@ -191,13 +194,13 @@ TEST(Hint, FromTheStartOfGradedFreshPuzzlesSolveInPar) {
             board.goal = puzzle.goal;
             board.current = puzzle.start;
             board.history.clear();
-            beginPlay(puzzle.start, known ? puzzle.solution : std::vector<Move>{});
+            play.begin(puzzle.start, known ? puzzle.solution : std::vector<Move>{});
             for (int k = 0; k < par; ++k) {
                 ASSERT_FALSE(sameLetters(board.current, board.goal)) << "solved after " << k << " of par " << par;
                 ASSERT_EQ(takeHint(known ? 0 : 4'000'000).kind, BoardChange::Kind::Forward);
             }
             EXPECT_TRUE(sameLetters(board.current, board.goal));
-            EXPECT_EQ(moveCount(), par);
+            EXPECT_EQ(play.moveCount(), par);
         }
     }
 }
@@ -205,11 +208,11 @@ TEST(Hint, FromTheStartOfGradedFreshPuzzlesSolveInPar) {
 TEST(Hint, IsAnOrdinarySlideAndMarksTheLevelHelped) {
     startLevel(0);
     EXPECT_FALSE(play.helped);
-    BoardChange change = hintBoard();
+    BoardChange change = hintBoard(play);
     EXPECT_EQ(change.kind, BoardChange::Kind::Forward);
     EXPECT_TRUE(play.helped);
     EXPECT_TRUE(sameLetters(board.current, board.goal)) << "level 1's par is one slide";
-    EXPECT_EQ(moveCount(), 1);
+    EXPECT_EQ(play.moveCount(), 1);
     startLevel(0);
     EXPECT_FALSE(play.helped) << "a new start is not helped";
 }

@@ -8,8 +8,13 @@
 #include "puzzle/board.h"
 #include "puzzle/grid.h"
 #include "puzzle/levels.h"
+#include "puzzle/play.h"
 
 namespace {
+
+// The board in play for these cases.
+Play play;
+Board& board = play.board;
 
 std::vector<std::string> rows(const LetterGrid& grid) {
     std::vector<std::string> out;
@@ -17,10 +22,7 @@ std::vector<std::string> rows(const LetterGrid& grid) {
     return out;
 }
 
-void startFresh(int index) {
-    currentLevel = index;
-    setUpLevel(levelCatalogue[index], nullptr);
-}
+void startFresh(int index) { setUpLevel(play.board, index, nullptr); }
 
 // Every cell tells its place, so any letter that lands wrongly shows.
 LetterGrid numbered(int rowCount, int columnCount) {
@@ -141,7 +143,7 @@ TEST(SetUp, ResumesTheStoredBoardAndHistory) {
     MoveHistory history = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
     StoredBoard stored{letters, history};
     board.history.clear();
-    setUpLevel(levelCatalogue[4], &stored);
+    setUpLevel(board, 4, &stored);
     EXPECT_TRUE(sameLetters(board.current, board.goal)) << "the stored board is the solved one";
     ASSERT_EQ(board.history.size(), 2u);
     EXPECT_EQ(board.history.back().direction, Down);

@@ -1,5 +1,5 @@
-// The runtime layer's pure parts: vectors, rectangles, texture sizes, the
-// generator, the frame pump's input and clock rules, and the picture reader's limits.
+// The runtime layer's pure parts: vectors, texture sizes, the generator, the loop's
+// input and clock rules, and the picture reader's limits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,13 +7,15 @@
 #include <functional>
 #include <new>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "math/random.h"
 #include "math/vec.h"
 #include "runtime/display.h"
-#include "runtime/framepump.h"
 #include "runtime/gl_renderer.h"
 #include "runtime/image.h"
+#include "runtime/loop.h"
 #include "runtime/png_io.h"
 #include "runtime/renderer.h"
 #include "runtime/soft_renderer.h"
@@ -40,19 +42,6 @@ TEST(NextPowerOfTwo, Table) {
     for (auto [n, expected] : cases) EXPECT_EQ(nextPowerOfTwo(n), expected) << n;
 }
 
-TEST(Rectangles, EdgesAreInside) {
-    EXPECT_TRUE(pointInRect(10, 20, 10, 20, 30, 40));
-    EXPECT_TRUE(pointInRect(30, 40, 10, 20, 30, 40));
-    EXPECT_FALSE(pointInRect(9, 20, 10, 20, 30, 40));
-    EXPECT_FALSE(pointInRect(31, 40, 10, 20, 30, 40));
-    EXPECT_FALSE(pointInRect(20, 41, 10, 20, 30, 40));
-    EXPECT_FALSE(pointInRect(20, 30, 30, 20, 10, 40)) << "right < left holds no point";
-    pointerX = 104;
-    pointerY = 442;
-    EXPECT_TRUE(pointerInRect(28, 442, 104, 471));
-    EXPECT_FALSE(pointerInRect(28, 443, 104, 471));
-}
-
 TEST(Random, ReferenceCheckValues) {
     const uint32_t key[4] = {0x123, 0x234, 0x345, 0x456};
     std::mt19937 reference;
@@ -70,93 +59,148 @@ TEST(Random, SeedSevenRepeats) {
     }
 }
 
-TEST(TickClock, CountsWholeTenMillisecondPeriodsFromTheFirstPoll) {
+namespace {
+
+// What the loop hands its client, for the tests of its rules; `moving` makes it an
+// animation with a frame every `frameTicks`.
+struct RecordingClient : LoopClient {
+    void handle(const Event& event) override { events.push_back(event); }
+    void update(int now) override { updates.push_back(now); }
+    void draw() override {}
+    bool animating() const override { return moving; }
+    int wakeTick(int now) const override { return moving ? now + frameTicks : wake; }
+    void keep() override { ++keeps; }
+
+    // The events since the last call, as letters: p press, m move, r release, k key.
+    std::string taken() {
+        std::string out;
+        for (const Event& e : events) out += "pmrkz"[e.type];
+        events.clear();
+        return out;
+    }
+
+    std::vector<Event> events;
+    std::vector<int> updates;
+    bool moving = false;
+    int frameTicks = 1;
+    int wake = noWakeTick;
+    int keeps = 0;
+};
+
+}  // namespace
+
+TEST(Loop, CountsWholeTenMillisecondPeriodsFromItsFirstPass) {
     ScriptedPlatform sp;
     sp.now = 4000000000u;  // the clock wraps during the run
-    pollInput();
-    EXPECT_EQ(ticks, 0);
-    sp.now += 25;
-    pollInput();
-    EXPECT_EQ(ticks, 2);
-    sp.now += 1;
-    pollInput();
-    EXPECT_EQ(ticks, 2);
+    sp.limit = 0xffffffffu;
+    RecordingClient client;
+    client.moving = true;
+    Loop loop(client);
+    loop.pass();
+    EXPECT_EQ(client.updates, std::vector<int>{0});
+    EXPECT_EQ(loop.input().ticks, 1) << "waited for the next tick";
+    EXPECT_EQ(sp.now, 4000000010u) << "woke at the tick boundary";
     sp.now += 400000000u;
-    pollInput();
-    EXPECT_EQ(ticks, 40000002);
+    loop.pass();
+    EXPECT_EQ(client.updates.back(), 40000001);
 }
 
-TEST(TickClock, WaitTicksSleepsInsteadOfSpinning) {
+TEST(Loop, AnAnimationGetsAFrameEachOfItsTicksAndASlowFrameIsNotMadeSlower) {
     ScriptedPlatform sp;
-    pollInput();
-    sp.now += 3;
-    int start = ticks;
-    waitTicks(start, 0);
-    EXPECT_EQ(sp.sleeps, 0) << "a wait for zero ticks returns at once";
-    waitTicks(start, 1);
-    EXPECT_EQ(ticks, 1);
-    EXPECT_EQ(sp.now, 1010u) << "woke at the tick boundary";
-    EXPECT_EQ(sp.sleeps, 1);
-    waitTicks(ticks, 50);
-    EXPECT_EQ(ticks, 51);
+    RecordingClient client;
+    client.moving = true;
+    Loop loop(client);
+    for (int k = 0; k < 51; ++k) loop.pass();
+    EXPECT_EQ(client.updates.back() - client.updates.front(), 50) << "one frame per tick";
     EXPECT_EQ(sp.sleeps, 51) << "one sleep per tick";
+    client.frameTicks = 2;
+    loop.pass();
+    loop.pass();
+    EXPECT_EQ(client.updates.back() - client.updates[client.updates.size() - 2], 2) << "a frame every two ticks";
+    client.frameTicks = 1;
+    sp.swapCost = 35;
+    const int sleeps = sp.sleeps;
+    loop.pass();
+    loop.pass();
+    EXPECT_EQ(sp.sleeps, sleeps) << "no sleep after a frame that took three ticks and a half";
+    EXPECT_GE(client.updates.back() - client.updates[client.updates.size() - 2], 3);
 }
 
-TEST(InputState, ButtonRules) {
+TEST(Loop, AtRestItWaitsForInputOrItsWakeAndAnswersAtOnce) {
     ScriptedPlatform sp;
-    auto pollWith = [&](std::initializer_list<InputEvent> events) {
-        for (const InputEvent& e : events) sp.queue(e);
-        pollInput();
-    };
+    RecordingClient client;
+    Loop loop(client);
+    KeyPress tab;
+    tab.key = Key::Tab;
+    uint32_t keyAt = 0;
+    sp.after(1000, [&] {
+        keyAt = sp.now;
+        sp.queue(InputEvent(tab));
+    });
+    const uint32_t restStart = sp.now;
+    loop.pass();
+    EXPECT_GE(keyAt - restStart, 900u) << "rested until the key came";
+    EXPECT_LE(sp.now - keyAt, 10u) << "and answered it within a tick";
+    // Ten seconds with nothing to do: a pass when the wake falls due, none before.
+    client.wake = loop.input().ticks + 1000;
+    loop.pass();
+    EXPECT_EQ(client.taken(), "k");
+    loop.pass();
+    ASSERT_EQ(client.updates.size(), 3u);
+    EXPECT_GE(client.updates.back(), client.wake) << "no pass before the wake";
+    EXPECT_LE(client.updates.back(), client.wake + 1);
+}
+
+TEST(Loop, ButtonsArriveAsEventsInTheirOrderWherePressedAndReleased) {
+    ScriptedPlatform sp;
+    RecordingClient client;
+    client.moving = true;
+    Loop loop(client);
+    loop.pass();
+    client.taken();
     const InputEvent down{InputEvent::ButtonDown, 1}, up{InputEvent::ButtonUp, 1};
-    pollWith({down});
-    EXPECT_EQ(leftDown, 1);
-    leftDown = 0;  // a screen consumed the click
-    pollWith({});
-    EXPECT_EQ(leftDown, 0) << "holding the button does not repeat the click";
-    pollWith({up});
-    EXPECT_EQ(leftDown, 0);
-
-    pollWith({down, up});
-    EXPECT_EQ(leftDown, 1) << "a tap within one poll is still seen";
-    pollWith({});
-    EXPECT_EQ(leftDown, 1) << "and stays seen while no frame was presented (an animation's wait)";
-
-    leftDown = 0;
-    pollWith({{InputEvent::ButtonDown, 3}, {InputEvent::ButtonDown, 2}});
-    EXPECT_EQ(leftDown, 0) << "other buttons change nothing";
-    pollWith({down});
-    pollWith({{InputEvent::ButtonUp, 3}});
-    EXPECT_EQ(leftDown, 1);
-}
-
-TEST(InputState, PointerFollowsTheMouseOnlyWhenItMoves) {
-    ScriptedPlatform sp;
-    pollInput();
-    EXPECT_EQ(pointerX, 0) << "a mouse resting at (0, 0) leaves the pointer there";
+    // A whole drag between two passes: the press where it was made, then where it went.
     sp.setMouse(100, 200);
-    pollInput();
-    EXPECT_EQ(pointerX, 100);
-    EXPECT_EQ(pointerY, 200);
-    pointerX = 5;  // nothing but a move changes the pointer
-    pollInput();
-    EXPECT_EQ(pointerX, 5);
+    sp.queue(down);
+    sp.setMouse(150, 200);
+    sp.queue(up);
+    loop.pass();
+    EXPECT_EQ(client.taken(), "mpmr");
+    EXPECT_EQ(loop.input().pointer, ivec2(150, 200));
+    loop.pass();
+    EXPECT_EQ(client.taken(), "") << "the pointer at rest is no event";
+    sp.queue({InputEvent::ButtonDown, 3});
+    sp.queue({InputEvent::ButtonUp, 2});
+    sp.queue(up);
+    loop.pass();
+    EXPECT_EQ(client.taken(), "") << "other buttons, and a release with no press, are nothing";
+    KeyPress h;
+    h.key = Key::Letter;
+    h.letter = 'H';
+    sp.queue(InputEvent(h));
+    loop.pass();
+    EXPECT_EQ(client.taken(), "k");
+    EXPECT_TRUE(loop.input().keyboardInUse);
+    sp.setMouse(151, 200);
+    loop.pass();
+    EXPECT_EQ(client.taken(), "m");
+    EXPECT_FALSE(loop.input().keyboardInUse) << "the mouse takes over from the keyboard";
 }
 
-TEST(InputState, QuitRunsTheHookAndEndsWithStatusZero) {
+TEST(Loop, QuitHasTheClientKeepWhatItHoldsAndEndsWithStatusZero) {
     ScriptedPlatform sp;
-    static int hookCalls;
-    hookCalls = 0;
-    quitHook = [] { ++hookCalls; };
+    RecordingClient client;
+    Loop loop(client);
     sp.queue({InputEvent::Quit, 0});
     try {
-        pollInput();
-        FAIL() << "the poll went on after a quit";
+        loop.pass();
+        FAIL() << "the pass went on after a quit";
     } catch (const ProcessExit& exit) {
         EXPECT_EQ(exit.status, 0);
     }
-    EXPECT_EQ(hookCalls, 1);
-    quitHook = nullptr;
+    EXPECT_EQ(client.keeps, 1);
+    keepBeforeEnd();
+    EXPECT_EQ(client.keeps, 1) << "kept once, however the game ends";
 }
 
 // A picture's size is checked before anything is allocated for it: a header may

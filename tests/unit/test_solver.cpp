@@ -248,8 +248,8 @@ TEST(Par, TheSmallShapesParsAreTheShortestTheSolverProves) {
 
 TEST(Par, ALevelsStartIsTheBoardAFreshVisitBuilds) {
     for (int i = 0; i < levelCount; ++i) {
-        currentLevel = i;
-        setUpLevel(levelCatalogue[i], nullptr);
+        Board board;
+        setUpLevel(board, i, nullptr);
         EXPECT_TRUE(sameLetters(levelStart(i), board.current)) << "level " << i + 1;
     }
 }
