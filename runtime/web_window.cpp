@@ -75,6 +75,11 @@ EM_JS(void, showPageMessage, (const char* text), {
     Module.varnokShowMessage(UTF8ToString(text), true);
 });
 
+// A frame is in the canvas and still readable: tools/measure-web watches for the title.
+EM_JS(void, frameShown, (), {
+    if (typeof varnokFrameShown === "function") varnokFrameShown();
+});
+
 // The pictures that come with the page are decoded as it unpacks them.
 EM_JS(int, picturesDecoded, (), { return Module.varnokDecoding.size === 0 ? 1 : 0; });
 
@@ -232,7 +237,9 @@ public:
 
     // The browser shows what was drawn once the game gives it control.
     void swapBuffers(bool frameChanged) override {
-        if (frameChanged) showFrame();
+        if (!frameChanged) return;
+        showFrame();
+        frameShown();
     }
 
     // The loop never waits here: it returns to the page between passes.

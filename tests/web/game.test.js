@@ -114,6 +114,25 @@ test("keys alone solve level 1, and Escape on the title leaves the game running"
   });
 });
 
+test("Ctrl+Y and Ctrl+Shift+Z redo what undo took back, as on the desktop", async () => {
+  await withBrowser(async (browser) => {
+    const game = await openGame(browser, site.url);
+    await game.title();
+    await game.keys("Enter");
+    await game.levelSelect();
+    await game.keys("Enter");
+    await game.level();
+    // Row 0 ("_FM") slid right by the tile cursor: "M_F".
+    const slid = async () => (await game.log()).filter((l) => l === "M_FMO__R_").length;
+    await game.keys("ArrowDown", "Shift+ArrowRight");
+    await waitUntil("the slide", async () => (await slid()) === 1);
+    await game.keys("u", "Control+y");
+    await waitUntil("the redo by Ctrl+Y", async () => (await slid()) === 2);
+    await game.keys("u", "Control+Shift+z");
+    await waitUntil("the redo by Ctrl+Shift+Z", async () => (await slid()) === 3);
+  });
+});
+
 test("progress is kept across a reload and a browser restart", async () => {
   const profile = newProfile();
   let browser = await launch(profile);
