@@ -75,6 +75,8 @@ EM_ASYNC_JS(void, waitForMessageClosed, (const char* text), {
     await Module.varnokShowMessage(UTF8ToString(text), true);
 });
 
+EM_JS(void, showNoticeLine, (const char* text), { Module.varnokShowMessage(UTF8ToString(text), false); });
+
 EM_JS(void, showEndedMessage, (), {
     Module.varnokShowMessage("The game has ended. Reload the page to play again.", false);
 });
@@ -296,6 +298,8 @@ void setWindowIcon(Pixels&) {}
 
 // Messages are shown over the page; the game waits until the player closes one.
 void showMessageBox(const std::string& message) { waitForMessageClosed(message.c_str()); }
+
+void showPageNotice(const std::string& message) { showNoticeLine(message.c_str()); }
 
 // A page has no signals and no descriptors to lose: leaving it is pagehide, which
 // the page answers by storing the files.

@@ -1023,6 +1023,15 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
          2,
          "",
          "varnok: date \"13/12/2026\" is malformed (want YYYY-MM-DD, e.g. 2026-12-13)\n"},
+        // No letter stands for a dash.
+        {{"--puzzle", "3x3MMM5"},
+         2,
+         "",
+         "varnok: puzzle ID \"3x3MMM5\" is malformed (want COLUMNSxROWS-E|M|H-SEED, e.g. 5x7-M-8231)\n"},
+        {{"--daily", "2026M12M13"},
+         2,
+         "",
+         "varnok: date \"2026M12M13\" is malformed (want YYYY-MM-DD, e.g. 2026-12-13)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -108,6 +108,7 @@ TEST(PuzzleIds, MalformedOrImpossibleSayWhy) {
         {"5x7-M-12a", "malformed"},  {" 5x7-M-1", "malformed"},
         {"5*7-M-1", "malformed"},    {"5x7-M--1", "malformed"},
         {"123x4-M-1", "malformed"},  {"5x7-M-1234567890", "malformed"},
+        {"3x3MMM5", "malformed"},    {"3x3-MM5", "malformed"},  // no letter stands for a dash
         {"5x5-M-1", "no such size"}, {"7x5-M-1", "no such size"},
         {"0x0-E-1", "no such size"}, {"5x7-M-100000", "above 99999"},
     };
@@ -141,10 +142,11 @@ TEST(DailyPuzzle, BadDatesSayWhy) {
         const char* text;
         const char* why;
     } cases[] = {
-        {"", "malformed"},          {"2026-1-05", "malformed"},   {"2026/12/13", "malformed"},
-        {"20261213", "malformed"},  {"2026-12-13x", "malformed"}, {"today", "malformed"},
-        {"2026-02-29", "calendar"}, {"2026-13-01", "calendar"},   {"2026-00-10", "calendar"},
-        {"1969-12-31", "calendar"}, {"2026-04-31", "calendar"},
+        {"", "malformed"},           {"2026-1-05", "malformed"},   {"2026/12/13", "malformed"},
+        {"20261213", "malformed"},   {"2026-12-13x", "malformed"}, {"today", "malformed"},
+        {"2026-02-29", "calendar"},  {"2026-13-01", "calendar"},   {"2026-00-10", "calendar"},
+        {"1969-12-31", "calendar"},  {"2026-04-31", "calendar"},   {"2026M12M13", "malformed"},
+        {"2026-12M13", "malformed"},
     };
     for (const auto& c : cases) {
         std::string why;
