@@ -127,9 +127,10 @@ DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today) {
         run = previous && day - *previous == std::chrono::days(1) ? run + 1 : 1;
         stats.bestStreak = std::max(stats.bestStreak, run);
         previous = day;
+        // The streak lives on through today until today's puzzle is solved. A day after
+        // today was recorded by a clock set wrong: it does not end the streak.
+        if (day == today || day == today - std::chrono::days(1)) stats.streak = run;
     }
-    // The streak lives on through today until today's puzzle is solved.
-    if (previous && (*previous == today || *previous == today - std::chrono::days(1))) stats.streak = run;
     return stats;
 }
 

@@ -39,7 +39,8 @@ std::string serializeFresh(const FreshRecord& record);
 std::string parseFresh(const std::string& text, FreshRecord& record);
 
 // The days solved, the current streak (days in a row up to today, or up to yesterday
-// while today's is unsolved) and the longest streak.
+// while today's is unsolved; a day recorded after today does not end it) and the
+// longest streak.
 struct DailyStats {
     int solved = 0;
     int streak = 0;

@@ -276,6 +276,14 @@ TEST(FreshRecordFile, DailyStreaks) {
     EXPECT_EQ(stats.streak, 4);
     EXPECT_EQ(stats.bestStreak, 4);
     EXPECT_EQ(dailyStats(record, today + std::chrono::days(2)).streak, 0);  // a day missed
+    // A solve while the clock was a year ahead, then the clock right again: the days up
+    // to today still make the streak.
+    record.dailySolved[today + std::chrono::days(365)] = 3;
+    stats = dailyStats(record, today);
+    EXPECT_EQ(stats.solved, 8);
+    EXPECT_EQ(stats.streak, 4);
+    record.dailySolved.erase(today);
+    EXPECT_EQ(dailyStats(record, today).streak, 3) << "today's unsolved: yesterday's streak lives on";
 }
 
 TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
