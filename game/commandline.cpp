@@ -25,8 +25,9 @@ const char usage[] =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Progress is kept in varnok.dat and the window's settings in varnok.ini,\n"
-    "both in the working directory; fresh puzzles in varnok-fresh.dat beside them.\n";
+    "Progress is kept in varnok.dat, the best solves in varnok.scores, fresh\n"
+    "puzzles in varnok.fresh and the window's settings in varnok.ini, all in the\n"
+    "working directory.\n";
 
 // "1" to "6" in steps of 0.5, written plainly ("2", "2.5", "2.50"); 0 if not.
 double parseScale(const std::string& text) {

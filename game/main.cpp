@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ namespace {
 
 int play(int argc, char** argv) {
     CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+#ifdef __EMSCRIPTEN__
+    // In a browser the command line is the page's address: a wrong one is said along
+    // the top of the page and the title shown instead, rather than a page that stops.
+    if (command.action == CommandLine::Wrong) {
+        std::fprintf(stderr, "varnok: %s\n", command.error.c_str());
+        showPageNotice(command.error);
+        command = CommandLine();
+    }
+#endif
     if (command.action != CommandLine::Play) return answerCommandLine(command);
     std::optional<AskedPuzzle> asked;
     if (command.puzzle) asked = AskedPuzzle{*command.puzzle, std::nullopt};

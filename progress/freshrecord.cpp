@@ -7,19 +7,19 @@
 #include "progress/savefile.h"
 
 const char* const freshFileName = "varnok.fresh";
-const char* const freshDamagedCopyName = "varnok.fresh.damaged";
 
 FreshRecord freshRecord;
 
 namespace {
 
-constexpr const char* firstLine = "varnok fresh puzzles 1";
+constexpr const char* header = "varnok fresh puzzles";
+constexpr int version = 1;
 // No real file comes near this: a line a day for a lifetime is under 1 MB.
 constexpr long maxFreshFileBytes = 4L << 20;
 
 bool readMoves(std::istringstream& in, MoveHistory& history) {
     size_t count = 0;
-    if (!(in >> count) || count > 100000) return false;
+    if (!(in >> count) || count > maxFreshMoves) return false;
     for (size_t k = 0; k < count; ++k) {
         Move move;
         int direction = 0;
@@ -53,14 +53,16 @@ bool atEnd(std::istringstream& in) {
 }  // namespace
 
 std::string serializeFresh(const FreshRecord& record) {
-    std::string out = std::string(firstLine) + "\n";
+    std::string out = std::string(header) + " " + std::to_string(std::max(record.version, version)) + "\n";
     if (record.unfinished) {
         const UnfinishedFresh& u = *record.unfinished;
+        // The newest moves the reader takes, so that the puzzle is always read back.
+        const size_t kept = std::min(u.history.size(), maxFreshMoves);
         out += (u.daily ? "daily-unfinished " : "unfinished ") + formatPuzzleId(u.id) + " " + u.letters + " " +
-               std::to_string(u.history.size());
-        for (const Move& m : u.history)
-            out += " " + std::to_string(m.cell.x) + " " + std::to_string(m.cell.y) + " " +
-                   std::to_string(static_cast<int>(m.direction));
+               std::to_string(kept);
+        for (auto m = u.history.end() - static_cast<long>(kept); m != u.history.end(); ++m)
+            out += " " + std::to_string(m->cell.x) + " " + std::to_string(m->cell.y) + " " +
+                   std::to_string(static_cast<int>(m->direction));
         out += u.hinted ? " hinted\n" : "\n";
     }
     for (const auto& [id, score] : record.best) {
@@ -70,14 +72,21 @@ std::string serializeFresh(const FreshRecord& record) {
     }
     for (const auto& [day, slides] : record.dailySolved)
         out += "daily " + formatDate(day) + " " + std::to_string(slides) + "\n";
+    for (const std::string& line : record.later) out += line + "\n";
     return out;
 }
 
 std::string parseFresh(const std::string& text, FreshRecord& record) {
     std::istringstream lines(text);
     std::string line;
-    if (!std::getline(lines, line) || line != firstLine)
-        return std::string("its first line is not \"") + firstLine + "\", so nothing in it was taken";
+    std::getline(lines, line);
+    std::istringstream first(line);
+    std::string w1, w2, w3, number;
+    first >> w1 >> w2 >> w3 >> number;
+    if (w1 + " " + w2 + " " + w3 != header || number.empty() || number.size() > 7 ||
+        number.find_first_not_of("0123456789") != std::string::npos || std::stoi(number) < 1 || !atEnd(first))
+        return std::string("its first line is not \"") + header + "\" and a version, so nothing in it was taken";
+    record.version = std::stoi(number);
     int dropped = 0;
     while (std::getline(lines, line)) {
         std::istringstream in(line);
@@ -110,6 +119,9 @@ std::string parseFresh(const std::string& text, FreshRecord& record) {
             }
         } else if (kind.empty()) {
             continue;
+        } else {
+            record.later.push_back(line);  // a later game's record, kept as it was
+            continue;
         }
         ++dropped;
     }
@@ -127,9 +139,10 @@ DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today) {
         run = previous && day - *previous == std::chrono::days(1) ? run + 1 : 1;
         stats.bestStreak = std::max(stats.bestStreak, run);
         previous = day;
+        // The streak lives on through today until today's puzzle is solved. A day after
+        // today was recorded by a clock set wrong: it does not end the streak.
+        if (day == today || day == today - std::chrono::days(1)) stats.streak = run;
     }
-    // The streak lives on through today until today's puzzle is solved.
-    if (previous && (*previous == today || *previous == today - std::chrono::days(1))) stats.streak = run;
     return stats;
 }
 
@@ -153,37 +166,37 @@ bool fitUnfinished(const FreshPuzzle& puzzle, UnfinishedFresh& kept, LetterGrid&
     letters = puzzle.goal;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) letters.cells[r][c] = kept.letters[r * columns + c];
-    LetterGrid replayed = puzzle.start;
-    for (const Move& move : kept.history) {
-        if (!replayed.contains(move.cell)) {
-            replayed.rowCount = 0;
+    // Undone from the letters, the history leads back to the start; one as long as the
+    // file keeps may have lost its oldest moves, so it need only lie on the board.
+    LetterGrid undone = letters;
+    for (auto move = kept.history.rbegin(); move != kept.history.rend(); ++move) {
+        if (!undone.contains(move->cell)) {
+            undone.rowCount = 0;
             break;
         }
-        applyMove(replayed, move);
+        applyMove(undone, inverse(*move));
     }
-    if (replayed.rowCount == 0 || !sameLetters(replayed, letters)) kept.history.clear();
+    if (undone.rowCount == 0 || (kept.history.size() < maxFreshMoves && !sameLetters(undone, puzzle.start)))
+        kept.history.clear();
     return true;
 }
 
 namespace {
 
-bool blocked = false;  // the file could not be read: it is left alone this run
-bool keepDamaged = false;
-std::vector<unsigned char> damagedBytes;
-bool failureSaid = false;
+GameFile freshFile(freshFileName);
+bool trimNoted = false;
 
 }  // namespace
 
 void loadFresh() {
     freshRecord = FreshRecord();
-    blocked = keepDamaged = failureSaid = false;
-    damagedBytes = {};
+    trimNoted = false;
     std::vector<unsigned char> bytes;
     bool missing = false;
-    const std::string failure = readWholeFile(freshFileName, maxFreshFileBytes, bytes, missing);
+    const std::string failure = freshFile.read(maxFreshFileBytes, bytes, missing);
     if (missing) return;
     if (!failure.empty()) {
-        blocked = true;
+        freshFile.leaveAlone();
         std::fprintf(stderr,
                      "varnok: cannot read the fresh-puzzle file \"%s\": %s; this run keeps no fresh puzzles in it, "
                      "so that file stays as it is\n",
@@ -192,28 +205,28 @@ void loadFresh() {
     }
     const std::string dropped = parseFresh(std::string(bytes.begin(), bytes.end()), freshRecord);
     if (dropped.empty()) return;
-    keepDamaged = true;
-    damagedBytes = std::move(bytes);
+    const std::string aside = freshFile.keepAside(std::move(bytes));
     std::fprintf(stderr, "varnok: fresh-puzzle file \"%s\" was damaged: %s; the original will be kept as \"%s\"\n",
-                 freshFileName, dropped.c_str(), freshDamagedCopyName);
+                 freshFileName, dropped.c_str(), aside.c_str());
 }
 
 void saveFresh() {
-    if (blocked) return;
-    std::string failure;
-    if (keepDamaged) failure = replaceFile(freshDamagedCopyName, damagedBytes);
-    if (failure.empty()) {
-        keepDamaged = false;
-        damagedBytes = {};
-        const std::string text = serializeFresh(freshRecord);
-        failure = replaceFile(freshFileName, std::vector<unsigned char>(text.begin(), text.end()));
+    if (!freshFile.writable()) return;
+    if (freshRecord.unfinished && freshRecord.unfinished->history.size() > maxFreshMoves && !trimNoted) {
+        trimNoted = true;
+        std::fprintf(stderr,
+                     "varnok: the unfinished puzzle's history is too long to store whole; its oldest %zu moves are "
+                     "left out\n",
+                     freshRecord.unfinished->history.size() - maxFreshMoves);
     }
-    if (failure.empty() || failureSaid) return;
-    failureSaid = true;  // said once a run; the game goes on with the record in memory
-    std::fprintf(stderr, "varnok: cannot keep fresh puzzles in \"%s\": %s\n", freshFileName, failure.c_str());
+    const std::string text = serializeFresh(freshRecord);
+    freshFile.save(std::vector<unsigned char>(text.begin(), text.end()), "cannot keep fresh puzzles in");
 }
 
 void resetFresh() {
+    // What a later game wrote is forgotten too, but not its version.
+    const int kept = freshRecord.version;
     freshRecord = FreshRecord();
+    freshRecord.version = kept;
     saveFresh();
 }

@@ -15,7 +15,6 @@
 #include <map>
 
 const char* const saveFileName = "varnok.dat";
-const char* const damagedCopyName = "varnok.dat.damaged";
 const char* const lockFileName = "varnok.lock";
 
 namespace {
@@ -216,13 +215,8 @@ void (*problemHook)(const std::string& message) = nullptr;
 
 namespace {
 
-// Set by claimSaveFolder and loadProgress for the run.
-bool unlocked = false;       // the lock could not be taken: nothing is saved
-bool savingBlocked = false;  // the file could not be read: it is left alone
-bool keepDamagedCopy = false;
-std::string damagedCopy;  // the free name the damaged bytes go to
-std::vector<unsigned char> damagedBytes;
-bool failureShown = false;
+bool unlocked = false;  // set by claimSaveFolder: the lock could not be taken, so nothing is saved
+GameFile saveFile(saveFileName);
 bool trimNoted = false;
 
 void reportProblem(const std::string& message) {
@@ -488,11 +482,12 @@ std::string replaceFile(const std::string& name, const std::vector<unsigned char
 
 namespace {
 
-// The first of "varnok.dat.damaged", "varnok.dat.damaged.2", ... not taken yet, so
-// that no earlier copy is ever written over.
-std::string freeDamagedName(int from) {
+// The first of "<file>.damaged", "<file>.damaged.2", ... not taken yet, so that no
+// earlier copy is ever written over.
+std::string freeDamagedName(const std::string& file, int from) {
+    const std::string first = file + ".damaged";
     for (int n = from;; ++n) {
-        std::string name = n == 1 ? damagedCopyName : std::string(damagedCopyName) + "." + std::to_string(n);
+        std::string name = n == 1 ? first : first + "." + std::to_string(n);
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
     }
@@ -514,20 +509,21 @@ int renameNoReplace(int folder, const char* from, const char* to) {
 #endif
 }
 
-// Keeps the damaged bytes under a new name in the working folder: made by the game,
-// never an existing file and never through a link.
-std::string keepDamagedBytes() {
+// Keeps damaged bytes under a new name in the working folder: made by the game,
+// never an existing file and never through a link. `name` is the free name found
+// when they were read; one taken meanwhile moves them on to the next.
+std::string keepDamagedBytes(const std::string& file, std::string& name, const std::vector<unsigned char>& bytes) {
     int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return std::strerror(errno);
-    std::string temporary, failure = writeTemporary(folder, damagedCopyName, damagedBytes, 0644, temporary);
+    std::string temporary, failure = writeTemporary(folder, file + ".damaged", bytes, 0644, temporary);
     for (int tries = 0; failure.empty() && tries < 100; ++tries) {
-        if (renameNoReplace(folder, temporary.c_str(), damagedCopy.c_str()) == 0) {
-            syncFolder(folder, damagedCopy);
+        if (renameNoReplace(folder, temporary.c_str(), name.c_str()) == 0) {
+            syncFolder(folder, name);
             ::close(folder);
             return "";
         }
         if (errno != EEXIST) failure = std::strerror(errno);
-        else damagedCopy = freeDamagedName(2);  // made meanwhile
+        else name = freeDamagedName(file, 2);  // made meanwhile
     }
     if (failure.empty()) failure = std::strerror(EEXIST);
     ::unlinkat(folder, temporary.c_str(), 0);
@@ -565,51 +561,67 @@ const ProgressRecord& fittedForFile(const ProgressRecord& record, ProgressRecord
 
 }  // namespace
 
-void saveProgress() {
-    if (savingBlocked || unlocked) return;
+std::string GameFile::read(long maxBytes, std::vector<unsigned char>& bytes, bool& missing) {
+    blocked = failureShown = false;
+    asideName.clear();
+    aside = {};
+    return readWholeFile(fileName, maxBytes, bytes, missing);
+}
+
+const std::string& GameFile::keepAside(std::vector<unsigned char> bytes) {
+    aside = std::move(bytes);
+    asideName = freeDamagedName(fileName, 1);
+    return asideName;
+}
+
+bool GameFile::save(const std::vector<unsigned char>& bytes, const std::string& failed) {
+    if (!writable()) return false;
     std::string failure;
-    if (keepDamagedCopy) {
-        failure = keepDamagedBytes();
-        if (!failure.empty()) failure = "cannot first keep the damaged file as \"" + damagedCopy + "\": " + failure;
+    if (!asideName.empty()) {
+        failure = keepDamagedBytes(fileName, asideName, aside);
+        if (!failure.empty()) failure = "cannot first keep the damaged file as \"" + asideName + "\": " + failure;
     }
     if (failure.empty()) {
-        keepDamagedCopy = false;
-        damagedBytes = {};
-        ProgressRecord trimmed;
-        failure = replaceFile(saveFileName, serializeProgress(fittedForFile(progress, trimmed)));
+        asideName.clear();
+        aside = {};
+        failure = replaceFile(fileName, bytes);
     }
-    if (failure.empty()) return;
-    std::string message = std::string("cannot save progress to \"") + saveFileName + "\": " + failure;
+    if (failure.empty()) return true;
+    const std::string message = failed + " \"" + fileName + "\": " + failure;
     if (failureShown) {
         std::fprintf(stderr, "varnok: %s\n", message.c_str());
     } else {
         failureShown = true;
         reportProblem(message);
     }
+    return false;
+}
+
+void saveProgress() {
+    if (!saveFile.writable()) return;
+    ProgressRecord trimmed;
+    saveFile.save(serializeProgress(fittedForFile(progress, trimmed)), "cannot save progress to");
 }
 
 void loadProgress() {
-    savingBlocked = keepDamagedCopy = failureShown = trimNoted = false;
-    damagedBytes = {};
+    trimNoted = false;
     SaveFileRead read;
     bool missing = false;
-    read.failure = readWholeFile(saveFileName, maxSaveFileBytes, read.bytes, missing);
+    read.failure = saveFile.read(maxSaveFileBytes, read.bytes, missing);
     if (missing) return;  // a new player
     takeRecord(read, progress);
     if (!read.failure.empty()) {
-        savingBlocked = true;
+        saveFile.leaveAlone();
         reportProblem(std::string("cannot read the save file \"") + saveFileName + "\": " + read.failure +
                       "; this run saves nothing, so that file stays as it is");
         return;
     }
     size_t used = serializedSize(progress);
     if (read.repaired.empty() && read.bytes.size() <= used) return;
-    keepDamagedCopy = true;
-    damagedBytes = std::move(read.bytes);
-    damagedCopy = freeDamagedName(1);
-    std::string what = read.repaired.empty() ? "ends with " + std::to_string(damagedBytes.size() - used) +
+    std::string what = read.repaired.empty() ? "ends with " + std::to_string(read.bytes.size() - used) +
                                                    " bytes that are not part of it, which are ignored"
                                              : "was damaged; started fresh: " + read.repaired;
+    const std::string aside = saveFile.keepAside(std::move(read.bytes));
     std::fprintf(stderr, "varnok: save file \"%s\" %s; the original will be kept as \"%s\"\n", saveFileName,
-                 what.c_str(), damagedCopy.c_str());
+                 what.c_str(), aside.c_str());
 }

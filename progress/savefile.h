@@ -7,9 +7,6 @@
 
 // The save file, relative to the working directory (the save folder).
 extern const char* const saveFileName;
-// Where the bytes of a damaged save file are kept before it is first saved over; an
-// earlier copy is never written over: later ones are numbered ".2", ".3" and so on.
-extern const char* const damagedCopyName;
 // Held locked by the game that uses the save folder.
 extern const char* const lockFileName;
 
@@ -69,6 +66,37 @@ bool savingAllowed();
 // (the old file stays).
 std::string replaceFile(const std::string& name, const std::vector<unsigned char>& bytes);
 
+// One of the game's files as a run keeps it: read once at start, then replaced whole
+// at each save (replaceFile). One that could not be read is left alone for the run.
+// The bytes of a damaged one are kept aside before it is first replaced, under the
+// first free name of "<file>.damaged", "<file>.damaged.2", ... in the working folder:
+// a file made new there, never an earlier copy and never through a link. The first
+// failed save of a run is reported as a problem, later ones on standard error only.
+class GameFile {
+public:
+    explicit GameFile(std::string name) : fileName(std::move(name)) {}
+    const std::string& name() const { return fileName; }
+    // Reads the whole file for a new run (readWholeFile), forgetting the last run's state.
+    std::string read(long maxBytes, std::vector<unsigned char>& bytes, bool& missing);
+    // Nothing is written to it for the rest of the run.
+    void leaveAlone() { blocked = true; }
+    // Whether a save would be tried: so that nothing is made for one that would not.
+    bool writable() const { return !blocked && savingAllowed(); }
+    // Holds a damaged file's bytes to keep aside; returns the name they will have.
+    const std::string& keepAside(std::vector<unsigned char> bytes);
+    // Replaces the file with `bytes`, first keeping aside what is held. A failure is
+    // reported as "<failed> \"<file>\": <why>"; the game goes on with what it holds.
+    // True when the file was written.
+    bool save(const std::vector<unsigned char>& bytes, const std::string& failed);
+
+private:
+    std::string fileName;
+    bool blocked = false;
+    bool failureShown = false;
+    std::string asideName;  // "" while nothing is held
+    std::vector<unsigned char> aside;
+};
+
 // Writes the record to the save file. The first failure of a run is reported as a
 // problem, later ones on standard error only; the game goes on with its progress in
 // memory. After a load that could not read the file, nothing is written. A record
@@ -78,6 +106,5 @@ void saveProgress();
 // Reads the save file. No file means a new player. A file that cannot be read is
 // reported and left alone: saveProgress writes nothing for the rest of the run. A
 // damaged file, or one with bytes after its end, is repaired in memory and its bytes
-// are kept as damagedCopyName (or the first free numbered name) before the first
-// save replaces it.
+// are kept aside (GameFile) before the first save replaces it.
 void loadProgress();

@@ -1,5 +1,6 @@
 #include "progress/scores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -16,8 +17,7 @@ constexpr int version = 1;
 // Far more than any solve takes; a larger figure is not one the game wrote.
 constexpr int mostMoves = 1'000'000;
 
-bool keepingBlocked = false;  // the file could not be read: it is left alone this run
-bool failureNoted = false;
+GameFile scoresFile(scoresFileName);
 std::string inFile;  // what the file holds, as last read or written
 
 // A whole number from `least` to `most` written in digits alone; 0 if not.
@@ -27,25 +27,34 @@ int parseNumber(const std::string& word, int least, int most) {
     return n >= least && n <= most ? n : 0;
 }
 
+// The rest of a line, each word after one space, as a later game's fields are kept.
+std::string restOf(std::istringstream& words) {
+    std::string rest;
+    for (std::string word; words >> word;) rest += " " + word;
+    return rest;
+}
+
 // One "level" record's fields after the level number; false if any is damaged.
-bool parseLevelFields(std::istringstream& words, LevelScore& score) {
+// Words this game does not know belong to a later game: they go to `later`.
+bool parseLevelFields(std::istringstream& words, LevelScore& score, std::string& later) {
     LevelScore read;
+    std::string unknown;
     for (std::string key; words >> key;) {
         if (key == "hinted") {
             read.hinted = true;
-            continue;
-        }
-        std::string value;
-        words >> value;
-        int n = parseNumber(value, 1, mostMoves);
-        if (key == "best" || key == "unhelped") {
+        } else if (key == "best" || key == "unhelped") {
+            std::string value;
+            words >> value;
+            int n = parseNumber(value, 1, mostMoves);
             if (n == 0) return false;
             (key == "best" ? read.best : read.bestUnhelped) = n;
+        } else {
+            unknown += " " + key;
         }
-        // Other fields belong to later games.
     }
     if (read.bestUnhelped != 0 && (read.best == 0 || read.best > read.bestUnhelped)) return false;
     score = read;
+    later = unknown;
     return true;
 }
 
@@ -62,17 +71,18 @@ bool recordSolve(LevelScore& score, int moves, bool helped) {
 bool solvedAtPar(const LevelScore& score, int par) { return score.bestUnhelped != 0 && score.bestUnhelped <= par; }
 
 std::string formatScores(const Scores& s) {
-    std::string text = std::string(header) + " " + std::to_string(version) + "\n";
-    if (s.lastLevel >= 0) text += "last " + std::to_string(s.lastLevel + 1) + "\n";
+    std::string text = std::string(header) + " " + std::to_string(std::max(s.version, version)) + "\n";
+    if (s.lastLevel >= 0) text += "last " + std::to_string(s.lastLevel + 1) + s.laterLastFields + "\n";
     for (int i = 0; i < levelCount; ++i) {
         const LevelScore& score = s.levels[i];
-        if (score.best == 0 && !score.hinted) continue;
+        if (score.best == 0 && !score.hinted && s.laterFields[i].empty()) continue;
         text += "level " + std::to_string(i + 1);
         if (score.best) text += " best " + std::to_string(score.best);
         if (score.bestUnhelped) text += " unhelped " + std::to_string(score.bestUnhelped);
         if (score.hinted) text += " hinted";
-        text += "\n";
+        text += s.laterFields[i] + "\n";
     }
+    for (const std::string& line : s.later) text += line + "\n";
     return text;
 }
 
@@ -84,7 +94,8 @@ bool parseScores(const std::string& text, Scores& s, std::vector<std::string>& n
     std::istringstream first(line);
     std::string w1, w2, v;
     first >> w1 >> w2 >> v;
-    if (w1 + " " + w2 != header || parseNumber(v, 1, mostMoves) == 0) return false;
+    s.version = parseNumber(v, 1, mostMoves);
+    if (w1 + " " + w2 != header || s.version == 0) return false;
     for (int number = 2; std::getline(lines, line); ++number) {
         std::istringstream words(line);
         std::string keyword, field;
@@ -92,25 +103,26 @@ bool parseScores(const std::string& text, Scores& s, std::vector<std::string>& n
         std::string where = "line " + std::to_string(number) + ": ";
         if (keyword == "last") {
             words >> field;
-            if (int n = parseNumber(field, 1, levelCount)) s.lastLevel = n - 1;
+            if (int n = parseNumber(field, 1, levelCount)) s.lastLevel = n - 1, s.laterLastFields = restOf(words);
             else notes.push_back(where + "no level number after \"last\"");
         } else if (keyword == "level") {
             words >> field;
             int n = parseNumber(field, 1, levelCount);
-            if (n == 0 || !parseLevelFields(words, s.levels[n - 1])) notes.push_back(where + "a damaged level record");
+            if (n == 0 || !parseLevelFields(words, s.levels[n - 1], s.laterFields[n - 1]))
+                notes.push_back(where + "a damaged level record");
+        } else {
+            s.later.push_back(line);  // a later game's record, kept as it was
         }
-        // Other records belong to later games.
     }
     return true;
 }
 
 void loadScores() {
     scores = Scores();
-    keepingBlocked = failureNoted = false;
     inFile = formatScores(scores);
     std::vector<unsigned char> bytes;
     bool missing = false;
-    std::string failure = readWholeFile(scoresFileName, maxScoresFileBytes, bytes, missing);
+    std::string failure = scoresFile.read(maxScoresFileBytes, bytes, missing);
     if (missing) return;
     inFile = std::string(bytes.begin(), bytes.end());
     std::vector<std::string> notes;
@@ -123,28 +135,28 @@ void loadScores() {
         }
     }
     if (!failure.empty()) {
-        keepingBlocked = true;
+        scoresFile.leaveAlone();
         scores = Scores();
         std::fprintf(stderr,
                      "varnok: cannot read the scores file \"%s\": %s; no scores are shown and it is left as it is\n",
                      scoresFileName, failure.c_str());
     } else if (!notes.empty()) {
-        std::fprintf(stderr, "varnok: scores file \"%s\" was damaged (%s%s); the rest is kept\n", scoresFileName,
-                     notes[0].c_str(), notes.size() > 1 ? ", and more" : "");
+        const std::string aside = scoresFile.keepAside(std::move(bytes));
+        std::fprintf(stderr,
+                     "varnok: scores file \"%s\" was damaged (%s%s); the rest is kept, and the original as \"%s\"\n",
+                     scoresFileName, notes[0].c_str(), notes.size() > 1 ? ", and more" : "", aside.c_str());
     }
 }
 
 void saveScores() {
     std::string text = formatScores(scores);
-    if (keepingBlocked || text == inFile) return;
-    std::string failure = replaceFile(scoresFileName, std::vector<unsigned char>(text.begin(), text.end()));
-    if (failure.empty()) inFile = text;
-    if (failure.empty() || failureNoted) return;
-    failureNoted = true;
-    std::fprintf(stderr, "varnok: cannot save scores to \"%s\": %s\n", scoresFileName, failure.c_str());
+    if (text == inFile) return;
+    if (scoresFile.save(std::vector<unsigned char>(text.begin(), text.end()), "cannot save scores to")) inFile = text;
 }
 
 void resetScores() {
+    const int kept = scores.version;
     scores = Scores();
+    scores.version = kept;
     saveScores();
 }

@@ -15,7 +15,8 @@
 //   level 5 best 14 unhelped 16          fewest moves of a solve, and of one without hints
 //   level 7 hinted                       a hint was taken in the attempt in progress
 //
-// Records and fields this game does not know are skipped, so later games can add them.
+// Records and fields this game does not know are kept as they were, and a later
+// version as it was, so later games can add them.
 extern const char* const scoresFileName;
 
 // No real file comes near this (75 levels, a line each).
@@ -30,6 +31,12 @@ struct LevelScore {
 struct Scores {
     LevelScore levels[levelCount];
     int lastLevel = -1;  // index of the level played last; -1 before any
+    // What a later game wrote, kept as it was: the file's version, each level's
+    // fields this game does not know, and whole records.
+    int version = 1;
+    std::string laterLastFields;
+    std::string laterFields[levelCount];
+    std::vector<std::string> later;
 };
 
 extern Scores scores;
@@ -46,13 +53,15 @@ std::string formatScores(const Scores& scores);
 bool parseScores(const std::string& text, Scores& out, std::vector<std::string>& notes);
 
 // Reads the scores file. Missing: no scores, silently. Damaged: its sound records
-// are taken, with one line on standard error. One that is not the game's or cannot
+// are taken, with one line on standard error, and the file is kept aside before it
+// is first replaced (GameFile in savefile.h). One that is not the game's or cannot
 // be read (a folder, a pipe, too large, no permission): no scores, one line, and it
 // is not written over in this run.
 void loadScores();
 // Writes the scores the way the save file is written, when they differ from what
-// the file holds; a failure is one line on standard error, the first of a run only,
-// and changes nothing else.
+// the file holds; a failure is shown as a failed save of the save file is, and
+// changes nothing else.
 void saveScores();
-// Forgets every score and the last level played, and saves.
+// Forgets every score, the last level played and what a later game wrote (but not
+// its version), and saves.
 void resetScores();

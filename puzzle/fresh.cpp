@@ -27,8 +27,9 @@ bool readNumber(std::string_view& text, int most, uint32_t& value) {
     return n > 0;
 }
 
-bool readChar(std::string_view& text, char wanted) {
-    if (text.empty() || (text[0] != wanted && text[0] != wanted - 'A' + 'a')) return false;
+// `wanted` itself, or its other case when `eitherCase` (only ever a letter).
+bool readChar(std::string_view& text, char wanted, bool eitherCase = false) {
+    if (text.empty() || (text[0] != wanted && !(eitherCase && (text[0] | 0x20) == (wanted | 0x20)))) return false;
     text.remove_prefix(1);
     return true;
 }
@@ -46,8 +47,8 @@ std::optional<PuzzleId> parsePuzzleId(std::string_view text, std::string* why) {
     PuzzleId id;
     uint32_t columns = 0, rows = 0, seed = 0;
     std::string_view rest = text;
-    if (!readNumber(rest, 2, columns) || !readChar(rest, 'X') || !readNumber(rest, 2, rows) || !readChar(rest, '-') ||
-        rest.empty()) {
+    if (!readNumber(rest, 2, columns) || !readChar(rest, 'x', true) || !readNumber(rest, 2, rows) ||
+        !readChar(rest, '-') || rest.empty()) {
         fail(why, "puzzle ID " + quoted + " is malformed" + format);
         return std::nullopt;
     }

@@ -101,6 +101,11 @@ std::string wrappedText(const std::string& message, size_t width = 60);
 // window does. Without a display nothing is shown.
 void showMessageBox(const std::string& message);
 
+#ifdef __EMSCRIPTEN__
+// Shows a line along the top of the page; the game goes on meanwhile.
+void showPageNotice(const std::string& message);
+#endif
+
 // SIGHUP, SIGQUIT, SIGTERM and SIGINT end the game the way closing the window does;
 // a standard output whose reader has gone is ignored rather than ending the game.
 void catchStopSignals();

@@ -75,6 +75,8 @@ EM_JS(void, showPageMessage, (const char* text), {
     Module.varnokShowMessage(UTF8ToString(text), true);
 });
 
+EM_JS(void, showNoticeLine, (const char* text), { Module.varnokShowMessage(UTF8ToString(text), false); });
+
 // A frame is in the canvas and still readable: tools/measure-web watches for the title.
 EM_JS(void, frameShown, (), {
     if (typeof varnokFrameShown === "function") varnokFrameShown();
@@ -312,6 +314,8 @@ void setWindowIcon(Pixels&) {}
 
 // Messages are shown over the page, which the player closes; the game plays on.
 void showMessageBox(const std::string& message) { showPageMessage(message.c_str()); }
+
+void showPageNotice(const std::string& message) { showNoticeLine(message.c_str()); }
 
 // A page has no signals and no descriptors to lose: leaving it is pagehide, which
 // the page answers by storing the files.

@@ -424,7 +424,22 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
                     fs::perm_options::remove);
     ASSERT_TRUE(enterLevel1(game, level1Start));
     slideRow1Right(game);
-    ASSERT_TRUE(dismissMessageBox()) << "the first failure is shown";
+    const std::string scoresLine = "varnok: cannot save scores to \"varnok.scores\": Permission denied",
+                      progressLine = "varnok: cannot save progress to \"varnok.dat\": Permission denied";
+    // The first failure of each file is shown, the game waiting on each box in turn: the
+    // scores are stored first, and the save file only once their box is closed.
+    std::vector<unsigned long> boxes;
+    for (auto start = std::chrono::steady_clock::now(); (boxes = messageBoxes()).empty() && secondsSince(start) < 20;)
+        sleepSeconds(0.05);
+    ASSERT_FALSE(boxes.empty()) << "the scores' first failure is shown";
+    EXPECT_EQ(lines(game.err()), std::vector<std::string>{scoresLine});
+    auto listed = [](unsigned long box) { return std::ranges::count(messageBoxes(), box) > 0; };
+    for (int k = 0; k < 200 && listed(boxes[0]); ++k) {
+        // A key sent before the box is ready for it can be lost: sent again each second.
+        if (k % 20 == 0) runProgram({"xdotool", "key", "--window", std::to_string(boxes[0]), "Return"});
+        sleepSeconds(0.05);
+    }
+    ASSERT_TRUE(dismissMessageBox()) << "the save file's first failure is shown";
     ASSERT_TRUE(waitBoard(game, afterRow1Right, "slide"));
     game.click(at::back.x, at::back.y);
     ASSERT_TRUE(waitLevelSelect(game));
@@ -432,13 +447,10 @@ TEST(SaveFailure, TheGameReportsItAndGoesOn) {
     EXPECT_TRUE(messageBoxes().empty()) << "later failures are not shown";
     expectCleanExit(game);
 
-    const std::string progressLine = "varnok: cannot save progress to \"varnok.dat\": Permission denied";
     EXPECT_EQ(lines(game.err()),
-              (std::vector<std::string>{"varnok: cannot save scores to \"varnok.scores\": Permission denied",
-                                        progressLine, progressLine, progressLine,
+              (std::vector<std::string>{scoresLine, progressLine, scoresLine, progressLine, scoresLine, progressLine,
                                         "varnok: cannot save settings to \"varnok.ini\": Permission denied"}))
-        << "the scores' first failure alone, then one line each for the slide, the back button and closing, "
-           "then the window's settings";
+        << "a line for each file at the slide, the back button and closing, then the window's settings";
     EXPECT_FALSE(box.hasSave());
 }
 
@@ -1023,6 +1035,15 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
          2,
          "",
          "varnok: date \"13/12/2026\" is malformed (want YYYY-MM-DD, e.g. 2026-12-13)\n"},
+        // No letter stands for a dash.
+        {{"--puzzle", "3x3MMM5"},
+         2,
+         "",
+         "varnok: puzzle ID \"3x3MMM5\" is malformed (want COLUMNSxROWS-E|M|H-SEED, e.g. 5x7-M-8231)\n"},
+        {{"--daily", "2026M12M13"},
+         2,
+         "",
+         "varnok: date \"2026M12M13\" is malformed (want YYYY-MM-DD, e.g. 2026-12-13)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -1134,9 +1155,13 @@ std::string cannotLock(const std::string& why) {
 void expectNothingSaved(const Sandbox& b) {
     EXPECT_FALSE(b.hasSave());
     EXPECT_FALSE(fs::exists(b.file("varnok.ini")));
+    EXPECT_FALSE(fs::exists(b.file("varnok.scores")));
 }
 
 Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+const std::string damagedScores =
+    "varnok scores 1\nlast 2\nlevel 2 best 7 unhelped 7\nlevel 3 best \xff\x01\nlevel 99 best 4\n";
 
 std::string cannotReadScores(const std::string& why) {
     return "varnok: cannot read the scores file \"varnok.scores\": " + why +
@@ -1349,7 +1374,8 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFile(b.file("varnok.fresh"), {0, 1, 2});
                     },
                     "varnok: fresh-puzzle file \"varnok.fresh\" was damaged: its first line is not \"varnok fresh "
-                    "puzzles 1\", so nothing in it was taken; the original will be kept as \"varnok.fresh.damaged\"\n",
+                    "puzzles\" and a version, so nothing in it was taken; the original will be kept as "
+                    "\"varnok.fresh.damaged\"\n",
                     false,
                     [](const Sandbox& b) {
                         EXPECT_EQ(readFile(b.file("varnok.fresh")), (Bytes{0, 1, 2}));
@@ -1392,20 +1418,36 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(readFile(b.file("varnok.scores")), (Bytes{0x89, 'P', 'N', 'G', 0, 0xff, '\n'}));
                         expectPlayedRecord(b.save(), false);
                     }},
+        // The original is kept aside first, never through a link planted under its name.
         HostileCase{"DamagedScoresRecords",
                     [](const Sandbox& b) {
-                        writeFile(
-                            b.file("varnok.scores"),
-                            textBytes("varnok scores 1\nlast 2\nlevel 2 best 7 unhelped 7\nlevel 3 best \xff\x01\n"
-                                      "level 99 best 4\n"));
+                        writeFile(b.file("varnok.scores"), textBytes(damagedScores));
+                        writeFile(b.file("unrelated"), textBytes("keep"));
+                        fs::create_symlink("unrelated", b.file("varnok.scores.damaged"));
                     },
                     "varnok: scores file \"varnok.scores\" was damaged (line 4: a damaged level record, and more); the "
-                    "rest is kept\n",
+                    "rest is kept, and the original as \"varnok.scores.damaged.2\"\n",
                     false,
                     [](const Sandbox& b) {
                         EXPECT_EQ(readFile(b.file("varnok.scores")),
                                   textBytes("varnok scores 1\nlast 1\nlevel 2 best 7 unhelped 7\n"))
                             << "the sound records kept, the level played last now level 1";
+                        EXPECT_EQ(readText(b.file("varnok.scores.damaged.2")), damagedScores);
+                        EXPECT_EQ(readText(b.file("unrelated")), "keep");
+                        EXPECT_EQ(fs::read_symlink(b.file("varnok.scores.damaged")), "unrelated");
+                        expectPlayedRecord(b.save(), false);
+                    }},
+        // A later game's version, records and fields are written back as they were.
+        HostileCase{"ScoresOfALaterVersion",
+                    [](const Sandbox& b) {
+                        writeFile(b.file("varnok.scores"),
+                                  textBytes("varnok scores 3\nmedal 2 gold\nlevel 2 best 7 time 31.5\n"));
+                    },
+                    "", false,
+                    [](const Sandbox& b) {
+                        EXPECT_EQ(readText(b.file("varnok.scores")),
+                                  "varnok scores 3\nlast 1\nlevel 2 best 7 time 31.5\nmedal 2 gold\n");
+                        EXPECT_FALSE(fs::exists(b.file("varnok.scores.damaged")));
                         expectPlayedRecord(b.save(), false);
                     }},
         HostileCase{"ReadOnlySave",

@@ -108,6 +108,7 @@ TEST(PuzzleIds, MalformedOrImpossibleSayWhy) {
         {"5x7-M-12a", "malformed"},  {" 5x7-M-1", "malformed"},
         {"5*7-M-1", "malformed"},    {"5x7-M--1", "malformed"},
         {"123x4-M-1", "malformed"},  {"5x7-M-1234567890", "malformed"},
+        {"3x3MMM5", "malformed"},    {"3x3-MM5", "malformed"},  // no letter stands for a dash
         {"5x5-M-1", "no such size"}, {"7x5-M-1", "no such size"},
         {"0x0-E-1", "no such size"}, {"5x7-M-100000", "above 99999"},
     };
@@ -141,10 +142,11 @@ TEST(DailyPuzzle, BadDatesSayWhy) {
         const char* text;
         const char* why;
     } cases[] = {
-        {"", "malformed"},          {"2026-1-05", "malformed"},   {"2026/12/13", "malformed"},
-        {"20261213", "malformed"},  {"2026-12-13x", "malformed"}, {"today", "malformed"},
-        {"2026-02-29", "calendar"}, {"2026-13-01", "calendar"},   {"2026-00-10", "calendar"},
-        {"1969-12-31", "calendar"}, {"2026-04-31", "calendar"},
+        {"", "malformed"},           {"2026-1-05", "malformed"},   {"2026/12/13", "malformed"},
+        {"20261213", "malformed"},   {"2026-12-13x", "malformed"}, {"today", "malformed"},
+        {"2026-02-29", "calendar"},  {"2026-13-01", "calendar"},   {"2026-00-10", "calendar"},
+        {"1969-12-31", "calendar"},  {"2026-04-31", "calendar"},   {"2026M12M13", "malformed"},
+        {"2026-12M13", "malformed"},
     };
     for (const auto& c : cases) {
         std::string why;
@@ -207,7 +209,10 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
         {head + good, "", 1, false},
         {head + good + "\n", "", 1, false},
         {"", "nothing in it was taken", 0, false},
-        {"varnok fresh puzzles 2\n" + good, "nothing in it was taken", 0, false},
+        {"varnok fresh puzzles 2\n" + good, "", 1, false},  // a later version: what it knows is taken
+        {"varnok fresh puzzles 0\n" + good, "nothing in it was taken", 0, false},
+        {"varnok fresh puzzles x\n" + good, "nothing in it was taken", 0, false},
+        {"varnok fresh puzzles 1 more\n" + good, "nothing in it was taken", 0, false},
         {head + good + "best 3x3-E-1\n", "1 line", 1, false},
         {head + good + "best 9x9-E-1 4\n", "1 line", 1, false},
         {head + good + "best 3x3-E-2 0\n", "1 line", 1, false},
@@ -215,7 +220,8 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
         {head + good + "best 3x3-E-2 4 unhelped 6\n", "", 2, false},
         {head + good + "best 3x3-E-2 4 unhelped 3\n", "1 line", 1, false},  // fewer than the best
         {head + good + "best 3x3-E-2 4 unhelped\n", "1 line", 1, false},
-        {head + good + "daily 2026-02-30 4\nweird\n", "2 lines", 1, false},
+        {head + good + "daily 2026-02-30 4\nbest\n", "2 lines", 1, false},
+        {head + good + "streak-freeze 2\n", "", 1, false},  // a later game's record
         {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\n" + good, "", 1, true},
         {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 hinted\n", "", 0, true},
         {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 helped\n", "1 line", 0, false},
@@ -258,6 +264,15 @@ TEST(FreshRecordFile, ASolveKeepsTheBestHelpedOrNot) {
     EXPECT_EQ(freshRecord.best.size(), 1u);
 }
 
+// A later game's version and records are written back as they were, after this game's.
+TEST(FreshRecordFile, ALaterVersionIsKeptAsItWas) {
+    const std::string text = "varnok fresh puzzles 3\nstreak-freeze 2 2026-12-01\nbest 3x3-E-1 4\nmedal gold\n";
+    FreshRecord record;
+    EXPECT_EQ(parseFresh(text, record), "");
+    EXPECT_EQ(serializeFresh(record),
+              "varnok fresh puzzles 3\nbest 3x3-E-1 4\nstreak-freeze 2 2026-12-01\nmedal gold\n");
+}
+
 TEST(FreshRecordFile, DailyStreaks) {
     FreshRecord record;
     const auto today = day(2026, 12, 13);
@@ -274,6 +289,14 @@ TEST(FreshRecordFile, DailyStreaks) {
     EXPECT_EQ(stats.streak, 4);
     EXPECT_EQ(stats.bestStreak, 4);
     EXPECT_EQ(dailyStats(record, today + std::chrono::days(2)).streak, 0);  // a day missed
+    // A solve while the clock was a year ahead, then the clock right again: the days up
+    // to today still make the streak.
+    record.dailySolved[today + std::chrono::days(365)] = 3;
+    stats = dailyStats(record, today);
+    EXPECT_EQ(stats.solved, 8);
+    EXPECT_EQ(stats.streak, 4);
+    record.dailySolved.erase(today);
+    EXPECT_EQ(dailyStats(record, today).streak, 3) << "today's unsolved: yesterday's streak lives on";
 }
 
 TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
@@ -282,7 +305,7 @@ TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
     puzzle.goal = *parseLevel("_F_-MOM-_R_");
     puzzle.start = puzzle.goal;
     applyMove(puzzle.start, Move{ivec2(0, 1), Right});  // MOM -> MMO
-    const Move second{ivec2(1, 0), Down};
+    const Move second{ivec2(1, 0), Down}, elsewhere{ivec2(2, 0), Down};
     LetterGrid afterTwo = puzzle.start;
     applyMove(afterTwo, second);
     std::string twoLetters;
@@ -296,8 +319,20 @@ TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
         size_t historyKept;
     } cases[] = {
         {"after two slides", puzzle.id, twoLetters, {second}, true, 1},
-        {"history that leads elsewhere", puzzle.id, twoLetters, {Move{ivec2(2, 0), Down}}, true, 0},
+        {"history that leads elsewhere", puzzle.id, twoLetters, {elsewhere}, true, 0},
         {"a slide off the board", puzzle.id, twoLetters, {Move{ivec2(7, 0), Down}}, true, 0},
+        // A history as long as the file keeps may have lost its oldest moves.
+        {"the newest moves of a long history", puzzle.id, twoLetters, MoveHistory(maxFreshMoves, elsewhere), true,
+         maxFreshMoves},
+        {"a long history with a slide off the board", puzzle.id, twoLetters,
+         [&] {
+             MoveHistory h(maxFreshMoves, elsewhere);
+             h.front() = Move{ivec2(0, 3), Left};
+             return h;
+         }(),
+         true, 0},
+        {"a shorter one that leads elsewhere", puzzle.id, twoLetters, MoveHistory(maxFreshMoves - 1, elsewhere), true,
+         0},
         {"other letters", puzzle.id, "_F_MOX_R_", {}, false, 0},
         {"another puzzle's", PuzzleId{ivec2(3, 3), Difficulty::Easy, 6}, twoLetters, {}, false, 0},
     };

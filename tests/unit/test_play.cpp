@@ -260,12 +260,16 @@ TEST(Scores, TextKeepsWhatIsSoundAndNotesEachDamagedLine) {
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(formatScores(read), text);
 
-    // Later games' records and fields are passed over without a note; damaged lines are noted.
+    // Later games' records, fields and version are kept as they were, without a note;
+    // damaged lines are noted and left out.
     notes.clear();
     ASSERT_TRUE(
         parseScores("varnok scores 2\nfresh 1 2 3\nlevel 2 best 5 stars 3\nlast 0\nlevel 76 best 3\n"
-                    "level 3 best x\nlevel 4 best 9 unhelped 8\nlevel 5 best 99999999\n\nlast 3\n",
+                    "level 3 best x\nlevel 4 best 9 unhelped 8\nlevel 5 best 99999999\n\nlast 3 at 12:00\n"
+                    "level 6 gold\n",
                     read, notes));
+    EXPECT_EQ(formatScores(read),
+              "varnok scores 2\nlast 3 at 12:00\nlevel 2 best 5 stars 3\nlevel 6 gold\nfresh 1 2 3\n");
     EXPECT_EQ(read.levels[1].best, 5);
     EXPECT_EQ(read.lastLevel, 2);
     for (int i : {2, 3, 4, 75 - 1}) EXPECT_EQ(read.levels[i].best, 0) << i;

@@ -12,8 +12,10 @@
 #include <set>
 #include <tuple>
 
+#include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
+#include "progress/scores.h"
 #include "tests/harness/files.h"
 #include "tests/harness/save_codec.h"
 
@@ -231,22 +233,84 @@ TEST_F(SaveFileTest, SaveAndLoadThroughTheFileKeepingADamagedOneOnce) {
     }
 }
 
+namespace {
+
+Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The game's three files, each loaded, changed and saved as the game does.
+struct GameFileRow {
+    std::string file;
+    void (*load)();
+    void (*change)();
+    bool (*changed)();  // the change is still held
+    void (*save)();
+    const char* failed;  // how its failed save is said
+};
+const GameFileRow gameFiles[] = {
+    {"varnok.dat", loadProgress, [] { progress.soundOn = 0; }, [] { return progress.soundOn == 0; }, saveProgress,
+     "cannot save progress to"},
+    {"varnok.fresh", loadFresh,
+     [] {
+         freshRecord.best["3x3-E-1"] = LevelScore{4, 4};
+     },
+     [] { return freshRecord.best.count("3x3-E-1") == 1; }, saveFresh, "cannot keep fresh puzzles in"},
+    {"varnok.scores", loadScores, [] { scores.lastLevel = 3; }, [] { return scores.lastLevel == 3; }, saveScores,
+     "cannot save scores to"},
+};
+
+}  // namespace
+
 TEST_F(SaveFileTest, OnlyTheFirstFailedSaveOfARunIsShownAndNothingIsLeftBehind) {
-    fs::create_symlink("gone/varnok.dat", "varnok.dat");  // its folder does not exist
-    loadProgress();
-    shown.clear();
-    problemHook = recordProblem;
-    progress.soundOn = 0;
-    testing::internal::CaptureStderr();
-    saveProgress();
-    saveProgress();
-    std::string said = testing::internal::GetCapturedStderr();
-    problemHook = nullptr;
-    const std::string line = "cannot save progress to \"varnok.dat\": No such file or directory";
-    EXPECT_EQ(said, "varnok: " + line + "\n" + "varnok: " + line + "\n");
-    EXPECT_EQ(shown, std::vector<std::string>{line});
-    EXPECT_EQ(folderEntries(), std::set<std::string>{"varnok.dat"});
-    EXPECT_EQ(progress.soundOn, 0) << "the game goes on with its progress in memory";
+    for (const GameFileRow& row : gameFiles) {
+        SCOPED_TRACE(row.file);
+        fs::create_symlink("gone/" + row.file, row.file);  // its folder does not exist
+        row.load();
+        shown.clear();
+        problemHook = recordProblem;
+        row.change();
+        testing::internal::CaptureStderr();
+        row.save();
+        row.save();
+        std::string said = testing::internal::GetCapturedStderr();
+        problemHook = nullptr;
+        const std::string line = std::string(row.failed) + " \"" + row.file + "\": No such file or directory";
+        EXPECT_EQ(said, "varnok: " + line + "\n" + "varnok: " + line + "\n");
+        EXPECT_EQ(shown, std::vector<std::string>{line});
+        EXPECT_EQ(folderEntries(), std::set<std::string>{row.file});
+        EXPECT_TRUE(row.changed()) << "the game goes on with what it holds in memory";
+        fs::remove(row.file);
+    }
+}
+
+// Each file's damaged bytes are kept aside under a name of their own: never over an
+// earlier copy, never through a link planted under the first name.
+TEST_F(SaveFileTest, DamagedFilesAreKeptAsideNumberedNeverThroughALink) {
+    const std::string damaged[][2] = {
+        {std::string(100, '\1'), std::string(200, '\2')},
+        {"varnok fresh puzzles 1\nbest ?\n", "varnok fresh puzzles 1\nbest 3x3-E-1\n"},
+        {"varnok scores 1\nlevel 3 best x\n", "varnok scores 1\nlast 99\n"},
+    };
+    for (size_t k = 0; k < std::size(gameFiles); ++k) {
+        const GameFileRow& row = gameFiles[k];
+        SCOPED_TRACE(row.file);
+        writeFile("unrelated", textBytes("keep"));
+        fs::create_symlink("unrelated", row.file + ".damaged");
+        for (int n = 0; n < 2; ++n) {
+            const std::string copy = row.file + ".damaged." + std::to_string(n + 2);
+            writeFile(row.file, textBytes(damaged[k][n]));
+            testing::internal::CaptureStderr();
+            row.load();
+            std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find("\"" + copy + "\""), std::string::npos) << said;
+            row.change();
+            row.save();
+            EXPECT_EQ(readFile(copy), textBytes(damaged[k][n]));
+        }
+        EXPECT_EQ(readFile(row.file + ".damaged.2"), textBytes(damaged[k][0])) << "the first copy stays";
+        EXPECT_EQ(readFile("unrelated"), textBytes("keep"));
+        EXPECT_EQ(fs::read_symlink(row.file + ".damaged"), "unrelated");
+        for (const auto& name : folderEntries()) fs::remove(name);
+    }
 }
 
 // Links that lead round in a circle: the reader says so and the run saves nothing;
@@ -380,9 +444,11 @@ TEST_F(SaveFileTest, AnUnusableLockFileIsReportedAndThatRunSavesNothing) {
         EXPECT_EQ(shown, std::vector<std::string>{line});
         EXPECT_EQ(said, "varnok: " + line + "\n");
         EXPECT_FALSE(savingAllowed());
-        loadProgress();
-        progress.slots[3].cleared = 1;
-        saveProgress();
+        for (const GameFileRow& file : gameFiles) {
+            file.load();
+            file.change();
+            file.save();
+        }
         EXPECT_EQ(readFile("varnok.dat"), serializeProgress(ProgressRecord())) << "nothing is saved";
         EXPECT_EQ(folderEntries(), before);
         fs::remove("varnok.lock");
@@ -486,6 +552,29 @@ TEST_F(SaveFileTest, AHugeHistoryIsStoredAsItsNewestMovesWithinTheReadLimit) {
     EXPECT_EQ(progress.histories[0].back().direction, Down) << "the newest move is kept";
     EXPECT_EQ(progress.slots[0].startFresh, 0);
     EXPECT_EQ(written.histories[0].size(), moves) << "the game keeps the whole history in memory";
+}
+
+// An unfinished puzzle's history too long for the reader keeps its newest moves, so
+// that the next start reads the puzzle back.
+TEST_F(SaveFileTest, AHugeFreshHistoryIsStoredAsItsNewestMoves) {
+    loadFresh();
+    UnfinishedFresh u{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "ABCDEFGH_", {}, false, false};
+    u.history.assign(maxFreshMoves + 1, Move{ivec2(0, 1), Right});
+    u.history.back() = Move{ivec2(2, 0), Down};
+    freshRecord.unfinished = u;
+    testing::internal::CaptureStderr();
+    saveFresh();
+    saveFresh();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "varnok: the unfinished puzzle's history is too long to store whole; its oldest 1 moves are left out\n")
+        << "noted once";
+    EXPECT_EQ(freshRecord.unfinished->history.size(), maxFreshMoves + 1) << "the game keeps it whole in memory";
+    testing::internal::CaptureStderr();
+    loadFresh();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(freshRecord.unfinished);
+    ASSERT_EQ(freshRecord.unfinished->history.size(), maxFreshMoves);
+    EXPECT_EQ(freshRecord.unfinished->history.back().direction, Down) << "the newest move is kept";
 }
 
 TEST_F(SaveFileTest, AKilledSaveLeavesAWholeFile) {

@@ -244,11 +244,17 @@ for (const refusal of storageRefusals) {
   });
 }
 
-// The URL's query stands for the command line; a query the game refuses is said in
-// the page instead of leaving it blank.
+// The URL's query stands for the command line. One the game refuses is said in a
+// line along the top of the page, and the title is shown: the game plays on.
+const refused = (said) => ({printed: new RegExp(`^varnok: ${said}`), message: new RegExp(`^${said}`), plays: true});
 const queries = [
   {query: "?puzzle=4x4-H-77", printed: /^puzzle 4x4-H-77$/, message: /^$/},
-  {query: "?puzzle=nonsense", printed: /^varnok: puzzle ID "nonsense" is malformed/, message: /is malformed/},
+  {query: "?puzzle=nonsense", ...refused('puzzle ID "nonsense" is malformed')},
+  {query: "?puzzle=9x9-Q-1", ...refused('puzzle ID "9x9-Q-1" is malformed')},
+  {query: "?puzzle=3x3MMM5", ...refused('puzzle ID "3x3MMM5" is malformed')},
+  {query: "?puzzle=X&daily", ...refused('puzzle ID "X" is malformed')},
+  {query: "?daily&puzzle=3x3-E-1", ...refused("--puzzle and --daily exclude each other")},
+  {query: "?daily=2026M12M13", ...refused('date "2026M12M13" is malformed')},
 ];
 for (const row of queries) {
   test(`the query ${row.query} is the command line`, async () => {
@@ -257,6 +263,13 @@ for (const row of queries) {
       await waitUntil("what the game printed", async () => (await game.log()).some((l) => row.printed.test(l)), 20);
       await sleep(500);
       assert.match(await game.message(), row.message);
+      if (!row.plays) return;
+      // The line lies over the top of a small page: closed, the title shows whole.
+      await game.page.click("#notice button");
+      await game.title();
+      await game.click(at.titlePlay);
+      await game.levelSelect();
+      assert.deepEqual(game.errors, []);
     });
   });
 }
