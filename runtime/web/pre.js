@@ -25,14 +25,20 @@ Module.varnokShowMessage = (text, modal) => new Promise((resolve) => {
   if (modal) ok.focus();
 });
 
-// Every line the game prints on standard error, for the tests and the console.
+// The page's log: the last lines the game and the page printed, for the tests and
+// for a player's report (the console has them all).
+const logLength = 500;
 Module.varnokLog = [];
-Module.printErr = (line) => {
+function logLine(line) {
   Module.varnokLog.push(line);
+  if (Module.varnokLog.length > logLength) Module.varnokLog.shift();
+}
+Module.printErr = (line) => {
+  logLine(line);
   console.warn(line);
 };
 Module.print = (line) => {
-  Module.varnokLog.push(line);
+  logLine(line);
   console.log(line);
 };
 // The game stops with a reason on its last line (a page's process "ends" here).

@@ -194,6 +194,20 @@ test("what the page holds but has not stored reaches IndexedDB when the page is 
   });
 });
 
+test("the page's log keeps only the last lines", async () => {
+  await withBrowser(async (browser) => {
+    const game = await openGame(browser, site.url);
+    await game.title();
+    await game.page.evaluate(() => {
+      for (let k = 0; k < 2000; ++k) Module.print(`line ${k}`);
+    });
+    const log = await game.log();
+    assert.ok(log.length >= 300 && log.length <= 1000, `${log.length} lines kept`);
+    assert.equal(log[log.length - 1], "line 1999");
+    assert.equal(log[0], `line ${2000 - log.length}`);
+  });
+});
+
 // Browsers that will not store anything: each says so in the page, leaves nothing
 // stored, and the game plays on.
 const storageRefusals = [
