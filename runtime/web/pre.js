@@ -17,6 +17,7 @@ Module.varnokShowMessage = (text, modal) => new Promise((resolve) => {
   box.querySelector(".text").textContent = text;
   box.hidden = false;
   const ok = box.querySelector("button");
+  ok.hidden = false;
   ok.onclick = () => {
     box.hidden = true;
     Module.canvas.focus();
@@ -24,6 +25,15 @@ Module.varnokShowMessage = (text, modal) => new Promise((resolve) => {
   };
   if (modal) ok.focus();
 });
+
+// A box over the page without a button, for as long as the page waits for something
+// outside it; null hides it.
+function showWaiting(text) {
+  const box = document.getElementById("message");
+  box.querySelector(".text").textContent = text || "";
+  box.querySelector("button").hidden = true;
+  box.hidden = !text;
+}
 
 // The page's log: the last lines the game and the page printed, for the tests and
 // for a player's report (the console has them all).
@@ -78,14 +88,22 @@ function storeSaves() {
 }
 Module.varnokStoreSaves = storeSaves;
 
-// One tab at a time: a second one would write over the first one's progress.
+// One tab at a time: a second one would write over the first one's progress. A
+// second tab says so and waits for the first to close, then starts by itself.
 function takeTabLock() {
-  if (!navigator.locks) return Promise.resolve(true);
+  if (!navigator.locks) return Promise.resolve();
   return new Promise((resolve) => {
+    // Held for as long as the page is open.
+    const hold = () => {
+      resolve();
+      return new Promise(() => {});
+    };
     navigator.locks.request("varnok-saves", {ifAvailable: true}, (lock) => {
-      resolve(lock !== null);
-      // Held for as long as the page is open.
-      return lock ? new Promise(() => {}) : undefined;
+      if (lock) return hold();
+      showWaiting("Varnok is open in another tab or window of this browser: play on there. This page starts by " +
+                  "itself as soon as that one is closed.");
+      navigator.locks.request("varnok-saves", hold);
+      return undefined;
     });
   });
 }
@@ -140,14 +158,8 @@ Module.preRun = (Module.preRun || []).concat(() => {
   });
   FS.mkdir(savesFolder);
   addRunDependency("varnok-saves");
-  tabLock.then((held) => {
-    if (!held) {
-      // The game does not start here, so it never saves here.
-      Module.varnokOtherTab = true;
-      Module.varnokShowMessage("Varnok is already open in another tab or window of this browser. Play on there, " +
-                               "or close it and reload this page.", true);
-      return;
-    }
+  tabLock.then(() => {
+    showWaiting(null);
     performance.mark("varnok-lock");
     mountSaves(() => {
       performance.mark("varnok-saves");

@@ -136,19 +136,20 @@ test("progress is kept across a reload and a browser restart", async () => {
   }
 });
 
-test("a second tab is told the game is open elsewhere and starts nothing; it plays once the first is closed",
+test("a second tab says the game is open elsewhere and waits, then starts by itself once the first is closed",
      async () => {
   await withBrowser(async (browser) => {
     const first = await openGame(browser, site.url);
     await first.title();
     const second = await openGame(browser, site.url);
-    await waitUntil("the second tab's message", async () => /already open in another tab/.test(await second.message()));
-    await sleep(500);
+    await waitUntil("the second tab's message", async () => /open in another tab/.test(await second.message()));
+    await sleep(1500);
+    assert.match(await second.message(), /starts by itself/, "the message stays");
     assert.equal(await second.page.evaluate(() => Module.calledRun === true), false, "the game did not start there");
     await first.page.close();
-    await second.page.reload();
     await second.title();
     assert.equal(await second.message(), "");
+    await solveLevel1ByKeys(second);
   });
 });
 
