@@ -378,35 +378,44 @@ for (const row of damagedFiles) {
   });
 }
 
-test("the browser is asked to keep the site's storage at the first save, once; refused, a quiet line says so",
-     async () => {
-  const countAsks = () => {
-    const persist = StorageManager.prototype.persist;
-    window.persistAsked = 0;
-    StorageManager.prototype.persist = function() {
-      ++window.persistAsked;
-      return persist.call(this);
+// The profiles a page may run in; this chromium promises neither to keep a site's
+// storage.
+const profilesAsked = [
+  {name: "a profile of its own", context: (browser) => browser.defaultBrowserContext()},
+  {name: "an incognito-like context, whose storage lasts as long as it", context: (browser) =>
+    browser.createBrowserContext()},
+];
+for (const row of profilesAsked) {
+  test(`the browser is asked to keep the site's storage at the first save, once; refused in ${row.name}, a ` +
+       "quiet line says so", async () => {
+    const countAsks = () => {
+      const persist = StorageManager.prototype.persist;
+      window.persistAsked = 0;
+      StorageManager.prototype.persist = function() {
+        ++window.persistAsked;
+        return persist.call(this);
+      };
     };
-  };
-  await withBrowser(async (browser) => {
-    const game = await openGame(browser, site.url, {width: 320, height: 480}, countAsks);
-    const asked = () => game.page.evaluate(() => window.persistAsked);
-    const quietLine = () => game.page.$eval("#quiet", (line) => (line.hidden ? "" : line.textContent));
-    await intoLevel1ByKeys(game);
-    assert.equal(await asked(), 0, "not before the first save");
-    await game.keys("ArrowRight", "Shift+ArrowRight");
-    await waitUntil("the first save stored", async () => await game.stored("varnok.dat") !== null);
-    // This chromium does not promise to keep a site's storage.
-    await waitUntil("the quiet line", async () => /may not be kept once the browser is closed/.test(await quietLine()));
-    assert.equal(await game.message(), "", "quiet: no notice");
-    const first = await game.stored("varnok.dat");
-    await sleep(1200);
-    await game.keys("Shift+ArrowLeft");
-    await waitUntil("the second save stored", async () =>
-      JSON.stringify(await game.stored("varnok.dat")) !== JSON.stringify(first));
-    assert.equal(await asked(), 1);
+    await withBrowser(async (browser) => {
+      const game = await openGame(await row.context(browser), site.url, {width: 320, height: 480}, countAsks);
+      const asked = () => game.page.evaluate(() => window.persistAsked);
+      const quietLine = () => game.page.$eval("#quiet", (line) => (line.hidden ? "" : line.textContent));
+      await intoLevel1ByKeys(game);
+      assert.equal(await asked(), 0, "not before the first save");
+      await game.keys("ArrowRight", "Shift+ArrowRight");
+      await waitUntil("the first save stored", async () => await game.stored("varnok.dat") !== null);
+      await waitUntil("the quiet line", async () =>
+        /may not be kept once the browser is closed/.test(await quietLine()));
+      assert.equal(await game.message(), "", "quiet: no notice");
+      const first = await game.stored("varnok.dat");
+      await sleep(1200);
+      await game.keys("Shift+ArrowLeft");
+      await waitUntil("the second save stored", async () =>
+        JSON.stringify(await game.stored("varnok.dat")) !== JSON.stringify(first));
+      assert.equal(await asked(), 1);
+    });
   });
-});
+}
 
 test("the page's log keeps only the last lines", async () => {
   await withBrowser(async (browser) => {
