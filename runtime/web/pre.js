@@ -5,34 +5,102 @@
 // the command line.
 
 // The game's files (varnok.dat, varnok.ini and the rest) live in this folder, its
-// working directory; the pictures and sounds lie apart in /assets.
+// working directory, in the page's memory; the page stores them in IndexedDB. The
+// pictures and sounds lie apart in /assets.
 const savesFolder = "/varnok";
-let savesKept = true;  // false once the browser refused storage: said once, then quiet
-let syncing = false, syncAgain = false;
 
-// Shows `text` over the page; with `modal`, until the player closes it (the promise
-// then resolves), else as a line along the top of the page.
+// Notices: small lines along the top of the page, one of each kind, each gone when
+// its button is pressed or when what it says is over.
+const notices = new Map();  // kind -> its element
+const dismissed = new Set();  // kinds the player closed: not shown again until over
+
+function showNotice(kind, text, onClose) {
+  if (dismissed.has(kind)) return;
+  let notice = notices.get(kind);
+  if (!notice) {
+    notice = document.createElement("div");
+    notice.className = "notice";
+    notice.innerHTML = '<span class="text"></span><button aria-label="Close">\u00d7</button>';
+    notice.querySelector("button").onclick = () => {
+      hideNotice(kind);
+      dismissed.add(kind);
+      Module.canvas.focus();
+      if (onClose) onClose();
+    };
+    document.getElementById("notices").append(notice);
+    notices.set(kind, notice);
+  }
+  notice.querySelector(".text").textContent = text;
+}
+
+function hideNotice(kind) {
+  dismissed.delete(kind);
+  const notice = notices.get(kind);
+  if (!notice) return;
+  notice.remove();
+  notices.delete(kind);
+}
+
+// A quieter line along the bottom that goes by itself and never takes a click.
+function showQuietLine(text) {
+  const line = document.getElementById("quiet");
+  line.textContent = text;
+  line.hidden = false;
+  setTimeout(() => { line.hidden = true; }, 10000);
+}
+
+// Shows `text` over the page; with `modal`, in a box until the player closes it (the
+// promise then resolves), else as a notice.
 Module.varnokShowMessage = (text, modal) => new Promise((resolve) => {
-  const box = document.getElementById(modal ? "message" : "notice");
+  if (!modal) return showNotice("game", text, resolve);
+  const box = document.getElementById("message");
   box.querySelector(".text").textContent = text;
   box.hidden = false;
   const ok = box.querySelector("button");
+  ok.hidden = false;
   ok.onclick = () => {
     box.hidden = true;
     Module.canvas.focus();
     resolve();
   };
-  if (modal) ok.focus();
+  ok.focus();
 });
 
-// Every line the game prints on standard error, for the tests and the console.
+// A box over the page without a button, for as long as the page waits for something
+// outside it; null hides it.
+function showWaiting(text) {
+  const box = document.getElementById("message");
+  box.querySelector(".text").textContent = text || "";
+  box.querySelector("button").hidden = true;
+  box.hidden = !text;
+}
+
+// The page's log: the last lines the game and the page printed, for the tests and
+// for a player's report (the console has them all).
+const logLength = 500;
 Module.varnokLog = [];
-Module.printErr = (line) => {
+function logLine(line) {
   Module.varnokLog.push(line);
+  if (Module.varnokLog.length > logLength) Module.varnokLog.shift();
+}
+
+// A file the game found damaged at start is said on the page too: the game's line
+// names it and the copy its original bytes are kept in.
+function noteRepair(line) {
+  const repair = /^varnok: [^"]*"([^"]+)".* the original will be kept as "([^"]+)"$/.exec(line);
+  if (repair) {
+    showNotice(`repair ${repair[1]}`,
+               `"${repair[1]}" was damaged and has been repaired; the original is kept as "${repair[2]}".`);
+  }
+}
+
+Module.printErr = (line) => {
+  logLine(line);
   console.warn(line);
+  noteRepair(line);
 };
 Module.print = (line) => {
-  Module.varnokLog.push(line);
+  logLine(line);
   console.log(line);
 };
 // The game stops with a reason on its last line (a page's process "ends" here).
@@ -44,42 +112,221 @@ Module.quit = (status, toThrow) => {
   throw toThrow;
 };
 
-function storageLost(why) {
-  console.warn(`varnok: the saves cannot be stored: ${why}`);
-  if (!savesKept) return;
-  savesKept = false;
-  Module.varnokShowMessage("This browser does not let the page store anything (a private window, or storage " +
-                           "turned off): you can play, but your progress will not be kept.", false);
+// The saves in IndexedDB: one database named after the folder, one store of files
+// keyed by their paths ({timestamp, mode, contents}), as emscripten's IDBFS, which
+// kept them before, laid it out.
+const databaseVersion = 21;
+const fileStore = "FILE_DATA";
+const startWait = 4000;   // ms the game waits for the database before it starts without
+const storeWait = 10000;  // ms a store may take before it counts as failed
+let database = null;  // once it answered and may be written; until then the saves are in memory alone
+const stored = new Map();  // file name -> {node, timestamp} of what the database holds
+let storing = false, storeAgain = false, storeFailed = false, persistenceAsked = false;
+
+// The writer's temporary files ("varnok.dat.tmp-<pid>-<n>", and an older version's
+// "varnok.dat.tmp"): never stored; one left in the database is removed at start.
+const isTemporary = (name) => /^varnok\.[a-z.]+\.tmp(-\d+-\d+)?$/.test(name);
+
+function printProblem(text) {
+  Module.printErr(`varnok: ${text}`);
 }
 
-// Writes the folder to IndexedDB; a request while it runs is served after it.
-function storeSaves() {
-  if (!savesKept) return;
-  if (syncing) {
-    syncAgain = true;
-    return;
+// Says, once, that progress is not being kept, in the words that fit why: a
+// database refused at start (storage turned off; a private window's, which some
+// browsers refuse as if full), a full quota, or a write that failed.
+function storageProblem(error, atStart) {
+  printProblem(`progress cannot be stored in this browser: ${error}`);
+  if (atStart) {
+    showNotice("storage", "This browser lets the page store nothing (storage turned off, or a private " +
+                          "window): you can play, but your progress will not be kept.");
+  } else if (error && error.name === "QuotaExceededError") {
+    showNotice("storage", "Progress is not being kept: this site's storage in the browser is full. " +
+                          "Saving resumes by itself once there is room.");
+  } else {
+    showNotice("storage", `Progress is not being kept: the browser's storage failed (${error && error.name}). ` +
+                          "It is tried again at every save.");
   }
-  syncing = true;
-  FS.syncfs(false, (error) => {
-    syncing = false;
-    if (error) storageLost(error);
-    Module.varnokSavesStored = (Module.varnokSavesStored || 0) + 1;
-    if (syncAgain) {
-      syncAgain = false;
-      storeSaves();
-    }
+}
+
+function openDatabase() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(savesFolder, databaseVersion);
+    request.onupgradeneeded = (e) => {
+      const db = e.target.result;
+      const files = db.objectStoreNames.contains(fileStore) ? e.target.transaction.objectStore(fileStore)
+                                                            : db.createObjectStore(fileStore);
+      if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", {unique: false});
+    };
+    request.onsuccess = (e) => resolve(e.target.result);
+    request.onerror = (e) => {
+      e.preventDefault();
+      reject(e.target.error);
+    };
   });
 }
-Module.varnokStoreSaves = storeSaves;
 
-// One tab at a time: a second one would write over the first one's progress.
+// Every stored file of the folder: {name: value}, the temporaries apart.
+function readStored(db) {
+  return new Promise((resolve, reject) => {
+    const transaction = db.transaction(fileStore, "readonly");
+    const files = transaction.objectStore(fileStore);
+    const keys = files.getAllKeys(), values = files.getAll();
+    transaction.oncomplete = () => {
+      const saves = new Map(), strays = [];
+      keys.result.forEach((key, k) => {
+        const name = String(key).slice(savesFolder.length + 1);
+        if (!String(key).startsWith(`${savesFolder}/`) || name.includes("/")) return;
+        if (isTemporary(name)) strays.push(key);
+        else saves.set(name, values.result[k]);
+      });
+      resolve({saves, strays});
+    };
+    transaction.onabort = () => reject(transaction.error);
+  });
+}
+
+// A stored value as bytes: a damaged one of another type is taken as its text, for
+// the game to find damaged and keep aside.
+function storedBytes(contents) {
+  if (contents instanceof ArrayBuffer) return new Uint8Array(contents);
+  if (ArrayBuffer.isView(contents)) return new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
+  return new TextEncoder().encode(String(contents));
+}
+
+function takeStored(db, found) {
+  found.saves.forEach((value, name) => {
+    const path = `${savesFolder}/${name}`;
+    const entry = value && typeof value === "object" && "contents" in value ? value : {contents: value};
+    FS.writeFile(path, storedBytes(entry.contents));
+    if (typeof entry.mode === "number") FS.chmod(path, entry.mode);
+    const time = new Date(entry.timestamp).getTime();
+    if (Number.isFinite(time)) FS.utime(path, time, time);
+    const node = FS.lookupPath(path).node;
+    stored.set(name, {node, timestamp: node.timestamp});
+  });
+  database = db;
+  if (found.strays.length) {
+    const transaction = db.transaction(fileStore, "readwrite");
+    for (const key of found.strays) transaction.objectStore(fileStore).delete(key);
+    transaction.oncomplete = () => printProblem(`removed ${found.strays.join(", ")}, left by an earlier save`);
+    transaction.onabort = () => printProblem(`cannot remove ${found.strays.join(", ")}: ${transaction.error}`);
+  }
+}
+
+// The folder's files that differ from what the database holds, and the names it
+// holds that the folder no longer has.
+function changedFiles() {
+  const now = new Map(), put = [], gone = [];
+  for (const name of FS.readdir(savesFolder)) {
+    const path = `${savesFolder}/${name}`, node = FS.lookupPath(path).node;
+    if (!FS.isFile(node.mode) || isTemporary(name)) continue;
+    now.set(name, {node, timestamp: node.timestamp});
+    const was = stored.get(name);
+    if (!was || was.node !== node || was.timestamp !== node.timestamp)
+      put.push({path, entry: {timestamp: new Date(node.timestamp), mode: node.mode, contents: FS.readFile(path)}});
+  }
+  stored.forEach((was, name) => {
+    if (!now.has(name)) gone.push(`${savesFolder}/${name}`);
+  });
+  return {now, put, gone};
+}
+
+// The browser is asked to keep the site's storage at the first save; where it will
+// not promise it (or the profile lasts only as long as the browser), the player is
+// told once, quietly.
+function askForPersistence() {
+  if (persistenceAsked || !navigator.storage || !navigator.storage.persist) return;
+  persistenceAsked = true;
+  navigator.storage.persist().then((kept) => {
+    if (kept) return;
+    printProblem("the browser did not promise to keep this site's storage");
+    showQuietLine("Progress may not be kept once the browser is closed.");
+  }, () => {});
+}
+
+// Writes the folder's changed files to IndexedDB in one transaction, never a
+// temporary one; a request while one runs is served after it. A refused or stuck
+// write is said once and tried again at the next save; the game plays on meanwhile
+// with its saves in memory.
+function storeSaves() {
+  if (!database) return;
+  if (storing) {
+    storeAgain = true;
+    return;
+  }
+  const changes = changedFiles();
+  if (!changes.put.length && !changes.gone.length) return;
+  askForPersistence();
+  storing = true;
+  let transaction = null, timer = 0, over = false;
+  const finished = (error) => {
+    if (over) return;  // a transaction given up on that answers after all
+    over = true;
+    clearTimeout(timer);
+    storing = false;
+    if (error) {
+      storeFailed = true;
+      storageProblem(error, false);
+    } else {
+      stored.clear();
+      changes.now.forEach((file, name) => stored.set(name, file));
+      if (storeFailed) printProblem("progress is stored again");
+      storeFailed = false;
+      hideNotice("storage");
+    }
+    if (storeAgain) {
+      storeAgain = false;
+      storeSaves();
+    }
+  };
+  try {
+    transaction = database.transaction(fileStore, "readwrite");
+    const files = transaction.objectStore(fileStore);
+    for (const file of changes.put) files.put(file.entry, file.path);
+    for (const path of changes.gone) files.delete(path);
+  } catch (error) {
+    return finished(error);
+  }
+  // A refused commit (a full quota) aborts the transaction without any other event.
+  transaction.oncomplete = () => finished(null);
+  transaction.onabort = () => finished(transaction.error || new DOMException("the write was abandoned", "AbortError"));
+  timer = setTimeout(() => {
+    try {
+      transaction.abort();
+    } catch (error) {
+      // Already over.
+    }
+    finished(new DOMException(`IndexedDB did not store the saves within ${storeWait / 1000} s`, "TimeoutError"));
+  }, storeWait);
+}
+
+// Each save ends with a rename into the folder: stored once the game's step is over.
+let storeQueued = false;
+function storeSoon() {
+  if (storeQueued) return;
+  storeQueued = true;
+  setTimeout(() => {
+    storeQueued = false;
+    storeSaves();
+  }, 0);
+}
+
+// One tab at a time: a second one would write over the first one's progress. A
+// second tab says so and waits for the first to close, then starts by itself.
 function takeTabLock() {
-  if (!navigator.locks) return Promise.resolve(true);
+  if (!navigator.locks) return Promise.resolve();
   return new Promise((resolve) => {
+    // Held for as long as the page is open.
+    const hold = () => {
+      resolve();
+      return new Promise(() => {});
+    };
     navigator.locks.request("varnok-saves", {ifAvailable: true}, (lock) => {
-      resolve(lock !== null);
-      // Held for as long as the page is open.
-      return lock ? new Promise(() => {}) : undefined;
+      if (lock) return hold();
+      showWaiting("Varnok is open in another tab or window of this browser: play on there. This page starts by " +
+                  "itself as soon as that one is closed.");
+      navigator.locks.request("varnok-saves", hold);
+      return undefined;
     });
   });
 }
@@ -87,6 +334,45 @@ function takeTabLock() {
 // Asked for as the script starts, so that the saves can be read as soon as there is
 // a file system to read them into.
 const tabLock = takeTabLock();
+
+// The saves as stored, read into the folder before the game starts. A database
+// that refuses gives a game whose saves live in memory alone; one that does not
+// answer within a few seconds too, and when it answers later it takes the saves,
+// unless it holds some of its own, which are never written over.
+function loadSaves() {
+  return new Promise((started) => {
+    let late = false;
+    const timer = setTimeout(() => {
+      late = true;
+      printProblem(`the browser's storage did not answer within ${startWait / 1000} s; progress is kept in ` +
+                   "memory until it does");
+      showNotice("storage", "The browser's storage is not answering: you can play, and your progress is kept " +
+                            "as soon as it answers.");
+      started();
+    }, startWait);
+    openDatabase().then((db) => readStored(db).then((found) => {
+      if (!late) {
+        clearTimeout(timer);
+        takeStored(db, found);
+        return started();
+      }
+      if (found.saves.size) {
+        printProblem("the browser's storage answered late, with progress of its own: it is left as it is");
+        dismissed.delete("storage");
+        return showNotice("storage", "The browser's storage answered late: reload the page to play on with " +
+                                     "your kept progress (what is played now is not kept).");
+      }
+      printProblem("the browser's storage answered; progress is stored from now on");
+      takeStored(db, found);
+      storeSaves();
+    })).catch((error) => {
+      if (late) return printProblem(`the browser's storage answered late, with an error: ${error}`);
+      clearTimeout(timer);
+      storageProblem(error, true);
+      started();
+    });
+  });
+}
 
 // The URL's query as the command line: ?puzzle=5x7-M-8231, ?daily or ?daily=2026-12-01.
 function queryArguments() {
@@ -99,57 +385,27 @@ function queryArguments() {
 
 Module.arguments = queryArguments();
 
-// The saves' folder as it was stored, before the game starts. The game syncs each
-// file it saves and then the folder, as on a disk: here each sync writes the folder
-// to IndexedDB (emscripten's IDBFS) and the game waits for it. Where the browser
-// stores nothing, the folder lives in the page's memory alone.
-function mountSaves(done) {
-  const inMemory = (why) => {
-    storageLost(why);
-    FS.mount(MEMFS, {}, savesFolder);
-    FS.chdir(savesFolder);
-    done();
-  };
-  // IDBFS stops the page where there is no IndexedDB at all.
-  if (typeof indexedDB === "undefined" || !indexedDB) return inMemory("no IndexedDB");
-  FS.mount(IDBFS, {}, savesFolder);
-  FS.syncfs(true, (error) => {
-    if (!error) {
-      FS.chdir(savesFolder);
-      return done();
-    }
-    FS.unmount(savesFolder);
-    inMemory(error);
-  });
-}
-
 Module.preRun = (Module.preRun || []).concat(() => {
   performance.mark("varnok-prerun");
-  // emscripten's fsync answers a failed write to IndexedDB with success: the page
-  // says it instead, once.
-  const sync = IDBFS.syncfs;
-  IDBFS.syncfs = (mount, populate, callback) => sync(mount, populate, (error) => {
-    if (error) storageLost(error);
-    callback(error);
-  });
   FS.mkdir(savesFolder);
+  FS.mount(MEMFS, {}, savesFolder);
+  FS.chdir(savesFolder);
+  const rename = FS.rename;
+  FS.rename = (from, to) => {
+    rename(from, to);
+    if (PATH_FS.resolve(to).startsWith(`${savesFolder}/`)) storeSoon();
+  };
   addRunDependency("varnok-saves");
-  tabLock.then((held) => {
-    if (!held) {
-      // The game does not start here, so it never saves here.
-      Module.varnokOtherTab = true;
-      Module.varnokShowMessage("Varnok is already open in another tab or window of this browser. Play on there, " +
-                               "or close it and reload this page.", true);
-      return;
-    }
+  tabLock.then(() => {
+    showWaiting(null);
     performance.mark("varnok-lock");
-    mountSaves(() => {
-      performance.mark("varnok-saves");
-      removeRunDependency("varnok-saves");
-    });
+    return loadSaves();
+  }).then(() => {
+    performance.mark("varnok-saves");
+    removeRunDependency("varnok-saves");
   });
-  // A page may be closed without warning once hidden; what the game has not synced
-  // yet (the window's settings) is stored then.
+  // A page may be closed without warning once hidden; what the game has not stored
+  // yet (a file it wrote without a rename) is stored then.
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") storeSaves();
   });

@@ -100,8 +100,21 @@ class Game {
     };
   }
 
+  // The game's own screen: the page's notices over it are left out (message()
+  // reads them).
   async shot() {
-    return decodePng(Buffer.from(await this.page.screenshot({type: "png"})));
+    const show = (visibility) => this.page.evaluate((visibility) => {
+      for (const id of ["notices", "quiet"]) {
+        const element = document.getElementById(id);
+        if (element) element.style.visibility = visibility;
+      }
+    }, visibility);
+    await show("hidden");
+    try {
+      return decodePng(Buffer.from(await this.page.screenshot({type: "png"})));
+    } finally {
+      await show("");
+    }
   }
 
   // The share of the picture's opaque pixels, placed at (x, y) on the logical screen,
@@ -141,8 +154,8 @@ class Game {
   }
 
   // The screens, told as the desktop's end-to-end tests tell them.
-  title() {
-    return this.waitFor("title", async (s) => await this.matchShare("gfx/mainmenu.png", 0, 0, [], s) > 0.9);
+  title(seconds = 20) {
+    return this.waitFor("title", async (s) => await this.matchShare("gfx/mainmenu.png", 0, 0, [], s) > 0.9, seconds);
   }
   levelSelect() {
     return this.waitFor("level-select", async (s) => await this.matchShare("gfx/levelSelect.png", 0, 0,
@@ -205,31 +218,68 @@ class Game {
     return this.page.evaluate(() => (window.Module && Module.varnokLog) || []);
   }
 
-  // The page's message: the box over the page, else the line along its top; "" for none.
+  // The page's message: the box over the page, else the notices along its top, one
+  // a line; "" for none.
   message() {
     return this.page.evaluate(() => {
-      for (const id of ["message", "notice"]) {
-        const box = document.getElementById(id);
-        if (!box.hidden) return box.querySelector(".text").textContent;
-      }
-      return "";
+      const box = document.getElementById("message");
+      if (!box.hidden) return box.querySelector(".text").textContent;
+      return Array.from(document.querySelectorAll(".notice .text"), (text) => text.textContent).join("\n");
     });
   }
 
   // The bytes of the game's file `name` as IndexedDB holds them; null for none.
-  stored(name) {
-    return this.page.evaluate((name) => new Promise((resolve, reject) => {
-      if (!window.indexedDB) return resolve(null);
+  async stored(name) {
+    const files = await this.storedFiles();
+    return name in files ? files[name] : null;
+  }
+
+  // Every file IndexedDB holds for the game, by name: its bytes.
+  storedFiles() {
+    return this.page.evaluate(() => new Promise((resolve, reject) => {
+      if (!window.indexedDB) return resolve({});
       const open = indexedDB.open("/varnok");
       open.onerror = () => reject(open.error);
       open.onsuccess = () => {
         const db = open.result;
-        if (!db.objectStoreNames.contains("FILE_DATA")) return resolve(null);
-        const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get(`/varnok/${name}`);
-        get.onerror = () => reject(get.error);
-        get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+        if (!db.objectStoreNames.contains("FILE_DATA")) return resolve({});
+        const files = db.transaction("FILE_DATA").objectStore("FILE_DATA");
+        const keys = files.getAllKeys(), values = files.getAll();
+        values.onerror = () => reject(values.error);
+        values.onsuccess = () => {
+          const found = {};
+          keys.result.forEach((key, k) => {
+            const value = values.result[k];
+            found[key.replace("/varnok/", "")] = Array.from(value.contents || new TextEncoder().encode(value));
+          });
+          db.close();
+          resolve(found);
+        };
       };
-    }), name);
+    }));
+  }
+
+  // Stores the file `name` in IndexedDB as the page lays it out, with `contents`
+  // as its bytes (an array), or `contents` itself as the stored value (a string,
+  // which no page stores).
+  storeFile(name, contents) {
+    return this.page.evaluate((name, contents) => new Promise((resolve, reject) => {
+      const open = indexedDB.open("/varnok", 21);
+      open.onupgradeneeded = () => open.result.createObjectStore("FILE_DATA")
+        .createIndex("timestamp", "timestamp", {unique: false});
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result, transaction = db.transaction("FILE_DATA", "readwrite");
+        const value = Array.isArray(contents) ? {timestamp: new Date(), mode: 0o100644, contents: Uint8Array.from(contents)}
+                                              : contents;
+        transaction.objectStore("FILE_DATA").put(value, `/varnok/${name}`);
+        transaction.oncomplete = () => {
+          db.close();
+          resolve();
+        };
+        transaction.onabort = () => reject(transaction.error);
+      };
+    }), name, contents);
   }
 
   // Whether IndexedDB holds level 1 as cleared: in the save file, after the header's
@@ -263,6 +313,14 @@ function launch(profile) {
   });
 }
 
+// A page of the site that is not the game (its icon), to read and write what the
+// site holds in IndexedDB without starting a game.
+async function sitePage(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(new URL("icon.png", url).href);
+  return new Game(page);
+}
+
 // The site served on 127.0.0.1 for the tests' run.
 async function serveSite() {
   if (!fs.existsSync(path.join(site, "varnok.wasm")))
@@ -284,4 +342,4 @@ async function openGame(browser, url, viewport = {width: 320, height: 480}, befo
   return game;
 }
 
-module.exports = {Game, at, launch, openGame, serveSite, sleep, waitUntil, decodePng, letterbox, site};
+module.exports = {Game, at, launch, openGame, sitePage, serveSite, sleep, waitUntil, decodePng, letterbox, site};

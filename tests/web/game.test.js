@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const {Game, at, launch, openGame, serveSite, sleep, waitUntil} = require("./browser.js");
+const {Game, at, launch, openGame, sitePage, serveSite, sleep, waitUntil} = require("./browser.js");
 
 let site;
 const profiles = [];
@@ -46,16 +46,29 @@ async function intoLevel1ByMouse(game) {
   await game.level();
 }
 
-// Solved by keys alone from the title: Enter on Play, Enter on level 1, the tile
-// cursor to column 2 and Shift+Down slides it. `solved` tells when the solve is saved.
-async function solveLevel1ByKeys(game, solved = () => game.level1Stored()) {
+// From the title by keys alone: Enter on Play, Enter on level 1.
+async function intoLevel1ByKeys(game) {
   await game.title();
   await game.keys("Enter");
   await game.levelSelect();
   await game.keys("Enter");
   await game.level();
+}
+
+// Solved by keys alone from the title: the tile cursor to column 2 and Shift+Down
+// slides it. `solved` tells when the solve is saved.
+async function solveLevel1ByKeys(game, solved = () => game.level1Stored()) {
+  await intoLevel1ByKeys(game);
   await game.keys("ArrowRight", "ArrowRight", "ArrowRight", "Shift+ArrowDown");
   await waitUntil("level 1 saved as solved", solved);
+}
+
+// Whether the page's memory holds level 1 as solved, stored or not.
+function level1InMemory(game) {
+  return game.page.evaluate(() => {
+    const file = FS.analyzePath("/varnok/varnok.dat");
+    return file.exists && FS.readFile("/varnok/varnok.dat")[12] === 1;
+  });
 }
 
 test("a mouse drag solves level 1 on a desktop-sized page, and the solve reaches IndexedDB", async () => {
@@ -155,19 +168,20 @@ test("progress is kept across a reload and a browser restart", async () => {
   }
 });
 
-test("a second tab is told the game is open elsewhere and starts nothing; it plays once the first is closed",
+test("a second tab says the game is open elsewhere and waits, then starts by itself once the first is closed",
      async () => {
   await withBrowser(async (browser) => {
     const first = await openGame(browser, site.url);
     await first.title();
     const second = await openGame(browser, site.url);
-    await waitUntil("the second tab's message", async () => /already open in another tab/.test(await second.message()));
-    await sleep(500);
+    await waitUntil("the second tab's message", async () => /open in another tab/.test(await second.message()));
+    await sleep(1500);
+    assert.match(await second.message(), /starts by itself/, "the message stays");
     assert.equal(await second.page.evaluate(() => Module.calledRun === true), false, "the game did not start there");
     await first.page.close();
-    await second.page.reload();
     await second.title();
     assert.equal(await second.message(), "");
+    await solveLevel1ByKeys(second);
   });
 });
 
@@ -213,6 +227,229 @@ test("what the page holds but has not stored reaches IndexedDB when the page is 
   });
 });
 
+// Stores IndexedDB does not take: each row refuses them, then lets them through.
+const refusedStores = [
+  {
+    // The origin's quota cut to 4 096 bytes, under the save file's 31 208.
+    name: "a full quota",
+    notice: /storage in the browser is full/,
+    refuse: (game) => game.cdp.send("Storage.overrideQuotaForOrigin", {origin: game.origin, quotaSize: 4096}),
+    allow: (game) => game.cdp.send("Storage.overrideQuotaForOrigin", {origin: game.origin}),
+  },
+  {
+    // Every write transaction left unanswered, as a stuck database would.
+    name: "stores that never answer",
+    notice: /storage failed \(TimeoutError\)/,
+    before: () => {
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function(stores, mode) {
+        if (mode !== "readwrite" || !window.holdWrites) return transaction.apply(this, arguments);
+        return {objectStore: () => ({put() {}, delete() {}}), abort() {}};
+      };
+    },
+    refuse: (game) => game.page.evaluate(() => { window.holdWrites = true; }),
+    allow: (game) => game.page.evaluate(() => { window.holdWrites = false; }),
+  },
+];
+for (const row of refusedStores) {
+  test(`${row.name}: the game plays on, says so once in a small notice, and stores again once it can`, async () => {
+    await withBrowser(async (browser) => {
+      const game = await openGame(browser, site.url, {width: 320, height: 480}, row.before);
+      game.cdp = await game.page.createCDPSession();
+      game.origin = new URL(site.url).origin;
+      await row.refuse(game);
+      await intoLevel1ByKeys(game);
+      const refused = async () => (await game.log()).filter((l) => l.startsWith("varnok: progress cannot be stored"))
+        .length;
+      // Each slide prints its grids, "curr:" first (after the level select's number).
+      const grids = async () => (await game.log()).filter((l) => l.endsWith("curr:")).length;
+      // Row 0 slid right, then back a second later: each slide drawn and printed, each
+      // save refused.
+      await game.keys("ArrowRight", "Shift+ArrowRight");
+      await waitUntil("the notice", async () => row.notice.test(await game.message()), 20);
+      const refusedBefore = await refused();
+      await sleep(1200);
+      await game.keys("Shift+ArrowLeft");
+      await waitUntil("the second slide printed", async () => await grids() === 2);
+      await waitUntil("its save refused too", async () => await refused() > refusedBefore, 20);
+      assert.equal((await game.message()).split("\n").length, 1, "said once");
+      const height = await game.page.$eval("#notices", (notices) => notices.getBoundingClientRect().height);
+      assert.ok(height > 0 && height <= 480 / 8, `the notice is ${height} px tall`);
+      assert.equal(await game.stored("varnok.dat"), null);
+      // Let through: the next save is stored, and the notice goes by itself.
+      await row.allow(game);
+      await sleep(1200);
+      await game.keys("Shift+ArrowRight");
+      await waitUntil("the save stored", async () => await game.stored("varnok.dat") !== null, 20);
+      await waitUntil("the notice gone", async () => await game.message() === "");
+      assert.equal(await grids(), 3);
+    });
+  });
+}
+
+// IndexedDB's open, held unanswered until the test calls answerOpen().
+function holdOpen() {
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function(...args) {
+    const factory = this, held = {};
+    window.answerOpen = () => {
+      const request = open.apply(factory, args);
+      for (const type of ["upgradeneeded", "success", "error", "blocked"])
+        request.addEventListener(type, (e) => held[`on${type}`] && held[`on${type}`](e));
+    };
+    IDBFactory.prototype.open = open;
+    return held;
+  };
+}
+
+// A database that does not answer: the game starts without it, and what happens
+// when it answers late depends on what it holds.
+const lateAnswers = [
+  {name: "answering empty, it takes the progress played meanwhile", kept: null},
+  {name: "answering with progress of its own, that is left as it is", kept: [7, 7, 7]},
+];
+for (const row of lateAnswers) {
+  test(`IndexedDB silent at start: the game starts within seconds and says so; ${row.name}`, async () => {
+    await withBrowser(async (browser) => {
+      const plain = await sitePage(browser, site.url);
+      if (row.kept) await plain.storeFile("varnok.dat", row.kept);
+      const game = await openGame(browser, site.url, {width: 320, height: 480}, holdOpen);
+      await game.title(10);
+      assert.match(await game.message(), /storage is not answering/);
+      await solveLevel1ByKeys(game, () => level1InMemory(game));
+      await game.page.evaluate(() => answerOpen());
+      if (!row.kept) {
+        await waitUntil("level 1 stored", () => plain.level1Stored());
+        await waitUntil("the notice gone", async () => await game.message() === "");
+      } else {
+        await waitUntil("the notice to reload", async () => /reload the page/.test(await game.message()));
+        await sleep(1500);
+        assert.deepEqual(await plain.storedFiles(), {"varnok.dat": row.kept});
+      }
+    });
+  });
+}
+
+test("no temporary file is stored: one an older version left goes at start, and a page left in the middle of " +
+     "a save leaves none", async () => {
+  await withBrowser(async (browser) => {
+    const plain = await sitePage(browser, site.url);
+    const temporaries = async () => Object.keys(await plain.storedFiles()).filter((name) => /\.tmp/.test(name));
+    await plain.storeFile("varnok.dat.tmp-42-3", [1, 2, 3]);
+    await plain.storeFile("varnok.dat.tmp", [4]);
+    const game = await openGame(browser, site.url);
+    await game.title();
+    await waitUntil("the temporaries removed", async () => (await temporaries()).length === 0);
+    for (let trial = 1; trial <= 3; ++trial) {
+      await game.page.goto(site.url);
+      await intoLevel1ByKeys(game);
+      // The page is left the moment the folder shows a temporary file between the
+      // game's steps, if it ever does, else a second after the slide's save; what
+      // is stored then is read before the game starts again.
+      await game.page.evaluate(() => {
+        const watch = setInterval(() => {
+          if (!FS.readdir("/varnok").some((name) => name.includes(".tmp"))) return;
+          clearInterval(watch);
+          location.replace("about:blank");
+        }, 1);
+      });
+      // Column 0 slid down, which leaves the lit F in view for the next trial.
+      await game.keys("ArrowDown", "Shift+ArrowDown");
+      await sleep(1500);
+      await game.page.goto("about:blank");
+      assert.deepEqual(await temporaries(), [], `trial ${trial}`);
+    }
+    assert.notEqual(await plain.stored("varnok.dat"), null, "the slides were stored");
+  });
+});
+
+// A damaged varnok.dat in IndexedDB: said on the page, and its bytes kept aside.
+function noise(length) {
+  const bytes = [];
+  for (let k = 0, x = 12345; k < length; ++k) bytes.push((x = (x * 1103515245 + 12345) % 2147483648) >> 16 & 255);
+  return bytes;
+}
+const damagedFiles = [
+  {name: "random bytes", contents: noise(40000)},
+  {name: "cut short", contents: new Array(1000).fill(0)},
+  {name: "empty", contents: []},
+  {name: "not bytes at all", contents: "not a save file"},
+];
+for (const row of damagedFiles) {
+  test(`a damaged save file (${row.name}) is said on the page once and kept aside at the first save`, async () => {
+    await withBrowser(async (browser) => {
+      const plain = await sitePage(browser, site.url);
+      await plain.storeFile("varnok.dat", row.contents);
+      const game = await openGame(browser, site.url);
+      await game.title();
+      assert.equal(await game.message(),
+                   "\"varnok.dat\" was damaged and has been repaired; the original is kept as \"varnok.dat.damaged\".");
+      await game.page.click(".notice button");
+      assert.equal(await game.message(), "");
+      await solveLevel1ByKeys(game);
+      const original = Array.isArray(row.contents) ? row.contents : Array.from(Buffer.from(row.contents));
+      assert.deepEqual(await game.stored("varnok.dat.damaged"), original);
+      await game.page.reload();
+      await game.title();
+      await sleep(500);
+      assert.equal(await game.message(), "", "said once");
+    });
+  });
+}
+
+// The profiles a page may run in; this chromium promises neither to keep a site's
+// storage.
+const profilesAsked = [
+  {name: "a profile of its own", context: (browser) => browser.defaultBrowserContext()},
+  {name: "an incognito-like context, whose storage lasts as long as it", context: (browser) =>
+    browser.createBrowserContext()},
+];
+for (const row of profilesAsked) {
+  test(`the browser is asked to keep the site's storage at the first save, once; refused in ${row.name}, a ` +
+       "quiet line says so", async () => {
+    const countAsks = () => {
+      const persist = StorageManager.prototype.persist;
+      window.persistAsked = 0;
+      StorageManager.prototype.persist = function() {
+        ++window.persistAsked;
+        return persist.call(this);
+      };
+    };
+    await withBrowser(async (browser) => {
+      const game = await openGame(await row.context(browser), site.url, {width: 320, height: 480}, countAsks);
+      const asked = () => game.page.evaluate(() => window.persistAsked);
+      const quietLine = () => game.page.$eval("#quiet", (line) => (line.hidden ? "" : line.textContent));
+      await intoLevel1ByKeys(game);
+      assert.equal(await asked(), 0, "not before the first save");
+      await game.keys("ArrowRight", "Shift+ArrowRight");
+      await waitUntil("the first save stored", async () => await game.stored("varnok.dat") !== null);
+      await waitUntil("the quiet line", async () =>
+        /may not be kept once the browser is closed/.test(await quietLine()));
+      assert.equal(await game.message(), "", "quiet: no notice");
+      const first = await game.stored("varnok.dat");
+      await sleep(1200);
+      await game.keys("Shift+ArrowLeft");
+      await waitUntil("the second save stored", async () =>
+        JSON.stringify(await game.stored("varnok.dat")) !== JSON.stringify(first));
+      assert.equal(await asked(), 1);
+    });
+  });
+}
+
+test("the page's log keeps only the last lines", async () => {
+  await withBrowser(async (browser) => {
+    const game = await openGame(browser, site.url);
+    await game.title();
+    await game.page.evaluate(() => {
+      for (let k = 0; k < 2000; ++k) Module.print(`line ${k}`);
+    });
+    const log = await game.log();
+    assert.ok(log.length >= 300 && log.length <= 1000, `${log.length} lines kept`);
+    assert.equal(log[log.length - 1], "line 1999");
+    assert.equal(log[0], `line ${2000 - log.length}`);
+  });
+});
+
 // Browsers that will not store anything: each says so in the page, leaves nothing
 // stored, and the game plays on.
 const storageRefusals = [
@@ -229,12 +466,9 @@ for (const refusal of storageRefusals) {
     await withBrowser(async (browser) => {
       const game = await openGame(browser, site.url, {width: 320, height: 480}, refusal.before);
       await waitUntil("the page's notice", async () => /your progress will not be kept/.test(await game.message()));
-      await game.page.click("#notice button");
+      await game.page.click(".notice button");
       // Saved in the page's memory only.
-      await solveLevel1ByKeys(game, () => game.page.evaluate(() => {
-        const file = FS.analyzePath("/varnok/varnok.dat");
-        return file.exists && FS.readFile("/varnok/varnok.dat")[12] === 1;
-      }));
+      await solveLevel1ByKeys(game, () => level1InMemory(game));
       assert.equal(await game.message(), "", "said once, not at every save");
       // A page of the same site (its icon) without the refusal finds nothing stored.
       const plain = new Game(await browser.newPage());
