@@ -222,8 +222,7 @@ public:
         if (event.type == InputEvent::WindowChanged) {
             // Before any press that follows it is mapped.
             followWindowSize();
-            // Kept here, in the game's own loop: keeping waits for IndexedDB, which a
-            // handler of the page's events must never do.
+            // Kept here, in the game's own loop, not inside a handler of the page's events.
             const bool fullscreen = pageFullscreen() != 0;
             if (fullscreen != fullscreenKept)
                 if (Loop* loop = runningLoop()) loop->windowModeChanged();
