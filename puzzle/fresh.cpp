@@ -139,10 +139,12 @@ LetterGrid scramble(const LetterGrid& goal, int steps, SplitMix64& random, std::
     undo.clear();
     Move last{ivec2(-1, -1), Up};
     for (int k = 0; k < steps;) {
+        // One draw a statement: the order of a call's arguments is the compiler's
+        // choice (GCC and Clang differ), and the row is drawn before the column.
         const Direction direction = static_cast<Direction>(random.below(4));
-        const Move move{ivec2(static_cast<int>(random.below(static_cast<uint32_t>(goal.columnCount))),
-                              static_cast<int>(random.below(static_cast<uint32_t>(goal.rowCount)))),
-                        direction};
+        const int row = static_cast<int>(random.below(static_cast<uint32_t>(goal.rowCount)));
+        const int column = static_cast<int>(random.below(static_cast<uint32_t>(goal.columnCount)));
+        const Move move{ivec2(column, row), direction};
         const Move back = inverse(last);
         const bool sameLine = movesRow(direction) ? move.cell.y == back.cell.y : move.cell.x == back.cell.x;
         if (k > 0 && direction == back.direction && sameLine) continue;

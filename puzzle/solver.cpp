@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 // How the search works, and why, is told in docs/solver.md. In short: a table of
@@ -464,9 +465,18 @@ struct Search {
             }
             if (candidates.size() > width) {
                 trimmed = true;
+                // Ties go to the earlier candidate, and the kept ones stay in the order they
+                // were made: which boards a standard library's selection keeps, and in what
+                // order, is its own choice, and the answer must not depend on it.
+                auto earlier = [](const Candidate& x, const Candidate& y) {
+                    return std::tie(x.parent, x.slide) < std::tie(y.parent, y.slide);
+                };
                 std::nth_element(candidates.begin(), candidates.begin() + static_cast<long>(width), candidates.end(),
-                                 [](const Candidate& x, const Candidate& y) { return x.score < y.score; });
+                                 [&](const Candidate& x, const Candidate& y) {
+                                     return x.score != y.score ? x.score < y.score : earlier(x, y);
+                                 });
                 candidates.resize(width);
+                std::sort(candidates.begin(), candidates.end(), earlier);
             }
             steps.emplace_back();
             nextLayer.clear();
