@@ -2,7 +2,6 @@
 // by random play. No window, no audio device. Times per solve are wall-clock and
 // thread CPU; the machine may be shared, so the CPU figures are the steadier ones.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_clock.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 #include "puzzle/par.h"
@@ -19,12 +19,6 @@ namespace {
 
 // One level of each shape: 3x3, 4x3, 4x4, 5x4, 6x4, 7x5, 9x6 (rows x columns).
 constexpr int shapeLevels[] = {5, 15, 25, 35, 45, 55, 65};
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 std::string shapeName(int level) {
     const LetterGrid goal = levelGoal(level);
@@ -66,9 +60,9 @@ void solveLikeAHint(benchmark::State& state, int level) {
             }
             back.insert(back.end(), par.solution.begin(), par.solution.end());
             const auto began = std::chrono::steady_clock::now();
-            const double cpuBegan = threadSeconds();
+            const double cpuBegan = threadMilliseconds();
             const Solution solution = solveBoard(goal, start, SolveBudget{.positions = 200000}, back);
-            cpu.push_back(1e3 * (threadSeconds() - cpuBegan));
+            cpu.push_back(threadMilliseconds() - cpuBegan);
             wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
             if (!solution.found) state.SkipWithError("a hint found no solution");
             slides += static_cast<double>(solution.moves.size());

@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "puzzle/path.h"
+
 namespace {
 
 // The slide that continues `path` from the board in play, if the board stands on it.
@@ -22,20 +24,17 @@ bool nextOnPath(const LetterGrid& from, std::span<const Move> path, Move& next) 
 }
 
 // From the board in play to the goal without a search: the slides undone, newest
-// first, then the known solution from the start.
+// first, then the known solution from the start, with every detour cut; nothing when
+// that is longer than wayBackLimit.
 std::vector<Move> wayBack() {
     std::vector<Move> path;
     path.reserve(board.history.size() + play.solution.size());
     for (auto move = board.history.rbegin(); move != board.history.rend(); ++move) path.push_back(inverse(*move));
     path.insert(path.end(), play.solution.begin(), play.solution.end());
-    return path;
+    return withoutDetours(board.current, path, wayBackLimit);
 }
 
 }  // namespace
-
-SolveBudget hintBudget() {
-    return SolveBudget{.positions = hintPositions, .deadline = std::chrono::steady_clock::now() + hintSearchTime};
-}
 
 HintStep planHint(const SolveBudget& budget) {
     Move next;
@@ -52,7 +51,7 @@ HintStep planHint(const SolveBudget& budget) {
 }
 
 BoardChange hintBoard() {
-    HintStep step = planHint(hintBudget());
+    HintStep step = planHint(hintBudget);
     BoardChange change;
     if (step.kind == HintStep::Kind::Slide) change = slideBoard(step.move);
     else if (step.kind == HintStep::Kind::Undo) change = undoBoard();

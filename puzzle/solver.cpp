@@ -6,7 +6,8 @@
 #include <limits>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
+
+#include "puzzle/path.h"
 
 // How the search works, and why, is told in docs/solver.md. In short: a table of
 // every board within a few slides of the goal (built breadth first from it), a
@@ -254,12 +255,6 @@ private:
     std::array<Part, partCount> parts;
 };
 
-bool outOfBudget(int64_t work, const SolveBudget& budget) {
-    if (work >= budget.positions) return true;
-    // The clock is read once every 256 positions: reading it costs more than a slide.
-    return (work & 255) == 0 && std::chrono::steady_clock::now() >= budget.deadline;
-}
-
 struct Search {
     Shape shape;
     SolveBudget budget;
@@ -281,7 +276,7 @@ struct Search {
     int atLeast = 0;  // every shorter limit searched to its end without a solution
 
     bool spend() {
-        if (!stopped && outOfBudget(++work, budget)) stopped = true;
+        if (!stopped && ++work >= budget.positions) stopped = true;
         return stopped;
     }
 
@@ -387,7 +382,7 @@ struct Search {
         for (int d = distance(position); d > 0; --d) {
             for (Slide s = 0; s < shape.slideCount(); ++s) {
                 Position child = position;
-                child.slide(shape, s);
+                child.slide<false>(shape, s);
                 if (near.find(child.keys) == d - 1) {
                     path.push_back(s);
                     position = child;
@@ -524,30 +519,20 @@ struct Search {
         return least;
     }
 
-    // Takes `known` as the best so far when it solves the board, cut short where it
-    // passes a board of the table round the goal or comes back to one it left.
+    // Takes `known` (with no detours left) as the best so far when it solves the
+    // board, cut short where it passes a board of the table round the goal.
     void follow(Position position, std::span<const Move> known) {
-        if (known.empty()) return;
         std::vector<Slide> path;
-        std::unordered_map<uint64_t, size_t> passed{{position.keys.a, 0}};  // board -> slides to it
         for (const Move& move : known) {
             const bool row = movesRow(move.direction);
-            const int line = row ? move.cell.y : shape.rows + move.cell.x;
-            if (line < 0 || line >= shape.lines || (row && move.cell.y >= shape.rows) ||
-                (!row && move.cell.x >= shape.columns))
-                return;
-            const Slide s = line * 2 + (move.direction == Right || move.direction == Down);
-            position.slide(shape, s);
+            const Slide s = (row ? move.cell.y : shape.rows + move.cell.x) * 2 +
+                            (move.direction == Right || move.direction == Down);
+            position.slide<false>(shape, s);
             path.push_back(s);
             if (near.find(position.keys) >= 0) {
                 for (Slide rest : descend(position)) path.push_back(rest);
                 offer(std::move(path));
                 return;
-            }
-            const auto [again, first] = passed.emplace(position.keys.a, path.size());
-            if (!first) {
-                path.resize(again->second);
-                std::erase_if(passed, [&](const auto& entry) { return entry.second > path.size(); });
             }
         }
     }
@@ -671,7 +656,7 @@ Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const Sol
     const int64_t tabled = budget.goalTable > 0 ? budget.goalTable : budget.positions / 16;
     const size_t entryLimit = static_cast<size_t>(std::clamp<int64_t>(tabled, 1, int64_t(1) << 30));
     search->buildNear(entryLimit);
-    search->follow(position, known);
+    search->follow(position, withoutDetours(current, known));
     if (search->near.find(position.keys) >= 0) {
         search->offer(search->descend(position));
         solution.optimal = true;
