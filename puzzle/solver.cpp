@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <tuple>
 
 #include "puzzle/path.h"
@@ -680,7 +681,9 @@ Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const Sol
         solution.moves.push_back(moveOf(shape, s));
         applyMove(check, solution.moves.back());
     }
-    solution.found = sameLetters(check, goal);
-    if (!solution.found) solution = Solution{false, false, {}, search->work, solution.atLeast};
+    // Every answer is slides the search made itself, checked here letter by letter: one
+    // that does not solve the board is a fault of the search, not a board without answer.
+    if (!sameLetters(check, goal)) throw std::logic_error("the solver's answer does not solve the board");
+    solution.found = true;
     return solution;
 }

@@ -44,6 +44,8 @@ struct Solution {
 // The par tool gives tens of millions. The same board and budget give the same
 // answer every time. `known` is first cut where it comes back to a board it passed
 // (withoutDetours), in time linear in its length. Boards of up to 64 cells are
-// searched (the game's largest has 54); larger ones get none.
+// searched (the game's largest has 54); larger ones get none. An answer that fails
+// the final check of its letters is a fault of the search: it throws std::logic_error
+// rather than pass for a board without answer.
 Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget = {},
                     std::span<const Move> known = {});

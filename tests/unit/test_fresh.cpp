@@ -4,6 +4,7 @@
 
 #include <array>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ TEST(WordList, HoldsCommonWordsOnlyInOrder) {
 }
 
 TEST(Generator, EveryRunIsADifferentShippedWordOnEverySize) {
-    for (ivec2 size : freshSizes)
+    std::vector<ivec2> sizes(std::begin(freshSizes), std::end(freshSizes));
+    // The smallest and largest sides it takes, besides the puzzles' own.
+    for (ivec2 size : {ivec2(2, 2), ivec2(2, 9), ivec2(9, 2), ivec2(9, 9)}) sizes.push_back(size);
+    for (ivec2 size : sizes)
         for (uint64_t seed : {0ull, 1ull, 2ull, 77ull, 4242ull, 99999ull}) {
             const LetterGrid grid = generateGrid(size.x, size.y, seed);
             SCOPED_TRACE(text(grid));
@@ -72,6 +76,11 @@ TEST(Generator, EveryRunIsADifferentShippedWordOnEverySize) {
                 for (int c = 0; c < grid.columnCount; ++c)
                     EXPECT_TRUE(grid.cells[r][c] == blankCell || (grid.cells[r][c] >= 'A' && grid.cells[r][c] <= 'Z'));
         }
+}
+
+TEST(Generator, RefusesSizesItCannotFill) {
+    for (ivec2 size : {ivec2(1, 5), ivec2(5, 1), ivec2(10, 9), ivec2(9, 10), ivec2(12, 12), ivec2(2, 20), ivec2(0, 0)})
+        EXPECT_THROW(generateGrid(size.x, size.y, 1), std::invalid_argument) << size.x << "x" << size.y;
 }
 
 TEST(Generator, SameSeedSameGridOtherSeedsOtherGrids) {
