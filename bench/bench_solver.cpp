@@ -81,6 +81,32 @@ void solveLikeAHint(benchmark::State& state, int level) {
     state.counters["proven_share"] = proven / static_cast<double>(wall.size());
 }
 
+// Boards 1 to 6 slides from the goal (by random slides, so some are nearer), solved
+// with `positions`: answered at once whatever the budget, or not.
+void solveNearBoard(benchmark::State& state, int level, int64_t positions) {
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        std::mt19937 random(static_cast<unsigned>(level));
+        const LetterGrid goal = levelGoal(level);
+        for (int sample = 0; sample < 30; ++sample) {
+            LetterGrid start = goal;
+            for (int i = 0, walk = 1 + sample % 6; i < walk; ++i) {
+                const int line = static_cast<int>(random() % (start.rowCount + start.columnCount));
+                const bool row = line < start.rowCount, toward = random() % 2;
+                applyMove(start, row ? Move{ivec2(0, line), toward ? Right : Left}
+                                     : Move{ivec2(line - start.rowCount, 0), toward ? Down : Up});
+            }
+            const double began = threadMilliseconds();
+            const Solution solution = solveBoard(goal, start, SolveBudget{.positions = positions});
+            cpu.push_back(threadMilliseconds() - began);
+            if (!solution.optimal) state.SkipWithError("a near board's answer was not proven");
+        }
+    }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+    state.counters["worst_cpu_ms"] = cpu.back();
+}
+
 const bool registered = [] {
     for (int level : shapeLevels) {
         benchmark::RegisterBenchmark(("SolveStart/" + shapeName(level)).c_str(), solveStart, level, int64_t(1000000))
@@ -89,6 +115,12 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("SolveLikeAHint/" + shapeName(level)).c_str(), solveLikeAHint, level)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        for (int64_t positions : {int64_t(100'000), int64_t(4'000'000), int64_t(100'000'000)})
+            benchmark::RegisterBenchmark(
+                ("SolveNearBoard/" + shapeName(level) + "/" + std::to_string(positions)).c_str(), solveNearBoard, level,
+                positions)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     }
     return true;
 }();
