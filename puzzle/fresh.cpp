@@ -165,6 +165,7 @@ FreshPuzzle makeFreshPuzzle(const PuzzleId& id) {
     SplitMix64 sequence(id.seed);
     SolveBudget budget;
     budget.positions = gradingPositions;
+    SolverMemory memory;
     for (uint64_t gridSeed = id.seed;; gridSeed = sequence.next() >> 16) {
         puzzle.goal = generateGrid(id.size.x, id.size.y, gridSeed);
         SplitMix64 random(gridSeed * 4 + static_cast<uint64_t>(id.difficulty) + 1);
@@ -174,7 +175,7 @@ FreshPuzzle makeFreshPuzzle(const PuzzleId& id) {
             const int steps = band.most + (id.size.x * id.size.y < 12 ? 1 : 0);
             std::vector<Move> back;
             puzzle.start = scramble(puzzle.goal, steps, random, back);
-            Solution solution = solveBoard(puzzle.goal, puzzle.start, budget, back);
+            Solution solution = solveBoard(puzzle.goal, puzzle.start, budget, back, &memory);
             const int par = static_cast<int>(solution.moves.size());
             if (!solution.optimal || par < band.least || par > band.most) continue;
             puzzle.solution = std::move(solution.moves);

@@ -40,7 +40,7 @@ HintStep planHint(const SolveBudget& budget) {
     Move next;
     if (nextOnPath(play.start, play.solution, next) || nextOnPath(play.foundFrom, play.found, next))
         return {HintStep::Kind::Slide, next};
-    Solution solution = solveBoard(board.goal, board.current, budget, wayBack());
+    Solution solution = solveBoard(board.goal, board.current, budget, wayBack(), &play.hintMemory);
     if (solution.found && !solution.moves.empty()) {
         play.foundFrom = board.current;
         play.found = std::move(solution.moves);

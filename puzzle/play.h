@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "puzzle/board.h"
+#include "puzzle/solver.h"
 
 // The level in play as rules, around the Board (goal, letters, history from the
 // start): the start a restart returns to, what undo and redo walk through, and a
@@ -28,6 +29,7 @@ struct Play {
     // The last solution the hint's search found, from `foundFrom`: later hints on it follow it.
     LetterGrid foundFrom;
     std::vector<Move> found;
+    SolverMemory hintMemory;  // the hint's search tables, kept from one hint to the next
 };
 
 extern Play play;

@@ -5,6 +5,15 @@
 
 namespace solving {
 
+void Search::reset() {
+    Search fresh;
+    fresh.near = std::move(near);
+    fresh.beamSeen = std::move(beamSeen);
+    fresh.near.clear();
+    fresh.beamSeen.clear();
+    *this = std::move(fresh);
+}
+
 bool Search::spend() {
     if (!stopped && ++work >= std::min(budget.positions, probeEnd)) stopped = true;
     return stopped;

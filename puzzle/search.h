@@ -42,6 +42,9 @@ struct Search {
     int64_t probeEnd = std::numeric_limits<int64_t>::max();
     int64_t probeAllowance = 0;
 
+    // Ready for another search: everything as new but the tables' memory.
+    void reset();
+
     bool spend();
 
     // After each layer of the table round the goal: the start in it, or a search from

@@ -53,14 +53,23 @@ bool unreachableByParity(const Shape& shape, const Cells& start) {
 
 }  // namespace
 
+SolverMemory::SolverMemory() = default;
+SolverMemory::~SolverMemory() = default;
+SolverMemory::SolverMemory(SolverMemory&&) noexcept = default;
+SolverMemory& SolverMemory::operator=(SolverMemory&&) noexcept = default;
+
 Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget,
-                    std::span<const Move> known) {
+                    std::span<const Move> known, SolverMemory* memory) {
     Solution solution;
     if (goal.rowCount != current.rowCount || goal.columnCount != current.columnCount) return solution;
     if (goal.rowCount < 1 || goal.columnCount < 1 || goal.rowCount * goal.columnCount > cellLimit) return solution;
     if (!sameLetterCounts(goal, current)) return solution;
 
-    auto search = std::make_unique<Search>();
+    SolverMemory own;
+    if (!memory) memory = &own;
+    if (memory->search) memory->search->reset();
+    else memory->search = std::make_unique<Search>();
+    Search* search = memory->search.get();
     search->budget = budget;
     Shape& shape = search->shape;
     shape.rows = goal.rowCount;

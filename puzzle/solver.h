@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,26 @@ struct Solution {
     int atLeast = 0;        // no run of fewer slides solves the board (proven: the moves' count)
 };
 
+namespace solving {
+struct Search;
+}
+
+// The solver's tables, kept from one search to the next: a caller that searches again
+// and again (the hint, a puzzle's grading) hands the same one to each, and spares
+// allocating and first touching the tables every time. The answers are the same.
+class SolverMemory {
+public:
+    SolverMemory();
+    ~SolverMemory();
+    SolverMemory(SolverMemory&&) noexcept;
+    SolverMemory& operator=(SolverMemory&&) noexcept;
+
+private:
+    friend Solution solveBoard(const LetterGrid&, const LetterGrid&, const SolveBudget&, std::span<const Move>,
+                               SolverMemory*);
+    std::unique_ptr<solving::Search> search;
+};
+
 // Slides that turn `current` into `goal`, two grids of the same size. Equal letters,
 // blanks among them, are interchangeable: any arrangement whose letters equal the
 // goal's is solved. A short solution is found first; what is left of the budget then
@@ -48,4 +69,4 @@ struct Solution {
 // the final check of its letters is a fault of the search: it throws std::logic_error
 // rather than pass for a board without answer.
 Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget = {},
-                    std::span<const Move> known = {});
+                    std::span<const Move> known = {}, SolverMemory* memory = nullptr);

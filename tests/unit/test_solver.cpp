@@ -169,6 +169,30 @@ TEST(Solver, QuicklySolvesBoardsReachedByRandomPlayOnEveryShape) {
     }
 }
 
+TEST(Solver, TablesKeptFromOneSearchToTheNextGiveTheSameAnswers) {
+    // Shapes and budgets in turn, so each search finds the last one's tables larger or
+    // smaller than its own, and holding other boards.
+    std::mt19937 random(34);
+    SolverMemory memory;
+    for (int round = 0; round < 2; ++round)
+        for (int level : {35, 5, 65, 15, 45}) {
+            const LetterGrid goal = levelGoal(level);
+            const LetterGrid start = played(levelStart(level), 3, random);
+            const SolveBudget budget{.positions = round == 0 ? 400000 : 30000};
+            const Solution alone = solveBoard(goal, start, budget);
+            const Solution kept = solveBoard(goal, start, budget, {}, &memory);
+            SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", round " << round);
+            EXPECT_EQ(kept.found, alone.found);
+            EXPECT_EQ(kept.optimal, alone.optimal);
+            EXPECT_EQ(kept.positions, alone.positions);
+            ASSERT_EQ(kept.moves.size(), alone.moves.size());
+            for (size_t i = 0; i < kept.moves.size(); ++i) {
+                EXPECT_EQ(kept.moves[i].cell, alone.moves[i].cell);
+                EXPECT_EQ(kept.moves[i].direction, alone.moves[i].direction);
+            }
+        }
+}
+
 TEST(Solver, CutsAKnownSolutionShortWhereItReturnsToABoardItLeft) {
     const LetterGrid goal = *parseLevel("ABCD-EFGH-IJKL-MNOP-QRST");
     LetterGrid start = goal;
