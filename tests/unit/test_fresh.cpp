@@ -354,7 +354,8 @@ TEST(GradedPuzzles, BandsClimbWithDifficulty) {
 
 // The same ID gives the same goal, start and par on every machine, compiler and
 // standard library: recorded once, they must never change, or shared IDs and the
-// puzzle of the day stop meaning what they did.
+// puzzle of the day stop meaning what they did. The browser tests
+// (tests/web/game.test.js) check the same IDs in the page.
 TEST(GradedPuzzles, GoldenBoards) {
     const struct {
         const char* id;
