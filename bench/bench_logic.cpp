@@ -8,9 +8,11 @@
 #include <string>
 
 #include "bench/bench_common.h"
+#include "bench/cpu_clock.h"
 #include "game/puzzleinplay.h"
 #include "progress/savefile.h"
 #include "puzzle/board.h"
+#include "puzzle/fresh.h"
 #include "puzzle/hint.h"
 #include "puzzle/levels.h"
 #include "puzzle/play.h"
@@ -19,7 +21,7 @@
 namespace {
 
 // The puzzle in play for these cases.
-PuzzleInPlay puzzle;
+PuzzleInPlay inPlay;
 
 constexpr int historyMoves = 10000;
 
@@ -33,8 +35,8 @@ std::string shapeName(int level) {
 void setUpFreshLevel(benchmark::State& state, int level) {
     progress = ProgressRecord();
     for (auto _ : state) {
-        puzzle.openLevel(level);
-        benchmark::DoNotOptimize(puzzle.board().current);
+        inPlay.openLevel(level);
+        benchmark::DoNotOptimize(inPlay.board().current);
     }
 }
 
@@ -42,10 +44,10 @@ void setUpFreshLevel(benchmark::State& state, int level) {
 void setUpResumedLevel(benchmark::State& state) {
     progress = recordWithHistories(historyMoves);
     for (auto _ : state) {
-        puzzle.openLevel(60);
-        benchmark::DoNotOptimize(puzzle.board().history.size());
+        inPlay.openLevel(60);
+        benchmark::DoNotOptimize(inPlay.board().history.size());
     }
-    state.counters["moves"] = static_cast<double>(puzzle.board().history.size());
+    state.counters["moves"] = static_cast<double>(inPlay.board().history.size());
 }
 
 void serialize(benchmark::State& state) {
@@ -89,6 +91,38 @@ void load(benchmark::State& state) {
     state.counters["moves"] = static_cast<double>(moves);
 }
 
+// Times one planned hint, wall clock and this thread's CPU; counts an undo.
+struct HintTimes {
+    std::vector<double> wall, cpu;
+    int undone = 0;
+
+    void time() {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadMilliseconds();
+        const HintStep step = planHint(inPlay.play(), hintBudget);
+        cpu.push_back(threadMilliseconds() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        undone += step.kind == HintStep::Kind::Undo;
+    }
+
+    void report(benchmark::State& state) {
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["median_ms"] = wall[wall.size() / 2];
+        state.counters["worst_ms"] = wall.back();
+        state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+        state.counters["worst_cpu_ms"] = cpu.back();
+        state.counters["way_back"] = undone;
+        state.counters["positions"] = static_cast<double>(wall.size());
+    }
+};
+
+Move randomSlide(std::mt19937& random) {
+    return {ivec2(static_cast<int>(random() % inPlay.board().current.columnCount),
+                  static_cast<int>(random() % inPlay.board().current.rowCount)),
+            static_cast<Direction>(random() % 4)};
+}
+
 // A hint as the player asks for it, from positions reached by random play: the level
 // started fresh, then 1 to 40 random slides. Each position is timed once, with the
 // game's own budget; the median and the worst over them are the figures that
@@ -96,29 +130,44 @@ void load(benchmark::State& state) {
 void hintLatency(benchmark::State& state, int level) {
     constexpr int positions = 40;
     std::mt19937 random(1000 + level);
-    std::vector<double> milliseconds;
-    int wayBack = 0;
+    HintTimes times;
     for (auto _ : state) {
         for (int p = 0; p < positions; ++p) {
             progress = ProgressRecord();
-            puzzle.openLevel(level);
+            inPlay.openLevel(level);
             const int slides = 1 + static_cast<int>(random() % 40);
-            for (int k = 0; k < slides; ++k)
-                puzzle.play().slide({ivec2(static_cast<int>(random() % puzzle.board().current.columnCount),
-                                           static_cast<int>(random() % puzzle.board().current.rowCount)),
-                                     static_cast<Direction>(random() % 4)});
-            const auto start = std::chrono::steady_clock::now();
-            const HintStep step = planHint(puzzle.play(), hintBudget());
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            milliseconds.push_back(took.count());
-            wayBack += step.kind == HintStep::Kind::Undo;
+            for (int k = 0; k < slides; ++k) inPlay.play().slide(randomSlide(random));
+            times.time();
         }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["worst_ms"] = milliseconds.back();
-    state.counters["way_back"] = wayBack;
-    state.counters["positions"] = static_cast<double>(milliseconds.size());
+    times.report(state);
+}
+
+// The first hint after a long history: `moves` slides, random ones and slides undone
+// by hand at once (back and forth), on a fresh puzzle (`id`) or a level. Each of a few
+// histories is timed once.
+void hintAfterLongHistory(benchmark::State& state, const char* id, int level, int moves) {
+    constexpr int histories = 5;
+    std::mt19937 random(77);
+    HintTimes times;
+    for (auto _ : state) {
+        for (int h = 0; h < histories; ++h) {
+            if (id) {
+                inPlay.openFresh(*parsePuzzleId(id), std::nullopt);
+            } else {
+                progress = ProgressRecord();
+                inPlay.openLevel(level);
+            }
+            while (inPlay.play().moveCount() < moves) {
+                const Move move = randomSlide(random);
+                inPlay.play().slide(move);
+                if (random() % 2) inPlay.play().slide(inverse(move));
+            }
+            times.time();
+        }
+    }
+    times.report(state);
+    state.counters["moves"] = moves;
 }
 
 }  // namespace
@@ -130,6 +179,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SetUpLevel/resumed/9x6/level61", setUpResumedLevel);
     for (int level : firstLevelOfEachShape())
         benchmark::RegisterBenchmark(("Hint/randomPlay/" + shapeName(level)).c_str(), hintLatency, level)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (const char* id : {"3x3-M-90846", "6x9-M-99999"})
+        benchmark::RegisterBenchmark((std::string("Hint/freshHistory/100000moves/") + id).c_str(), hintAfterLongHistory,
+                                     id, 0, 100'000)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (int level : {10, 60})
+        benchmark::RegisterBenchmark(("Hint/levelHistory/1000000moves/" + shapeName(level)).c_str(),
+                                     hintAfterLongHistory, nullptr, level, 1'000'000)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SaveFile/serialize/10000moves", serialize);

@@ -2,7 +2,6 @@
 // by random play. No window, no audio device. Times per solve are wall-clock and
 // thread CPU; the machine may be shared, so the CPU figures are the steadier ones.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_clock.h"
 #include "puzzle/board.h"
 #include "puzzle/levels.h"
 #include "puzzle/par.h"
@@ -19,12 +19,6 @@ namespace {
 
 // One level of each shape: 3x3, 4x3, 4x4, 5x4, 6x4, 7x5, 9x6 (rows x columns).
 constexpr int shapeLevels[] = {5, 15, 25, 35, 45, 55, 65};
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 std::string shapeName(int level) {
     const LetterGrid goal = levelGoal(level);
@@ -66,9 +60,9 @@ void solveLikeAHint(benchmark::State& state, int level) {
             }
             back.insert(back.end(), par.solution.begin(), par.solution.end());
             const auto began = std::chrono::steady_clock::now();
-            const double cpuBegan = threadSeconds();
+            const double cpuBegan = threadMilliseconds();
             const Solution solution = solveBoard(goal, start, SolveBudget{.positions = 200000}, back);
-            cpu.push_back(1e3 * (threadSeconds() - cpuBegan));
+            cpu.push_back(threadMilliseconds() - cpuBegan);
             wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
             if (!solution.found) state.SkipWithError("a hint found no solution");
             slides += static_cast<double>(solution.moves.size());
@@ -87,6 +81,32 @@ void solveLikeAHint(benchmark::State& state, int level) {
     state.counters["proven_share"] = proven / static_cast<double>(wall.size());
 }
 
+// Boards 1 to 6 slides from the goal (by random slides, so some are nearer), solved
+// with `positions`: answered at once whatever the budget, or not.
+void solveNearBoard(benchmark::State& state, int level, int64_t positions) {
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        std::mt19937 random(static_cast<unsigned>(level));
+        const LetterGrid goal = levelGoal(level);
+        for (int sample = 0; sample < 30; ++sample) {
+            LetterGrid start = goal;
+            for (int i = 0, walk = 1 + sample % 6; i < walk; ++i) {
+                const int line = static_cast<int>(random() % (start.rowCount + start.columnCount));
+                const bool row = line < start.rowCount, toward = random() % 2;
+                applyMove(start, row ? Move{ivec2(0, line), toward ? Right : Left}
+                                     : Move{ivec2(line - start.rowCount, 0), toward ? Down : Up});
+            }
+            const double began = threadMilliseconds();
+            const Solution solution = solveBoard(goal, start, SolveBudget{.positions = positions});
+            cpu.push_back(threadMilliseconds() - began);
+            if (!solution.optimal) state.SkipWithError("a near board's answer was not proven");
+        }
+    }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+    state.counters["worst_cpu_ms"] = cpu.back();
+}
+
 const bool registered = [] {
     for (int level : shapeLevels) {
         benchmark::RegisterBenchmark(("SolveStart/" + shapeName(level)).c_str(), solveStart, level, int64_t(1000000))
@@ -95,6 +115,12 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("SolveLikeAHint/" + shapeName(level)).c_str(), solveLikeAHint, level)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        for (int64_t positions : {int64_t(100'000), int64_t(4'000'000), int64_t(100'000'000)})
+            benchmark::RegisterBenchmark(
+                ("SolveNearBoard/" + shapeName(level) + "/" + std::to_string(positions)).c_str(), solveNearBoard, level,
+                positions)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     }
     return true;
 }();

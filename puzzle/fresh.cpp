@@ -140,10 +140,12 @@ LetterGrid scramble(const LetterGrid& goal, int steps, SplitMix64& random, std::
     undo.clear();
     Move last{ivec2(-1, -1), Up};
     for (int k = 0; k < steps;) {
+        // One draw a statement: the order of a call's arguments is the compiler's
+        // choice (GCC and Clang differ), and the row is drawn before the column.
         const Direction direction = static_cast<Direction>(random.below(4));
-        const Move move{ivec2(static_cast<int>(random.below(static_cast<uint32_t>(goal.columnCount))),
-                              static_cast<int>(random.below(static_cast<uint32_t>(goal.rowCount)))),
-                        direction};
+        const int row = static_cast<int>(random.below(static_cast<uint32_t>(goal.rowCount)));
+        const int column = static_cast<int>(random.below(static_cast<uint32_t>(goal.columnCount)));
+        const Move move{ivec2(column, row), direction};
         const Move back = inverse(last);
         const bool sameLine = movesRow(direction) ? move.cell.y == back.cell.y : move.cell.x == back.cell.x;
         if (k > 0 && direction == back.direction && sameLine) continue;
@@ -164,6 +166,7 @@ FreshPuzzle makeFreshPuzzle(const PuzzleId& id) {
     SplitMix64 sequence(id.seed);
     SolveBudget budget;
     budget.positions = gradingPositions;
+    SolverMemory memory;
     for (uint64_t gridSeed = id.seed;; gridSeed = sequence.next() >> 16) {
         puzzle.goal = generateGrid(id.size.x, id.size.y, gridSeed);
         SplitMix64 random(gridSeed * 4 + static_cast<uint64_t>(id.difficulty) + 1);
@@ -173,7 +176,7 @@ FreshPuzzle makeFreshPuzzle(const PuzzleId& id) {
             const int steps = band.most + (id.size.x * id.size.y < 12 ? 1 : 0);
             std::vector<Move> back;
             puzzle.start = scramble(puzzle.goal, steps, random, back);
-            Solution solution = solveBoard(puzzle.goal, puzzle.start, budget, back);
+            Solution solution = solveBoard(puzzle.goal, puzzle.start, budget, back, &memory);
             const int par = static_cast<int>(solution.moves.size());
             if (!solution.optimal || par < band.least || par > band.most) continue;
             puzzle.solution = std::move(solution.moves);

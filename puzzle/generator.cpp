@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <stdexcept>
 
 #include "math/random.h"
 #include "puzzle/words.h"
@@ -215,6 +216,10 @@ std::vector<std::string> gridWords(const LetterGrid& grid) {
 }
 
 LetterGrid generateGrid(int columns, int rows, uint64_t seed) {
+    static_assert(longestSide == longestWord && longestSide <= gridLimit);
+    if (columns < shortestSide || columns > longestSide || rows < shortestSide || rows > longestSide)
+        throw std::invalid_argument("no grid of " + std::to_string(columns) + "x" + std::to_string(rows) +
+                                    " is made (each side 2 to 9)");
     SplitMix64 random(seed);
     LetterGrid grid;
     grid.columnCount = columns;

@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "puzzle/path.h"
+
 namespace {
 
 // The slide that continues `path` from the board in play, if the board stands on it.
@@ -22,21 +24,18 @@ bool nextOnPath(const LetterGrid& board, const LetterGrid& from, std::span<const
 }
 
 // From the board in play to the goal without a search: the slides undone, newest
-// first, then the known solution from the start.
+// first, then the known solution from the start, with every detour cut; nothing when
+// that is longer than wayBackLimit.
 std::vector<Move> wayBack(const Play& play) {
     const Board& board = play.board;
     std::vector<Move> path;
     path.reserve(board.history.size() + play.solution.size());
     for (auto move = board.history.rbegin(); move != board.history.rend(); ++move) path.push_back(inverse(*move));
     path.insert(path.end(), play.solution.begin(), play.solution.end());
-    return path;
+    return withoutDetours(board.current, path, wayBackLimit);
 }
 
 }  // namespace
-
-SolveBudget hintBudget() {
-    return SolveBudget{.positions = hintPositions, .deadline = std::chrono::steady_clock::now() + hintSearchTime};
-}
 
 HintStep planHint(Play& play, const SolveBudget& budget) {
     const Board& board = play.board;
@@ -44,7 +43,7 @@ HintStep planHint(Play& play, const SolveBudget& budget) {
     if (nextOnPath(board.current, play.start, play.solution, next) ||
         nextOnPath(board.current, play.foundFrom, play.found, next))
         return {HintStep::Kind::Slide, next};
-    Solution solution = solveBoard(board.goal, board.current, budget, wayBack(play));
+    Solution solution = solveBoard(board.goal, board.current, budget, wayBack(play), &play.hintMemory);
     if (solution.found && !solution.moves.empty()) {
         play.foundFrom = board.current;
         play.found = std::move(solution.moves);
@@ -55,7 +54,7 @@ HintStep planHint(Play& play, const SolveBudget& budget) {
 }
 
 BoardChange hintBoard(Play& play) {
-    HintStep step = planHint(play, hintBudget());
+    HintStep step = planHint(play, hintBudget);
     BoardChange change;
     if (step.kind == HintStep::Kind::Slide) change = play.slide(step.move);
     else if (step.kind == HintStep::Kind::Undo) change = play.undo();

@@ -1,23 +1,26 @@
 #pragma once
 
-#include <chrono>
-
 #include "puzzle/play.h"
 #include "puzzle/solver.h"
 
-// A hint's search: some 100 000 positions (about 30 ms of CPU), enough for a short
-// answer on every shape; the deadline guards a busy machine.
+// A hint's search: some 100 000 positions, enough for a short answer on every shape.
+// Bounded by positions alone, never by the clock: a busy machine takes longer over
+// the same answer, it does not get a worse one.
 constexpr int64_t hintPositions = 100'000;
-constexpr std::chrono::milliseconds hintSearchTime{150};
-SolveBudget hintBudget();
+constexpr SolveBudget hintBudget{.positions = hintPositions};
+
+// The longest way back a hint hands the search once its detours are cut. A longer
+// one is no hint: the search alone leads, and where it finds nothing, undo does.
+constexpr size_t wayBackLimit = 4096;
 
 // What a hint does from the board of `play`. On the known solution from the start,
 // or on the path its last search found, the next slide of that path. Elsewhere the
 // first slide of the shortest solution the solver finds within `budget`, kept for
 // later hints. The search is handed the way back (the slides undone, then the known
-// solution), so it always has an answer no longer than that, and every later hint
-// follows a path that ends solved. Only with no known solution and nothing found
-// does a hint undo the newest slide (or restart), leading back to the start.
+// solution, with its detours cut), so it always has an answer no longer than that
+// where it is within wayBackLimit, and every later hint follows a path that ends
+// solved. Only with no known solution and nothing found does a hint undo the newest
+// slide (or restart), leading back to the start.
 struct HintStep {
     enum class Kind { None, Slide, Undo };
     Kind kind = Kind::None;
@@ -25,6 +28,6 @@ struct HintStep {
 };
 HintStep planHint(Play& play, const SolveBudget& budget);
 
-// Takes the hint planned within hintBudget() as an ordinary slide or undo, and
-// marks the puzzle as helped.
+// Takes the hint planned within hintBudget as an ordinary slide or undo, and marks
+// the puzzle as helped.
 BoardChange hintBoard(Play& play);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "puzzle/board.h"
+#include "puzzle/solver.h"
 
 // What one change did to the letters, for the view to show.
 struct BoardChange {
@@ -42,6 +43,7 @@ struct Play {
     // The last solution the hint's search found, from `foundFrom`: later hints on it follow it.
     LetterGrid foundFrom;
     std::vector<Move> found;
+    SolverMemory hintMemory;  // the hint's search tables, kept from one hint to the next
 
     // Starts play of the board just set up: `start` is its fresh start position,
     // `solution` a shortest known run of slides from there. Nothing to undo or redo yet.

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "puzzle/grid.h"
 
-// How much work one search may do. `positions` counts boards expanded, so a run with
-// only that limit gives the same answer on every machine (tools, tests); `deadline`
-// is for callers that must answer in time (a hint). The first limit reached ends it.
+// How much work one search may do: `positions` counts boards expanded, so the same
+// board gets the same answer on every machine, however busy. No clock is read.
 struct SolveBudget {
     int64_t positions = 4'000'000;
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     // For proofs of long solutions (the par tool), which every caller that wants an
     // answer in time leaves as they are: the boards tabled round the goal (0: one for
     // every 16 positions; each takes 32 to 64 bytes), and whether to look for a quick
@@ -33,6 +31,26 @@ struct Solution {
     int atLeast = 0;        // no run of fewer slides solves the board (proven: the moves' count)
 };
 
+namespace solving {
+struct Search;
+}
+
+// The solver's tables, kept from one search to the next: a caller that searches again
+// and again (the hint, a puzzle's grading) hands the same one to each, and spares
+// allocating and first touching the tables every time. The answers are the same.
+class SolverMemory {
+public:
+    SolverMemory();
+    ~SolverMemory();
+    SolverMemory(SolverMemory&&) noexcept;
+    SolverMemory& operator=(SolverMemory&&) noexcept;
+
+private:
+    friend Solution solveBoard(const LetterGrid&, const LetterGrid&, const SolveBudget&, std::span<const Move>,
+                               SolverMemory*);
+    std::unique_ptr<solving::Search> search;
+};
+
 // Slides that turn `current` into `goal`, two grids of the same size. Equal letters,
 // blanks among them, are interchangeable: any arrangement whose letters equal the
 // goal's is solved. A short solution is found first; what is left of the budget then
@@ -43,9 +61,12 @@ struct Solution {
 // par, a puzzle's scramble undone): the answer is never longer, and on the large
 // boards, where the search alone may take long to find anything, it is the fallback.
 //
-// A hint wants an answer within a frame or few: a budget of some 100 000 positions
-// (about 30 ms of CPU) and a deadline. The par tool gives tens of millions. Runs with
-// only a position budget give the same answer for the same board every time. Boards
-// of up to 64 cells are searched (the game's largest has 54); larger ones get none.
+// A hint wants an answer within a frame or few: a budget of some 100 000 positions.
+// The par tool gives tens of millions. The same board and budget give the same
+// answer every time. `known` is first cut where it comes back to a board it passed
+// (withoutDetours), in time linear in its length. Boards of up to 64 cells are
+// searched (the game's largest has 54); larger ones get none. An answer that fails
+// the final check of its letters is a fault of the search: it throws std::logic_error
+// rather than pass for a board without answer.
 Solution solveBoard(const LetterGrid& goal, const LetterGrid& current, const SolveBudget& budget = {},
-                    std::span<const Move> known = {});
+                    std::span<const Move> known = {}, SolverMemory* memory = nullptr);

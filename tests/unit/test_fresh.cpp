@@ -4,6 +4,7 @@
 
 #include <array>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ TEST(WordList, HoldsCommonWordsOnlyInOrder) {
 }
 
 TEST(Generator, EveryRunIsADifferentShippedWordOnEverySize) {
-    for (ivec2 size : freshSizes)
+    std::vector<ivec2> sizes(std::begin(freshSizes), std::end(freshSizes));
+    // The smallest and largest sides it takes, besides the puzzles' own.
+    for (ivec2 size : {ivec2(2, 2), ivec2(2, 9), ivec2(9, 2), ivec2(9, 9)}) sizes.push_back(size);
+    for (ivec2 size : sizes)
         for (uint64_t seed : {0ull, 1ull, 2ull, 77ull, 4242ull, 99999ull}) {
             const LetterGrid grid = generateGrid(size.x, size.y, seed);
             SCOPED_TRACE(text(grid));
@@ -72,6 +76,11 @@ TEST(Generator, EveryRunIsADifferentShippedWordOnEverySize) {
                 for (int c = 0; c < grid.columnCount; ++c)
                     EXPECT_TRUE(grid.cells[r][c] == blankCell || (grid.cells[r][c] >= 'A' && grid.cells[r][c] <= 'Z'));
         }
+}
+
+TEST(Generator, RefusesSizesItCannotFill) {
+    for (ivec2 size : {ivec2(1, 5), ivec2(5, 1), ivec2(10, 9), ivec2(9, 10), ivec2(12, 12), ivec2(2, 20), ivec2(0, 0)})
+        EXPECT_THROW(generateGrid(size.x, size.y, 1), std::invalid_argument) << size.x << "x" << size.y;
 }
 
 TEST(Generator, SameSeedSameGridOtherSeedsOtherGrids) {
@@ -346,20 +355,6 @@ TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {
     }
 }
 
-namespace {
-
-// FNV-1a over the goal's letters, then the start's, row by row.
-uint64_t puzzleHash(const FreshPuzzle& puzzle) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const LetterGrid* grid : {&puzzle.goal, &puzzle.start})
-        for (int r = 0; r < grid->rowCount; ++r)
-            for (int c = 0; c < grid->columnCount; ++c)
-                hash = (hash ^ static_cast<unsigned char>(grid->cells[r][c])) * 0x100000001b3ull;
-    return hash;
-}
-
-}  // namespace
-
 TEST(GradedPuzzles, ParWithinTheBandAndTheSolutionSolves) {
     for (ivec2 size : freshSizes)
         for (Difficulty difficulty : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard})
@@ -392,21 +387,51 @@ TEST(GradedPuzzles, BandsClimbWithDifficulty) {
     }
 }
 
-// The same ID gives the same goal and start on every machine and standard library:
-// these were recorded once and must never change, or shared IDs stop meaning what they did.
-TEST(GradedPuzzles, GoldenIds) {
+// The same ID gives the same goal, start and par on every machine, compiler and
+// standard library: recorded once, they must never change, or shared IDs and the
+// puzzle of the day stop meaning what they did. The browser tests
+// (tests/web/game.test.js) check the same IDs in the page.
+TEST(GradedPuzzles, GoldenBoards) {
     const struct {
         const char* id;
-        uint64_t hash;
+        const char* goal;
+        const char* start;
+        int par;
     } cases[] = {
-        {"3x3-E-1", 15550765770091769205ull},
-        {"4x4-M-8231", 14035267872227964709ull},
-        {"5x7-H-42", 16700871609755024205ull},
-        {"6x9-M-99999", 12724159119476500767ull},
+        {"3x3-E-1", "WON-E_U-D_N-", "NWU-__E-DON-", 3},
+        {"3x3-M-90846", "NOT-_N_-TEE-", "NTT-__E-NOE-", 5},
+        {"3x3-H-12", "NUT-A__-B__-", "UA_-_NB-_T_-", 6},
+        {"3x4-E-404", "TON-R_O-I_O-OAK-", "_NR-I_O-OAO-TOK-", 3},
+        {"3x4-M-17", "IMP-D_A-OUR-L_S-", "PIM-_AD-ROU-_SL-", 4},
+        {"3x4-H-83142", "YES-E_E-TEE-__N-", "_Y_-NEE-E_S-TEE-", 6},
+        {"4x4-E-7", "_USE-R_I_-EDGE-__N_-", "USE_-R_I_-DGE_-__NE-", 3},
+        {"4x4-M-52458", "___G-VETO-E__N-T_WE-", "__GE-OV__-NE_T-TEW_-", 5},
+        {"4x4-M-8231", "DOLL-_I__-SLAM-___U-", "DIL_-_L_S-__AU-_OML-", 5},
+        {"4x4-H-640", "LOSE-O_P_-R_US-D_N_-", "___S-SL_E-RPNU-DOO_-", 7},
+        {"4x5-E-31", "VIEW-__DO-_EGO-_RED-_ADS-", "VIES-_DOW-__EG-_REO-_ADD-", 3},
+        {"4x5-M-2026", "SIFT-K_I_-ION_-__E_-____-", "OI_F-IS_K-_IN_-__E_-T___-", 5},
+        {"4x5-H-99", "_AN_-OBOE-_HI_-LOSS-_RE_-", "__HN-_BSE-__RI-OOAS-_LOE-", 7},
+        {"4x6-E-5000", "BOOM-ENVY-__E_-GORY-O_D_-DUO_-", "MNOO-_VYE-G_E_-OORY-D_D_-BUO_-", 3},
+        {"4x6-M-77", "_USE-A__Y-FREE-A__I-R_AN-___G-", "__SE-__YA-EURE-F__I-A_AN-R__G-", 5},
+        {"4x6-H-12345", "C_S_-LOW_-A_I_-IMPS-M_E_-SASH-", "SSHC-A_S_-_LOW-AI_I-_MPS-M_E_-", 7},
+        {"5x7-E-808", "PENAL-_M_D_-_P_OF-METRO-_RING-MONEY-_R_D_-", "LPE_A-__MND-_P_OF-ME_RO-_RTNG-MOIEY-_RND_-", 3},
+        {"5x7-M-65535", "C_PAL-O_A__-WHIPS-BAR_P-O_I_A-YANKS-S_G__-", "L___A-OCAP_-S_H_P-BWRIP-_A__O-YINAS-SAGK_-", 5},
+        {"5x7-H-42", "BRAYS-__N__-SPA__-U_G_B-EARLY-__A_E-__MU_-", "B_AYS-_PN__-__SGA-_R_BU-A_LYE-__A_E-__RMU-", 6},
+        {"5x7-H-12474", "__OVA-__C_G-EXTRA-B_A_I-BEGAN-S_O_S-__NIT-", "__IVA-__ONG-XCR_E-_TAIB-BEA_N-S_GAS-__O_T-", 6},
+        {"6x9-E-3495", "F_R___-OPENED-O_S___-TITLE_-S_R__S-T_ABET-E_I_MY-PENCIL-S_S_RE-",
+         "F_R___-DOPENE-O_S___-TITLE_-S_R__S-_ABETT-E_I_MY-LPENCI-S_S_RE-", 3},
+        {"6x9-M-99999", "C_E_O_-R_LAVA-APEXES-F_C_R_-T_T_S_-STRATA-MOONED-A_N_P_-N_S_S_-",
+         "_S_O_C-_RELAV-PE_EAA-F_X_RS-T_C_S_-STTAT_-MORNEA-A_O_PD-N_N_S_-", 5},
+        {"6x9-H-2026", "_CELL_-__N_I_-GLASSY-R_C_T_-I_T_E_-MOMENT-E_E_E_-DINER_-__T_S_-",
+         "_ELL__-LN_I__-YG_ASS-R_C_T_-IOT_E_-M_MENT-EIE_E_-D_NER_-T_S__C-", 6},
+        {"6x9-H-0", "PSYCHS-U_E_U_-RELISH-P_L_B_-O_O_A_-SOWING-I_E_D_-NESTED-G_T_D_-",
+         "PEY_US-U_LCS_-REL_BH-P_OIA_-O_W_N_-SOE_DG-I_SIE_-ET_DDN-G_STH_-", 6},
     };
     for (const auto& c : cases) {
         const FreshPuzzle puzzle = makeFreshPuzzle(*parsePuzzleId(c.id));
-        EXPECT_EQ(puzzleHash(puzzle), c.hash) << c.id;
-        EXPECT_EQ(puzzleHash(makeFreshPuzzle(*parsePuzzleId(c.id))), puzzleHash(puzzle)) << c.id;
+        EXPECT_EQ(text(puzzle.goal), c.goal) << c.id;
+        EXPECT_EQ(text(puzzle.start), c.start) << c.id;
+        EXPECT_EQ(static_cast<int>(puzzle.solution.size()), c.par) << c.id;
     }
+    EXPECT_EQ(formatPuzzleId(dailyPuzzle(*parseDate("2026-12-14"))), "3x3-M-90846");
 }

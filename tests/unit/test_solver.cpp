@@ -2,15 +2,21 @@
 // and quick solutions from boards reached by random play. No window, no audio.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
 #include <map>
 #include <queue>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "puzzle/board.h"
+#include "puzzle/hint.h"
 #include "puzzle/levels.h"
 #include "puzzle/par.h"
+#include "puzzle/path.h"
+#include "puzzle/play.h"
 #include "puzzle/solver.h"
 
 namespace {
@@ -128,7 +134,6 @@ TEST(Solver, SaysSoWhenThereIsNothingToSolveOrNoWay) {
     // A budget too small for any answer reports none, rather than a wrong one.
     const LetterGrid goal = *parseLevel("ABC-DEF-GHI"), far = *parseLevel("IHG-FED-CBA");
     EXPECT_FALSE(solveBoard(goal, far, SolveBudget{.positions = 50}).found);
-    EXPECT_FALSE(solveBoard(goal, far, SolveBudget{.deadline = std::chrono::steady_clock::now()}).found);
 }
 
 TEST(Solver, QuicklySolvesBoardsReachedByRandomPlayOnEveryShape) {
@@ -164,6 +169,30 @@ TEST(Solver, QuicklySolvesBoardsReachedByRandomPlayOnEveryShape) {
     }
 }
 
+TEST(Solver, TablesKeptFromOneSearchToTheNextGiveTheSameAnswers) {
+    // Shapes and budgets in turn, so each search finds the last one's tables larger or
+    // smaller than its own, and holding other boards.
+    std::mt19937 random(34);
+    SolverMemory memory;
+    for (int round = 0; round < 2; ++round)
+        for (int level : {35, 5, 65, 15, 45}) {
+            const LetterGrid goal = levelGoal(level);
+            const LetterGrid start = played(levelStart(level), 3, random);
+            const SolveBudget budget{.positions = round == 0 ? 400000 : 30000};
+            const Solution alone = solveBoard(goal, start, budget);
+            const Solution kept = solveBoard(goal, start, budget, {}, &memory);
+            SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", round " << round);
+            EXPECT_EQ(kept.found, alone.found);
+            EXPECT_EQ(kept.optimal, alone.optimal);
+            EXPECT_EQ(kept.positions, alone.positions);
+            ASSERT_EQ(kept.moves.size(), alone.moves.size());
+            for (size_t i = 0; i < kept.moves.size(); ++i) {
+                EXPECT_EQ(kept.moves[i].cell, alone.moves[i].cell);
+                EXPECT_EQ(kept.moves[i].direction, alone.moves[i].direction);
+            }
+        }
+}
+
 TEST(Solver, CutsAKnownSolutionShortWhereItReturnsToABoardItLeft) {
     const LetterGrid goal = *parseLevel("ABCD-EFGH-IJKL-MNOP-QRST");
     LetterGrid start = goal;
@@ -179,6 +208,79 @@ TEST(Solver, CutsAKnownSolutionShortWhereItReturnsToABoardItLeft) {
     ASSERT_TRUE(solution.found);
     EXPECT_EQ(solution.moves.size(), 2u);
     EXPECT_TRUE(sameLetters(replayed(start, solution.moves), goal));
+}
+
+TEST(Path, DetoursAreCutWhereverThePathComesBackToABoardItPassed) {
+    const LetterGrid goal = *parseLevel("ABCD-EFGH-IJKL-AAAA-QRST");
+    const Move a{ivec2(0, 1), Right}, b{ivec2(2, 0), Down}, c{ivec2(1, 0), Up};
+    const Move same{ivec2(0, 3), Left};  // a row of equal letters: the board stays as it is
+    std::vector<Move> backAndForth;
+    for (int i = 0; i < 200'000; ++i) {
+        backAndForth.push_back(i % 3 ? b : c);
+        backAndForth.push_back(inverse(backAndForth.back()));
+    }
+    backAndForth.push_back(a);
+    constexpr size_t any = std::numeric_limits<size_t>::max();
+    const struct {
+        const char* name;
+        std::vector<Move> path, kept;
+        size_t limit = any;
+    } cases[] = {
+        {"no detour", {a, b, c}, {a, b, c}},
+        {"a column turned round its whole length", {a, b, b, b, b, b, c}, {a, c}},
+        {"loops within loops", {a, b, c, inverse(c), b, inverse(b), inverse(b), c}, {a, c}},
+        {"back where it began", {a, b, inverse(b), inverse(a)}, {}},
+        {"a slide of equal letters", {a, same, b}, {a, b}},
+        {"400 000 slides back and forth, then one", backAndForth, {a}},
+        {"a slide off the board", {a, Move{ivec2(4, 0), Down}, b}, {}},
+        {"no such direction", {a, Move{ivec2(0, 0), 7}}, {}},
+        {"as long as its limit", {a, b, inverse(b), c}, {a, c}, 2},
+        {"longer than its limit", {a, b, c}, {}, 2},
+    };
+    auto text = [](const std::vector<Move>& moves) {
+        std::string out;
+        for (const Move& m : moves) out += std::to_string(m.cell.x) + std::to_string(m.cell.y) + "UDLR"[m.direction];
+        return out;
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(withoutDetours(goal, c.path, c.limit)), text(c.kept)) << c.name;
+}
+
+// The hint reads no clock: the same board gets the same hint on a quiet machine and
+// on one whose cores are all busy (a deadline would cut the busy run short, and on 4x3,
+// where the search proves its answers, leave a longer one). Level 14 (4x3) and 61 (9x6).
+TEST(Hint, TheAnswerDoesNotDependOnHowBusyTheMachineIs) {
+    std::mt19937 random(61);
+    auto found = [](const std::vector<Move>& moves) {
+        std::string out;
+        for (const Move& m : moves) out += std::to_string(m.cell.x) + std::to_string(m.cell.y) + "UDLR"[m.direction];
+        return out;
+    };
+    for (int level : {13, 60}) {
+        Play play;
+        setUpLevel(play.board, level, nullptr);
+        const LevelPar par = levelPar(level);
+        play.begin(levelStart(level), {par.solution.begin(), par.solution.end()});
+        const std::vector<Move> moves = everyMove(play.board.current);
+        for (int walk = 0; walk < 3; ++walk) {
+            for (int i = 0; i < 12; ++i) play.slide(moves[random() % moves.size()]);
+            auto hinted = [&] {
+                play.found.clear();
+                EXPECT_EQ(planHint(play, hintBudget).kind, HintStep::Kind::Slide);
+                return found(play.found);
+            };
+            const std::string quiet = hinted();
+            std::atomic<bool> stop = false;
+            std::vector<std::jthread> load;
+            for (unsigned i = 0; i < 4 * std::max(2u, std::thread::hardware_concurrency()); ++i)
+                load.emplace_back([&stop] {
+                    while (!stop) {
+                    }
+                });
+            const std::string busy = hinted();
+            stop = true;
+            EXPECT_EQ(busy, quiet) << "level " << level + 1 << ", walk " << walk;
+        }
+    }
 }
 
 TEST(Solver, ProofsOfLongSolutionsTakeALargerTableAndNoQuickAnswer) {

@@ -507,3 +507,63 @@ for (const row of queries) {
     });
   });
 }
+
+// The same ID is the same puzzle as on the desktop: the goal and start of each ID, as
+// tests/unit/test_fresh.cpp (GradedPuzzles.GoldenBoards) holds them, read back from
+// the grids the page prints after the same keys as the desktop's end-to-end test: the
+// first arrow shows the tile cursor on the top-left tile, Shift+Right turns its row.
+const goldenPuzzles = [
+  // ID, goal, start: the letters row by row.
+  ["3x3-E-1", "WONE_UD_N", "NWU__EDON"],
+  ["3x3-M-90846", "NOT_N_TEE", "NTT__ENOE"],
+  ["3x3-H-12", "NUTA__B__", "UA__NB_T_"],
+  ["3x4-E-404", "TONR_OI_OOAK", "_NRI_OOAOTOK"],
+  ["3x4-M-17", "IMPD_AOURL_S", "PIM_ADROU_SL"],
+  ["3x4-H-83142", "YESE_ETEE__N", "_Y_NEEE_STEE"],
+  ["4x4-E-7", "_USER_I_EDGE__N_", "USE_R_I_DGE___NE"],
+  ["4x4-M-52458", "___GVETOE__NT_WE", "__GEOV__NE_TTEW_"],
+  ["4x4-M-8231", "DOLL_I__SLAM___U", "DIL__L_S__AU_OML"],
+  ["4x4-H-640", "LOSEO_P_R_USD_N_", "___SSL_ERPNUDOO_"],
+  ["4x5-E-31", "VIEW__DO_EGO_RED_ADS", "VIES_DOW__EG_REO_ADD"],
+  ["4x5-M-2026", "SIFTK_I_ION___E_____", "OI_FIS_K_IN___E_T___"],
+  ["4x5-H-99", "_AN_OBOE_HI_LOSS_RE_", "__HN_BSE__RIOOAS_LOE"],
+  ["4x6-E-5000", "BOOMENVY__E_GORYO_D_DUO_", "MNOO_VYEG_E_OORYD_D_BUO_"],
+  ["4x6-M-77", "_USEA__YFREEA__IR_AN___G", "__SE__YAEUREF__IA_ANR__G"],
+  ["4x6-H-12345", "C_S_LOW_A_I_IMPSM_E_SASH", "SSHCA_S__LOWAI_I_MPSM_E_"],
+  ["5x7-E-808", "PENAL_M_D__P_OFMETRO_RINGMONEY_R_D_", "LPE_A__MND_P_OFME_RO_RTNGMOIEY_RND_"],
+  ["5x7-M-65535", "C_PALO_A__WHIPSBAR_PO_I_AYANKSS_G__", "L___AOCAP_S_H_PBWRIP_A__OYINASSAGK_"],
+  ["5x7-H-42", "BRAYS__N__SPA__U_G_BEARLY__A_E__MU_", "B_AYS_PN____SGA_R_BUA_LYE__A_E__RMU"],
+  ["5x7-H-12474", "__OVA__C_GEXTRAB_A_IBEGANS_O_S__NIT", "__IVA__ONGXCR_E_TAIBBEA_NS_GAS__O_T"],
+  ["6x9-E-3495", "F_R___OPENEDO_S___TITLE_S_R__ST_ABETE_I_MYPENCILS_S_RE", "F_R___DOPENEO_S___TITLE_S_R__S_ABETTE_I_MYLPENCIS_S_RE"],
+  ["6x9-M-99999", "C_E_O_R_LAVAAPEXESF_C_R_T_T_S_STRATAMOONEDA_N_P_N_S_S_", "_S_O_C_RELAVPE_EAAF_X_RST_C_S_STTAT_MORNEAA_O_PDN_N_S_"],
+  ["6x9-H-2026", "_CELL___N_I_GLASSYR_C_T_I_T_E_MOMENTE_E_E_DINER___T_S_", "_ELL__LN_I__YG_ASSR_C_T_IOT_E_M_MENTEIE_E_D_NER_T_S__C"],
+  ["6x9-H-0", "PSYCHSU_E_U_RELISHP_L_B_O_O_A_SOWINGI_E_D_NESTEDG_T_D_", "PEY_USU_LCS_REL_BHP_OIA_O_W_N_SOE_DGI_SIE_ET_DDNG_STH_"],
+];
+test("each puzzle ID gives the desktop's goal and start", async () => {
+  await withBrowser(async (browser) => {
+    // One tab, the next ID opened in it as a new address.
+    const game = await openGame(browser, "about:blank");
+    for (const [id, goal, start] of goldenPuzzles) {
+      const columns = Number(id.split("x")[0]);
+      await game.page.goto(new URL(`?puzzle=${id}`, site.url).href);
+      await waitUntil(`${id} opened`, async () => (await game.log()).includes(`puzzle ${id}`), 30);
+      const curr = async () => {
+        const log = await game.log();
+        const at = log.indexOf("curr:");
+        return at >= 0 && at + 3 < log.length ? {board: log[at + 1], goal: log[at + 3]} : null;
+      };
+      // Keys are not read until the intro is over; again until the slide is printed
+      // (any column's cursor turns the same top row).
+      await waitUntil(`${id}'s first slide printed`, async () => {
+        await game.keys("ArrowRight", "Shift+ArrowRight");
+        await sleep(300);
+        return (await curr()) !== null;
+      }, 30);
+      const printed = await curr();
+      const turned = start[columns - 1] + start.slice(0, columns - 1) + start.slice(columns);
+      assert.equal(printed.goal, goal, `${id}'s goal`);
+      assert.equal(printed.board, turned, `${id}'s start, its top row turned right`);
+    }
+    assert.deepEqual(game.errors, []);
+  });
+});
