@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,10 @@ void shutdownAudio();
 // Whether initAudio found a device: without one every Sound is silent whatever the setting.
 bool audioDeviceOpen();
 void setSoundEnabled(bool on);
+#ifndef __EMSCRIPTEN__
+// Whether the device rests now: nothing plays, and it mixes nothing until a sound starts.
+bool audioDeviceResting();
+#endif
 
 // One WAV effect on a source of its own; a file that cannot be loaded gives a silent Sound.
 // Made before the device opened, it loads at its first play once there is one.
@@ -36,4 +41,5 @@ private:
 
     std::string path;
     bool loaded = false;
+    std::chrono::steady_clock::duration length{};  // how long it plays
 };
