@@ -193,6 +193,15 @@ bool Sandbox::hasSave() const { return fs::exists(saveFile()); }
 
 void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (secondsSince(start) > seconds) return false;
+        sleepSeconds(0.02);
+    }
+    return true;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -716,6 +725,15 @@ std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float t
         lastLoud = i;
     }
     return bursts;
+}
+
+bool waitSoundsOver(const std::string& wav, size_t count, double quiet) {
+    return waitUntil([&] {
+        Recording rec;
+        if (!readRecording(wav, rec).empty()) return false;
+        const auto bursts = soundBursts(rec);
+        return bursts.size() >= count && rec.seconds() - bursts.back().second >= quiet;
+    });
 }
 
 }  // namespace e2e
