@@ -343,10 +343,14 @@ Game::~Game() {
 
 pid_t Game::pid() {
     if (wrapped <= 0 && child > 0) {
-        // The wrapper's first child is the game.
+        // The wrapper's child that runs the game. Not just its first child: strace
+        // starts and ends a child of its own to try ptrace before it starts the game.
         std::ifstream children("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children");
-        pid_t first = -1;
-        if (children >> first) wrapped = first;
+        const fs::path game = fs::path(gameDir()) / "varnok";
+        std::error_code error;
+        for (pid_t p = -1; children >> p;)
+            if (fs::equivalent(fs::read_symlink("/proc/" + std::to_string(p) + "/exe", error), game, error))
+                wrapped = p;
     }
     return wrapped;
 }
