@@ -6,6 +6,10 @@
 #include <unordered_map>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 uint32_t pack(const unsigned char* rgba) {
@@ -19,20 +23,68 @@ inline uint32_t scale255(uint32_t t) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Non-premultiplied source over the target, as glBlendFunc(SRC_ALPHA, ONE_MINUS_SRC_ALPHA).
-void blendRow(uint32_t* to, const uint32_t* from, int n) {
-    for (int k = 0; k < n; ++k) {
-        const uint32_t s = from[k], a = s >> 24;
-        if (a == 255) {
-            to[k] = s & 0xffffff;
-        } else if (a != 0) {
-            const uint32_t d = to[k], b = 255 - a;
-            const uint32_t r = scale255(((s >> 16) & 255) * a + ((d >> 16) & 255) * b);
-            const uint32_t g = scale255(((s >> 8) & 255) * a + ((d >> 8) & 255) * b);
-            const uint32_t bl = scale255((s & 255) * a + (d & 255) * b);
-            to[k] = r << 16 | g << 8 | bl;
-        }
+// Non-premultiplied source over the target, as glBlendFunc(SRC_ALPHA, ONE_MINUS_SRC_ALPHA),
+// one pixel. The alpha byte written is 0, or the target's where the source is clear.
+inline void blendPixel(uint32_t& to, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) {
+        to = s & 0xffffff;
+    } else if (a != 0) {
+        const uint32_t d = to, b = 255 - a;
+        const uint32_t r = scale255(((s >> 16) & 255) * a + ((d >> 16) & 255) * b);
+        const uint32_t g = scale255(((s >> 8) & 255) * a + ((d >> 8) & 255) * b);
+        const uint32_t bl = scale255((s & 255) * a + (d & 255) * b);
+        to = r << 16 | g << 8 | bl;
     }
+}
+
+// The same over a row. Most of a frame's pixels come from runs that are wholly opaque
+// (copied) or wholly clear (skipped), so four pixels are classed at a time; mixed ones
+// are blended in 16-bit lanes with the same rounding, so the pixels are the same.
+void blendRow(uint32_t* to, const uint32_t* from, int n) {
+    int k = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), opaqueAlpha = _mm_set1_epi32(255);
+    const __m128i colour = _mm_set1_epi32(0x00ffffff), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+    // s * a + d * (255 - a), rounded / 255, in each of eight 16-bit lanes (two pixels).
+    auto mix = [&](__m128i s, __m128i d) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+        t = _mm_add_epi16(t, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; k + 4 <= n; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const int opaque = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, opaqueAlpha)));
+        auto* out = reinterpret_cast<__m128i*>(to + k);
+        if (opaque == 15) {
+            _mm_storeu_si128(out, _mm_and_si128(s, colour));
+            continue;
+        }
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_ps(_mm_castsi128_ps(clear)) == 15) continue;
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                               mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        // The colour as mixed (exact at alpha 0 and 255 too); the alpha byte as one pixel's.
+        _mm_storeu_si128(out,
+                         _mm_or_si128(_mm_and_si128(mixed, colour), _mm_and_si128(d, _mm_andnot_si128(colour, clear))));
+    }
+#endif
+    for (; k < n; ++k) blendPixel(to[k], from[k]);
+}
+
+// Opaque texels over the target: their colours, with the alpha byte a blend leaves.
+void copyColours(uint32_t* to, const uint32_t* from, int n) {
+    int k = 0;
+#ifdef __SSE2__
+    const __m128i colour = _mm_set1_epi32(0x00ffffff);
+    for (; k + 4 <= n; k += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)), colour));
+#endif
+    for (; k < n; ++k) to[k] = from[k] & 0xffffff;
 }
 
 // A picture's texels, less a middle of one colour that is not kept: a frame or a
@@ -44,6 +96,16 @@ struct Level {
     PixelRect hole;                // texels not kept, all holeColour; empty for none
     uint32_t holeColour = 0;       // transparent black for a clear middle
 
+    // Each row as runs of one kind, so that drawing copies opaque runs, skips clear
+    // ones without reading them and blends only the rest (found by findRuns).
+    enum Kind : uint8_t { Clear, Opaque, Mixed, HoleColour };
+    struct Run {
+        int x0, x1;
+        Kind kind;
+    };
+    std::vector<Run> runs{};
+    std::vector<uint32_t> firstRun{};  // row y's runs are runs[firstRun[y]] up to runs[firstRun[y + 1]]
+
     bool rowCrossesHole(int y) const { return !hole.empty() && y >= hole.y0 && y < hole.y1; }
     const uint32_t* row(int y) const {
         if (hole.empty() || y < hole.y0) return texels.data() + static_cast<size_t>(y) * width;
@@ -53,6 +115,56 @@ struct Level {
         return texels.data() + above + static_cast<size_t>(hole.y1 - hole.y0) * narrow +
                static_cast<size_t>(y - hole.y1) * width;
     }
+    // Texel x of row y, outside the hole.
+    const uint32_t* texel(int y, int x) const {
+        return row(y) + (rowCrossesHole(y) && x >= hole.x1 ? x - (hole.x1 - hole.x0) : x);
+    }
+
+    void findRuns() {
+        // Opaque or clear runs shorter than this are blended with their neighbours:
+        // a run costs more than blending a few pixels.
+        const int shortest = 8;
+        runs.clear();
+        firstRun.assign(static_cast<size_t>(height) + 1, 0);
+        for (int y = 0; y < height; ++y) {
+            firstRun[static_cast<size_t>(y)] = static_cast<uint32_t>(runs.size());
+            const size_t rowStart = runs.size();
+            auto add = [&](int x0, int x1, Kind kind) {
+                if (kind != HoleColour && x1 - x0 < shortest) kind = Mixed;
+                if (runs.size() > rowStart && runs.back().kind == kind && kind != HoleColour) {
+                    runs.back().x1 = x1;
+                } else {
+                    runs.push_back({x0, x1, kind});
+                }
+            };
+            auto scan = [&](int x0, int x1) {
+                const uint32_t* line = x0 < x1 ? texel(y, x0) : nullptr;
+                int start = x0;
+                Kind kind = Mixed;
+                for (int x = x0; x < x1; ++x) {
+                    const uint32_t a = line[x - x0] >> 24;
+                    const Kind k = a == 0 ? Clear : a == 255 ? Opaque : Mixed;
+                    if (x > start && k != kind) add(start, x, kind), start = x;
+                    kind = k;
+                }
+                if (start < x1) add(start, x1, kind);
+            };
+            if (!rowCrossesHole(y)) {
+                scan(0, width);
+                continue;
+            }
+            scan(0, hole.x0);
+            const Kind inside = holeColour >> 24 == 0 ? Clear : HoleColour;
+            if (inside == Clear) {
+                runs.push_back({hole.x0, hole.x1, Clear});  // a clear middle is skipped however narrow
+            } else {
+                add(hole.x0, hole.x1, inside);
+            }
+            scan(hole.x1, width);
+        }
+        firstRun[static_cast<size_t>(height)] = static_cast<uint32_t>(runs.size());
+    }
+
     // Row y with the hole's texels put back, into `out` (width texels).
     void wholeRow(int y, uint32_t* out) const {
         const uint32_t* from = row(y);
@@ -75,7 +187,11 @@ Level levelOf(const Pixels& p, const PixelRect& clear, bool oneColour = false) {
         const uint32_t first = pack(p.rgba.data());
         bool same = true;
         for (size_t k = 0; same && k < p.rgba.size(); k += 4) same = pack(&p.rgba[k]) == first;
-        if (same) return Level{p.width, p.height, {}, {0, 0, p.width, p.height}, first};
+        if (same) {
+            Level one{p.width, p.height, {}, {0, 0, p.width, p.height}, first};
+            one.findRuns();
+            return one;
+        }
     }
     const long kept = static_cast<long>(p.width) * p.height - level.hole.pixels();
     level.texels.resize(static_cast<size_t>(kept));
@@ -85,6 +201,7 @@ Level levelOf(const Pixels& p, const PixelRect& clear, bool oneColour = false) {
         for (int x = 0; x < p.width; ++x)
             if (!level.rowCrossesHole(y) || x < level.hole.x0 || x >= level.hole.x1) *to++ = pack(&from[x * 4]);
     }
+    level.findRuns();
     return level;
 }
 
@@ -196,6 +313,7 @@ public:
         Level& copy = copies.back();
         for (int y = 0; y < height && !copy.texels.empty(); ++y)
             sampleRow(width, height, y, 0, width, &copy.texels[static_cast<size_t>(y) * width]);
+        copy.findRuns();
         return &copy;
     }
 
@@ -358,20 +476,22 @@ private:
     std::vector<uint32_t> snapshot;  // the area's pixels, rows top first
     std::vector<uint32_t> sampled;   // one row of a picture sampled as drawn
 
-    // Texels x0..x1 of row y over `to`; a clear hole's leave it as it is.
+    // Texels x0..x1 of row y over `to`, run by run.
     static void blendSpan(const Level& from, int y, int x0, int x1, uint32_t* to) {
-        const uint32_t* line = from.row(y);
-        if (!from.rowCrossesHole(y)) {
-            blendRow(to, line + x0, x1 - x0);
-            return;
+        const Level::Run* run = from.runs.data() + from.firstRun[static_cast<size_t>(y)];
+        const Level::Run* end = from.runs.data() + from.firstRun[static_cast<size_t>(y) + 1];
+        for (; run != end && run->x1 <= x0; ++run) {
         }
-        const int holeWidth = from.hole.x1 - from.hole.x0;
-        if (x0 < from.hole.x0) blendRow(to, line + x0, std::min(x1, from.hole.x0) - x0);
-        const int inside = std::max(x0, from.hole.x0), insideEnd = std::min(x1, from.hole.x1);
-        if (from.holeColour >> 24 && inside < insideEnd)
-            blendColour(to + (inside - x0), from.holeColour, insideEnd - inside);
-        const int right = std::max(x0, from.hole.x1);
-        if (right < x1) blendRow(to + (right - x0), line + right - holeWidth, x1 - right);
+        for (; run != end && run->x0 < x1; ++run) {
+            const int a = std::max(x0, run->x0), b = std::min(x1, run->x1);
+            uint32_t* out = to + (a - x0);
+            switch (run->kind) {
+                case Level::Clear: break;
+                case Level::Opaque: copyColours(out, from.texel(y, a), b - a); break;
+                case Level::Mixed: blendRow(out, from.texel(y, a), b - a); break;
+                case Level::HoleColour: blendColour(out, from.holeColour, b - a); break;
+            }
+        }
     }
 
     static void blendColour(uint32_t* to, uint32_t colour, int n) {

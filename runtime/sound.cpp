@@ -7,9 +7,16 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "runtime/wav.h"
 
@@ -29,6 +36,98 @@ const ALCint* const contextAttributes = nullptr;  // the browser's OpenAL refuse
 const ALCint contextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 #endif
 
+#ifndef __EMSCRIPTEN__
+// An open device mixes all the time, silence too: a thread of the mixer wakes every
+// few milliseconds. It rests (ALC_SOFT_pause_device) from a little after the last
+// sound started has ended until the next one starts. OpenAL Soft's wave writer, which
+// the tests listen through (chosen by ALSOFT_DRIVERS), keeps running: its file is the
+// tests' clock, and once paused it writes its samples over the file's header.
+class DeviceRest {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void start(ALCdevice* on) {
+        auto pause = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(on, "alcDevicePauseSOFT"));
+        auto resume = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(on, "alcDeviceResumeSOFT"));
+        const char* drivers = std::getenv("ALSOFT_DRIVERS");
+        const bool recording =
+            drivers && std::strncmp(drivers, "wave", 4) == 0 && (drivers[4] == 0 || drivers[4] == ',');
+        if (!alcIsExtensionPresent(on, "ALC_SOFT_pause_device") || !pause || !resume || recording) return;
+        device = on, pauseDevice = pause, resumeDevice = resume;
+        quietAt = Clock::now();
+        thread = std::jthread([this](std::stop_token stop) { run(stop); });
+    }
+
+    void stop() {
+        thread = {};  // asks the thread to stop and joins it
+        device = nullptr;
+        resting = false;
+        started.clear();
+    }
+
+    // Wakes the device if it rests and starts `source`, which plays for `length`.
+    void play(ALuint source, Clock::duration length) {
+        std::lock_guard lock(mutex);
+        if (device) {
+            if (resting) resumeDevice(device);
+            resting = false;
+            // What is mixed reaches the speaker a little later: let the end play out.
+            quietAt = std::max(quietAt, Clock::now() + length + std::chrono::milliseconds(250));
+            started.push_back(source);
+            wake.notify_one();
+        }
+        alSourcePlay(source);
+    }
+
+    void forget(ALuint source) {
+        std::lock_guard lock(mutex);
+        std::erase(started, source);
+    }
+
+    bool isResting() {
+        std::lock_guard lock(mutex);
+        return resting;
+    }
+
+private:
+    void run(std::stop_token stop) {
+        std::unique_lock lock(mutex);
+        while (!stop.stop_requested()) {
+            if (resting) {
+                wake.wait(lock, stop, [&] { return !resting; });
+                continue;
+            }
+            const Clock::time_point until = quietAt;
+            if (wake.wait_until(lock, stop, until, [&] { return quietAt != until; }) || stop.stop_requested()) continue;
+            // A sound longer than its file says (none should be) keeps the device awake.
+            if (std::any_of(started.begin(), started.end(), [](ALuint s) {
+                    ALint state = AL_STOPPED;
+                    alGetSourcei(s, AL_SOURCE_STATE, &state);
+                    return state == AL_PLAYING;
+                })) {
+                quietAt = Clock::now() + std::chrono::milliseconds(100);
+                continue;
+            }
+            started.clear();
+            pauseDevice(device);
+            resting = true;
+        }
+    }
+
+    ALCdevice* device = nullptr;
+    void (*pauseDevice)(ALCdevice*) = nullptr;
+    void (*resumeDevice)(ALCdevice*) = nullptr;
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    bool resting = false;
+    Clock::time_point quietAt;    // when the sounds started so far have played out
+    std::vector<ALuint> started;  // sources started since the device last rested
+    std::jthread thread;          // last: stopped before the rest is gone
+};
+
+DeviceRest rest;
+#endif
+
 void openDevice() {
     // OpenAL Soft's own account of each backend that failed is noise to a player;
     // one line below says what it means. A level set by the player is kept.
@@ -43,6 +142,9 @@ void openDevice() {
         problem = "Could not change the current ALC context";
     }
     audioOpen = problem == nullptr;
+#ifndef __EMSCRIPTEN__
+    if (audioOpen) rest.start(device);
+#endif
     if (!audioOpen) {
         shutdownAudio();
         std::fprintf(stderr, "varnok: no sound device could be opened (%s); the game plays silently\n", problem);
@@ -66,6 +168,9 @@ void audioOnInput() {
 }
 
 void shutdownAudio() {
+#ifndef __EMSCRIPTEN__
+    rest.stop();
+#endif
     audioOpen = false;
     waitingForInput = false;
     if (context) {
@@ -78,6 +183,10 @@ void shutdownAudio() {
 }
 
 bool audioDeviceOpen() { return audioOpen; }
+
+#ifndef __EMSCRIPTEN__
+bool audioDeviceResting() { return rest.isResting(); }
+#endif
 
 void setSoundEnabled(bool on) { effectsOn = on; }
 
@@ -96,6 +205,9 @@ void Sound::load() {
         const ALenum format = wave.bits == 8 ? (wave.stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
                                              : (wave.stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
         alBufferData(buffer, format, wave.samples.data(), static_cast<ALsizei>(wave.samples.size()), wave.frequency);
+        const double frames = static_cast<double>(wave.samples.size()) / (wave.bits / 8 * (wave.stereo ? 2 : 1));
+        length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(frames / wave.frequency));
     }
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return;
@@ -110,6 +222,9 @@ void Sound::load() {
 
 Sound::~Sound() {
     if (!audioOpen || !loaded) return;
+#ifndef __EMSCRIPTEN__
+    rest.forget(source);
+#endif
     alDeleteSources(1, &source);
     alDeleteBuffers(1, &buffer);
 }
@@ -117,5 +232,10 @@ Sound::~Sound() {
 void Sound::play() {
     if (!effectsOn || !audioOpen) return;
     if (!loaded) load();
-    if (source) alSourcePlay(source);
+    if (!source) return;
+#ifdef __EMSCRIPTEN__
+    alSourcePlay(source);
+#else
+    rest.play(source, length);
+#endif
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,10 @@ bool audioDeviceOpen();
 // Silences every effect while false; read only when a sound is started.
 void setSoundEnabled(bool on);
 bool soundEnabled();
+#ifndef __EMSCRIPTEN__
+// Whether the device rests now: nothing plays, and it mixes nothing until a sound starts.
+bool audioDeviceResting();
+#endif
 
 // One WAV effect on a source of its own; a file that cannot be loaded gives a silent Sound.
 // Made before the device opened, it loads at its first play once there is one.
@@ -35,4 +40,5 @@ private:
 
     std::string path;
     bool loaded = false;
+    std::chrono::steady_clock::duration length{};  // how long it plays
 };

@@ -1,7 +1,10 @@
 // Sounds through OpenAL Soft's wave-file output: what is played is what lands in the file.
+#include <AL/al.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -79,6 +82,78 @@ TEST_F(SoundTest, AMissingFileIsSilentAndTheGameGoesOn) {
               }),
               0);
     EXPECT_TRUE(wentOn);
+}
+
+// The device the tests listen through never rests: the file is their clock, silence included.
+TEST_F(SoundTest, TheRecordingKeepsTimeThroughTheSilenceBetweenSounds) {
+    const std::string file = std::string(VARNOK_GAME_DIR) + "/sfx/menu_select.wav";
+    setSoundEnabled(true);
+    const auto began = std::chrono::steady_clock::now();
+    initAudio();
+    {
+        Sound select(file.c_str());
+        for (int k = 0; k < 2; ++k) {
+            select.play();
+            usleep(900000);
+            EXPECT_FALSE(audioDeviceResting()) << "after sound " << k;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    shutdownAudio();
+    Recording rec;
+    ASSERT_EQ(readRecording(capture.string(), rec), "");
+    EXPECT_GT(rec.seconds(), wall - 0.3);
+    // The second sound lands in the file 0.9 s after the first, with silence between.
+    auto loudestFrom = [&](double from, double to) {
+        const auto begin = rec.level.begin() + std::min<long>(static_cast<long>(from * rec.rate), rec.level.size());
+        const auto end = rec.level.begin() + std::min<long>(static_cast<long>(to * rec.rate), rec.level.size());
+        return begin < end ? *std::max_element(begin, end) : 0.0f;
+    };
+    EXPECT_GT(loudestFrom(0, 0.4), 0.1f);
+    EXPECT_EQ(loudestFrom(0.45, 0.85), 0.0f);
+    EXPECT_GT(loudestFrom(0.85, 1.3), 0.1f);
+}
+
+// Any other device rests from a little after its last sound has ended until the next
+// one starts; a sound started at rest plays from its first sample to its last.
+TEST(SoundAtRest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextSound) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setSoundEnabled(true);
+    initAudio();
+    // OpenAL Soft reads its drivers once a process: after the wave writer's tests
+    // (all of this file in one process, not as CTest runs it) it is theirs.
+    if (!audioDeviceOpen()) GTEST_SKIP() << "OpenAL Soft kept the drivers of an earlier test; run this one alone";
+    auto restingAfter = [](double seconds) {
+        usleep(static_cast<useconds_t>(seconds * 1e6));
+        return audioDeviceResting();
+    };
+    EXPECT_TRUE(restingAfter(0.2)) << "nothing plays from the start";
+    Sound select((std::string(VARNOK_GAME_DIR) + "/sfx/menu_select.wav").c_str());
+    ALint rate = 0, bytes = 0;
+    alGetBufferi(select.buffer, AL_FREQUENCY, &rate);
+    alGetBufferi(select.buffer, AL_SIZE, &bytes);
+    const double length = bytes / 2.0 / rate;  // 16-bit mono
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(testing::Message() << "sound " << k);
+        const auto started = std::chrono::steady_clock::now();
+        select.play();
+        EXPECT_FALSE(audioDeviceResting());
+        // It plays no further than the time since it started (a lost start would skip
+        // ahead), and ends no sooner than its length.
+        ALint state = AL_PLAYING, offset = 0;
+        double since = 0;
+        while (state == AL_PLAYING && since < length + 2) {
+            alGetSourcei(select.source, AL_SAMPLE_OFFSET, &offset);
+            since = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            EXPECT_LE(offset, (since + 0.1) * rate);
+            alGetSourcei(select.source, AL_SOURCE_STATE, &state);
+            usleep(5000);
+        }
+        EXPECT_GE(since, length - 0.03);
+        EXPECT_EQ(state, AL_STOPPED);
+        EXPECT_TRUE(restingAfter(0.6)) << "once it has played out";
+    }
+    shutdownAudio();
 }
 
 TEST(SoundWithoutDevice, ConstructsAndPlaysSilently) {

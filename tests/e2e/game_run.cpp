@@ -193,6 +193,15 @@ bool Sandbox::hasSave() const { return fs::exists(saveFile()); }
 
 void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (secondsSince(start) > seconds) return false;
+        sleepSeconds(0.02);
+    }
+    return true;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -334,10 +343,14 @@ Game::~Game() {
 
 pid_t Game::pid() {
     if (wrapped <= 0 && child > 0) {
-        // The wrapper's first child is the game.
+        // The wrapper's child that runs the game. Not just its first child: strace
+        // starts and ends a child of its own to try ptrace before it starts the game.
         std::ifstream children("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children");
-        pid_t first = -1;
-        if (children >> first) wrapped = first;
+        const fs::path game = fs::path(gameDir()) / "varnok";
+        std::error_code error;
+        for (pid_t p = -1; children >> p;)
+            if (fs::equivalent(fs::read_symlink("/proc/" + std::to_string(p) + "/exe", error), game, error))
+                wrapped = p;
     }
     return wrapped;
 }
@@ -716,6 +729,15 @@ std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float t
         lastLoud = i;
     }
     return bursts;
+}
+
+bool waitSoundsOver(const std::string& wav, size_t count, double quiet) {
+    return waitUntil([&] {
+        Recording rec;
+        if (!readRecording(wav, rec).empty()) return false;
+        const auto bursts = soundBursts(rec);
+        return bursts.size() >= count && rec.seconds() - bursts.back().second >= quiet;
+    });
 }
 
 }  // namespace e2e

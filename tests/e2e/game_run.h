@@ -179,6 +179,9 @@ std::vector<unsigned long> messageBoxes();
 bool dismissMessageBox(double seconds = 20);
 
 void sleepSeconds(double seconds);
+// Polls `done` until it holds, up to `seconds`: what a test waits for, in place of a
+// guessed time.
+bool waitUntil(const std::function<bool()>& done, double seconds = 10);
 double secondsSince(std::chrono::steady_clock::time_point start);
 
 // What the sanitizers say, if anything, in a run's standard error.
@@ -218,5 +221,8 @@ inline Point level1Cell(int c, int r) { return press::cell(3, 3, r, c); }
 // Stretches of sound louder than `threshold`, joined across gaps under `gap` seconds:
 // (start, end) in seconds from the start of the recording.
 std::vector<std::pair<double, double>> soundBursts(const Recording& rec, float threshold = 0.01f, double gap = 0.15);
+// Waits until the recording the game is writing to `wav` holds `count` sounds, the
+// last over for `quiet` seconds of its own time (the file is the device's clock).
+bool waitSoundsOver(const std::string& wav, size_t count, double quiet = 0.2);
 
 }  // namespace e2e

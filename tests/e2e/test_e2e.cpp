@@ -296,17 +296,18 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
         std::string wav = box.file("first.wav");
         Game game(box, recordSoundTo(wav));
         ASSERT_TRUE(waitTitle(game));
-        sleepSeconds(2.2);                                   // the splash, 1.8 s, is over
+        // Each sound is over in the recording before the next click, so that each is a burst of its own.
+        ASSERT_TRUE(waitSoundsOver(wav, 1)) << "the splash";
         game.click(at::titleOptions.x, at::titleOptions.y);  // menu select
         ASSERT_TRUE(waitOptions(game));
-        sleepSeconds(0.6);
+        ASSERT_TRUE(waitSoundsOver(wav, 2));
         game.click(at::optionsBack.x, at::optionsBack.y);  // menu back
         ASSERT_TRUE(waitTitle(game));
-        sleepSeconds(0.6);
+        ASSERT_TRUE(waitSoundsOver(wav, 3));
         game.click(at::titleOptions.x, at::titleOptions.y);  // menu select
         ASSERT_TRUE(waitOptions(game));
         ASSERT_TRUE(soundShownOn(game.screenshot(), game.pointer()));
-        sleepSeconds(0.6);
+        ASSERT_TRUE(waitSoundsOver(wav, 4));
         auto off = std::chrono::steady_clock::now();
         ASSERT_NO_FATAL_FAILURE(switchSound(game, box, false));  // off before its sound plays
         game.click(at::optionsBack.x, at::optionsBack.y);
@@ -341,7 +342,7 @@ TEST(Sound, TheSwitchSilencesTheGameAndIsKeptAcrossRuns) {
         EXPECT_FALSE(soundShownOn(game.screenshot(), game.pointer()));
         auto on = std::chrono::steady_clock::now();
         ASSERT_NO_FATAL_FAILURE(switchSound(game, box, true));
-        sleepSeconds(0.8);
+        ASSERT_TRUE(waitSoundsOver(wav, 1)) << "the select of switching sound on";
         double sinceOn = secondsSince(on);
         expectCleanExit(game);
 

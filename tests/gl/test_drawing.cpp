@@ -157,6 +157,56 @@ TEST_F(DrawingTest, SeeThroughPicturesBlendOverWhatIsBelow) {
     }
 }
 
+// The CPU's blend rounds source * alpha + below * (1 - alpha) to the nearest level,
+// every pixel alike: each alpha over many colours, runs of opaque, clear and mixed
+// texels that start and end at every offset, and a picture of one see-through colour,
+// so that no way through a row (copied, skipped or blended) rounds otherwise.
+TEST_F(DrawingTest, OnTheCPUPathEveryBlendedPixelIsRoundedExactly) {
+    if (std::string(renderer().name()) != "software") GTEST_SKIP() << "the GL rounds as its driver does";
+    const int width = 263, height = 6;
+    auto source = [](int x, int y, unsigned char* p) {
+        p[0] = static_cast<unsigned char>(x * 7 + y * 31), p[1] = static_cast<unsigned char>(x * 13 + y * 5);
+        p[2] = static_cast<unsigned char>(255 - x - y * 40);
+        const int run = x / ((y - 2) * 4 + 5) % 3;  // rows 3 to 5: runs of 9, 13 and 17 texels
+        p[3] = static_cast<unsigned char>(y < 3 ? (x + y * 85) % 256 : run == 0 ? 255 : run == 1 ? 0 : x * 11 % 256);
+    };
+    auto veil = [](int, int, unsigned char* p) { p[0] = 10, p[1] = 200, p[2] = 90, p[3] = 100; };
+    auto below = [](int x, int y, unsigned char* p) {
+        p[0] = static_cast<unsigned char>(x * 3 + y * 17), p[1] = static_cast<unsigned char>(250 - x * 5);
+        p[2] = static_cast<unsigned char>(x * y), p[3] = 255;
+    };
+    writePicture("ramp.png", width, height, source);
+    writePicture("veil.png", 41, 2, veil);
+    writePicture("under.png", width + 8, height + 2, below);
+    Image under("under.png"), ramp("ramp.png"), oneColour("veil.png");
+    under.draw(0, 100);
+    ramp.draw(3, 100);
+    oneColour.draw(5, 100 + height);
+    under.draw(0, 120);
+    ramp.draw(-7, 120);  // its rows begin off the window, inside their first runs
+    Pixels frame = readFramebuffer();
+    int wrong = 0;
+    auto check = [&](const std::function<void(int, int, unsigned char*)>& drawn, int x0, int y0, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = std::max(0, -x0); x < w; ++x) {
+                unsigned char s[4], d[4];
+                drawn(x, y, s);
+                below(x + x0, (y + y0) % 20, d);
+                auto mixed = [&](int c) {
+                    return static_cast<int>(std::lround((s[c] * s[3] + d[c] * (255 - s[3])) / 255.0));
+                };
+                const Pixel expected{mixed(0), mixed(1), mixed(2)}, shown = at(frame, x + x0, y + y0);
+                if (shown != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "texel (" << x << "," << y << ") alpha " << int(s[3]) << ": " << shown << ", not "
+                                  << expected;
+            }
+    };
+    check(source, 3, 100, width, height);
+    check(veil, 5, 100 + height, 41, 2);
+    check(source, -7, 120, width, height);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DrawingTest, TexturesArePaddedOnlyWhereTheGLNeedsIt) {
     if (std::string(renderer().name()) != "gl") GTEST_SKIP() << "the CPU keeps pictures at their size";
     EXPECT_FALSE(texturesPadded()) << "any OpenGL from 2.0 takes textures of any size";

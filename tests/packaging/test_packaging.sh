@@ -7,7 +7,7 @@
 #                               and a start of the game unpacked with dpkg -x
 # Needs VARNOK_SOURCE_DIR, VARNOK_BUILD_DIR and VARNOK_VERSION; launcher and deb
 # need an X display. VARNOK_HARDENED=0 (a sanitizer build) leaves out the
-# hardening checks of deb.
+# hardening checks and lintian of deb.
 set -euo pipefail
 
 source=${VARNOK_SOURCE_DIR:?}
@@ -328,19 +328,13 @@ deb() {
     done
     check "Depends names no libalut0 ($depends)" bash -c '! grep -q libalut <<<"$1"' _ "$depends"
 
-    # Every tag lintian knows, experimental ones included: none may show.
-    local unhardened=()
-    [ "$hardened" = 1 ] ||
-        unhardened=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions)
-    lintian --allow-root --pedantic --display-info --display-experimental "${unhardened[@]}" "$pkg" \
-        >"$work/lintian.log" 2>&1 || true
-    # A sanitizer build's program is so much larger that the pictures no longer
-    # outweigh it, which leaves the big-/usr/share override unused (lintian's
-    # --suppress-tags does not reach its notes on overrides).
-    [ "$hardened" = 1 ] ||
-        sed -i -e '/unused-override arch-dep-package-has-big-usr-share/d' -e '/^N: 0 hints overridden; 1 unused override$/d' \
-            "$work/lintian.log"
-    check "lintian --pedantic has nothing to say: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
+    # Every tag lintian knows, experimental ones included: none may show. Only the
+    # package that ships, the hardened build's: lintian takes minutes, and a sanitizer
+    # build's package differs from it only in the program.
+    if [ "$hardened" = 1 ]; then
+        lintian --allow-root --pedantic --display-info --display-experimental "$pkg" >"$work/lintian.log" 2>&1 || true
+        check "lintian --pedantic has nothing to say: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
+    fi
 
     dpkg-deb -c "$pkg" | awk '{print $1, $NF}' >"$work/contents"
     for f in ./usr/games/varnok ./usr/libexec/varnok/varnok; do
