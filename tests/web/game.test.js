@@ -499,7 +499,7 @@ for (const row of queries) {
       assert.match(await game.message(), row.message);
       if (!row.plays) return;
       // The line lies over the top of a small page: closed, the title shows whole.
-      await game.page.click("#notice button");
+      await game.page.click("#notices .notice button");
       await game.title();
       await game.click(at.titlePlay);
       await game.levelSelect();
