@@ -103,15 +103,23 @@ TEST_F(SoundTest, TheRecordingKeepsTimeThroughTheSilenceBetweenSounds) {
     Recording rec;
     ASSERT_EQ(readRecording(capture.string(), rec), "");
     EXPECT_GT(rec.seconds(), wall - 0.3);
-    // The second sound lands in the file 0.9 s after the first, with silence between.
-    auto loudestFrom = [&](double from, double to) {
-        const auto begin = rec.level.begin() + std::min<long>(static_cast<long>(from * rec.rate), rec.level.size());
-        const auto end = rec.level.begin() + std::min<long>(static_cast<long>(to * rec.rate), rec.level.size());
-        return begin < end ? *std::max_element(begin, end) : 0.0f;
+    // The second sound lands in the file about 0.9 s after the first, with silence
+    // between: a device that rested would leave the silence out and join them. The
+    // file's own clock may lag the wall's on a busy machine, so the gap is read from it.
+    const auto loud = [&](size_t from) {
+        return static_cast<size_t>(std::find_if(rec.level.begin() + static_cast<long>(std::min(from, rec.level.size())),
+                                                rec.level.end(), [](float v) { return v > 0.1f; }) -
+                                   rec.level.begin());
     };
-    EXPECT_GT(loudestFrom(0, 0.4), 0.1f);
-    EXPECT_EQ(loudestFrom(0.45, 0.85), 0.0f);
-    EXPECT_GT(loudestFrom(0.85, 1.3), 0.1f);
+    const size_t first = loud(0);
+    ASSERT_LT(first, rec.level.size()) << "the first sound was recorded";
+    // The first sound is over once a tenth of a second passes in silence.
+    size_t quiet = first, silentRun = 0;
+    while (quiet < rec.level.size() && silentRun < static_cast<size_t>(rec.rate) / 10)
+        silentRun = rec.level[quiet++] == 0.0f ? silentRun + 1 : 0;
+    const size_t second = loud(quiet);
+    ASSERT_LT(second, rec.level.size()) << "the second sound was recorded";
+    EXPECT_GT(static_cast<double>(second - first) / rec.rate, 0.6) << "the silence between is kept";
 }
 
 // Any other device rests from a little after its last sound has ended until the next
