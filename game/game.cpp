@@ -65,8 +65,7 @@ void Game::applyChanges() {
 }
 
 void Game::handle(const Event& event) {
-    // Input for a screen that has already asked to leave goes to the next one.
-    if (!changes.empty()) applyChanges();
+    // Every call ends with the changes applied, so the next event finds the screen asked for.
     if (Screen* screen = top()) screen->handle(event);
     applyChanges();
 }
