@@ -56,7 +56,9 @@ constexpr int numberHeight = 16;  // the number above a button is part of its hi
 // What shows of a level button: its plate, centred under the number, is this wide;
 // the rest of the picture's width is clear but still part of the hit rectangle.
 constexpr int levelPlateWidth = 36;
-constexpr ivec2 parMarkAt{35, 10};  // the par mark, from a level button's picture, right of its plate
+// The star of a level solved in par, from a level button's picture: right of its plate,
+// drawn over the focus ring so that the ring never hides it.
+constexpr ivec2 levelStarAt{35, -2};
 constexpr ivec2 levelButtonAt(int index) {
     return {30 + 55 * (index % levelColumns), 140 + 80 * (index / levelColumns)};
 }
@@ -76,8 +78,8 @@ constexpr int levelDigitStep = 10;
 // digits centred on these points, levelDigitStep apart, in wells of the frame.
 constexpr Rect restartButton{4, 0, 33, 26};
 constexpr Rect hintButton{38, 0, 67, 26};
-constexpr ivec2 movesDigitsCentre{121, 4};
-constexpr ivec2 parDigitsCentre{195, 4};
+constexpr ivec2 movesDigitsCentre{137, 4};
+constexpr ivec2 parDigitsCentre{199, 4};
 constexpr ivec2 boardCentre{160, 224};
 // The shutters over the frame's window: plates of shutterSize, each with a hole for
 // one board size (columns x rows of tiles), largest first. A board is framed by every
@@ -98,13 +100,15 @@ constexpr Rect freshDaily{70, 246, 250, 284};
 constexpr ivec2 freshFigureCentre[3] = {{70, 292}, {160, 292}, {250, 292}};
 constexpr Rect freshResume{70, 340, 250, 378};
 constexpr ivec2 freshResumeAt{70, 340};
-// A fresh puzzle's ID where a level shows its number, ending at this right edge.
-// Right of the par's well; the glyphs closer than a level number's, so that the
-// longest ID (11 glyphs) fits.
-constexpr ivec2 puzzleIdEnd{318, 4};
+// A fresh puzzle's ID where a level shows its number, its last glyph ending at this
+// right edge, inside its plate. Right of the par's well; the glyphs closer than a
+// level number's, so that the longest ID (11 glyphs) fits.
+constexpr ivec2 puzzleIdEnd{316, 4};
 constexpr int puzzleIdStep = 9;
+constexpr int idGlyphWidth = 12;
+constexpr int puzzleIdLeft(int glyphs) { return puzzleIdEnd.x - (glyphs - 1) * puzzleIdStep - idGlyphWidth; }
 constexpr ivec2 idPlateAt{212, 1};        // a plate under it, over the frame's LEVEL
-constexpr ivec2 freshParMarkAt{204, 12};  // the par mark, over the plate's lower left corner
+constexpr ivec2 freshParMarkAt{204, 13};  // the par mark, on the plate's lower left corner, under the ID
 
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};

@@ -203,7 +203,8 @@ public:
           arrowUp("gfx/arrowUp.png"),
           arrowDown("gfx/arrowDown.png"),
           arrowUpOff("gfx/arrowUpOff.png"),
-          arrowDownOff("gfx/arrowDownOff.png") {
+          arrowDownOff("gfx/arrowDownOff.png"),
+          star("gfx/levelStar.png") {
         makeList();
     }
 
@@ -240,7 +241,9 @@ public:
 
     void draw() override {
         clearScreen();
-        drawLevels();
+        levels->list.draw();
+        // Moving, the stars go behind the frame with their rows; at rest, over the ring.
+        if (levels->moving()) drawStars(0, levelCount - 1);
         drawNumbers();
         background.draw(0, 0);
         if (levels->moving()) {
@@ -252,6 +255,8 @@ public:
         drawArrows();
         levels->updateFocusRects();
         levels->focus.draw(game.assets());
+        const int first = levels->page() * layout::levelsPerPage;
+        drawStars(first, std::min(first + layout::levelsPerPage, levelCount) - 1);
     }
 
 private:
@@ -336,14 +341,16 @@ private:
         }
     }
 
-    // The buttons, with the par mark beside each level solved at or under par without a hint.
-    void drawLevels() {
+    // The star beside each level solved at or under par without a hint, of the levels
+    // from `first` to `last`.
+    void drawStars(int first, int last) {
         const ScrollingButtons& list = levels->list;
-        for (const Button& button : list.buttons) button.draw(list.offset);
-        for (const Button& b : list.buttons)
-            if (solvedAtPar(scores.levels[b.id], levelPar(b.id).slides))
-                game.assets().levPar->draw(b.drawX + list.offset.x + layout::parMarkAt.x,
-                                           b.drawY + list.offset.y + layout::parMarkAt.y);
+        for (int level = first; level <= last; ++level) {
+            const Button& b = list.buttons[level];
+            if (solvedAtPar(scores.levels[level], levelPar(level).slides))
+                star.draw(b.drawX + list.offset.x + layout::levelStarAt.x,
+                          b.drawY + list.offset.y + layout::levelStarAt.y);
+        }
     }
 
     void drawNumbers() {
@@ -358,7 +365,7 @@ private:
         (levels->canPageDown() ? arrowDown : arrowDownOff).draw(layout::arrowDownAt.x, layout::arrowDownAt.y);
     }
 
-    Image background, arrowUp, arrowDown, arrowUpOff, arrowDownOff;
+    Image background, arrowUp, arrowDown, arrowUpOff, arrowDownOff, star;
     std::unique_ptr<LevelList> levels;
     std::vector<Event> keysDuringMove;
     bool openedLevel = false;  // the screen on top is a level: the list is made anew when it ends

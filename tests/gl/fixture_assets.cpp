@@ -79,7 +79,7 @@ void writeFixtureAssets() {
     for (int d = 0; d < 10; ++d) write("gfx/" + std::to_string(d) + ".png", 10, 20, digitColour(d));
     for (const char* name : {"gx", "gdash", "gE", "gM", "gH"})
         write(std::string("gfx/") + name + ".png", 10, 20, Colour{250, 250, 250});
-    write("gfx/idPlate.png", 108, 24, Colour{11, 14, 44});
+    write("gfx/idPlate.png", 106, 24, Colour{11, 14, 44});
     for (const char* name : {"vY", "vO", "vU", "vD", "vI", "vT", "vExclaim"})
         write(std::string("gfx/") + name + ".png", 72, 82, Colour{250, 250, 250});
     write("gfx/tiles/_.png", 64, 64, tileColour('_', false));

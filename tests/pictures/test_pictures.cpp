@@ -146,6 +146,8 @@ const SizeCase kSizes[] = {
      layout::screenHeight - layout::confirmAt.y},
     {"gfx/sndON.png", 40, 20, layout::optionsSound.right - layout::soundOnAt.x + 1,
      layout::optionsSound.bottom - layout::soundOnAt.y + 1},
+    {"gfx/sndNoDevice.png", 40, 20, layout::optionsSound.right - layout::soundOnAt.x + 1,
+     layout::optionsSound.bottom - layout::soundOnAt.y + 1},
     // The hot spot (14,14) is inside the picture.
     {"gfx/cursor.png", 15, 15, 64, 64},
 };
@@ -209,7 +211,9 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 118) << "every picture the game loads";  // 11 for fresh puzzles, their help page among them
+    // 11 for fresh puzzles, their help page among them; the level select's star and
+    // the sound switch without a device.
+    EXPECT_EQ(pictures, 120) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -497,6 +501,7 @@ const ContrastCase kContrasts[] = {
     {"level select: SOLVED label", "gfx/levelSelect.png", {130, 429, 176, 439}, 4.5},
     {"options: sound off label", "gfx/options.png", {148, 271, 206, 285}, 4.5},
     {"options: sound off icon", "gfx/options.png", {104, 265, 134, 290}, 3.0},
+    {"options: no device label", "gfx/sndNoDevice.png", {42, 9, 106, 23}, 4.5},
     {"reset question: note", "gfx/confirm.png", {30, 40, 215, 54}, 4.5},
     {"title: subtitle", "gfx/mainmenu.png", {90, 156, 230, 172}, 4.5},
     {"title: footer", "gfx/mainmenu.png", {60, 452, 260, 466}, 4.5},

@@ -18,6 +18,7 @@
 #include "progress/savefile.h"
 #include "progress/scores.h"
 #include "puzzle/board.h"
+#include "puzzle/fresh.h"
 #include "puzzle/levels.h"
 #include "puzzle/par.h"
 #include "puzzle/play.h"
@@ -154,15 +155,16 @@ public:
         sp.reset();
     }
 
-    // Runs the screen cycle until the script quits; returns what the game printed.
-    std::string runUntilQuit() {
+    // Runs the screen cycle until the script quits; returns what the game printed. With
+    // `asked`, as a start that asks for that puzzle: loading, the title, then the puzzle.
+    std::string runUntilQuit(std::optional<AskedPuzzle> asked = std::nullopt) {
         testing::internal::CaptureStdout();
         int status = -1;
         ended = std::make_unique<Game>();
         game = ended.get();
         game->useAssets(assets);
         try {
-            game->runOn(makeTitleScreen(*game));
+            game->runOn(asked ? makeLoadingScreen(*game, asked) : makeTitleScreen(*game));
         } catch (const ProcessExit& exit) {
             status = exit.status;
         } catch (const ScriptTimeout& timeout) {
@@ -239,6 +241,15 @@ TEST_F(ScreensTest, TitleLevelSelectOptionsAndBackWriteNothing) {
 }
 
 TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
+    // The switch shows its setting where a device can be heard by: OpenAL Soft's null one.
+    struct SoundDevice {
+        SoundDevice() {
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            initAudio();
+        }
+        ~SoundDevice() { shutdownAudio(); }
+    } device;
+    ASSERT_TRUE(audioDeviceOpen());
     Mark soundOnMark = opaquePixelOf("gfx/sndON.png", layout::soundOnAt);
     Mark popupMark = opaquePixelOf("gfx/confirm.png", layout::confirmAt);
     std::vector<int> fileSound;
@@ -749,8 +760,7 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
     const Mark parMark = opaquePixelOf("gfx/icoLevPar.png", layout::freshParMarkAt);
     // The ID's first glyph and the plate under it, where a level shows its number.
     auto showsId = [](const Pixels& frame, const std::string& id) {
-        const ivec2 at{layout::puzzleIdEnd.x - static_cast<int>(id.size()) * layout::puzzleIdStep,
-                       layout::puzzleIdEnd.y};
+        const ivec2 at{layout::puzzleIdLeft(static_cast<int>(id.size())), layout::puzzleIdEnd.y};
         return showsPicture(frame, ("gfx/" + id.substr(0, 1) + ".png").c_str(), at) &&
                showsPicture(frame, "gfx/gx.png", {at.x + layout::puzzleIdStep, at.y});
     };
@@ -974,7 +984,7 @@ TEST_F(ScreensTest, RestingScreensWaitForInputAndAnswerItAtOnce) {
     const std::vector<Row> rows = {
         {"title", [](ScriptedPlatform&) {}, [](ScriptedPlatform& p) { p.click(press::titlePlay); }},
         {"options", [](ScriptedPlatform& p) { p.click(press::titleOptions); },
-         [](ScriptedPlatform& p) { p.click(press::optionsSound); }},
+         [](ScriptedPlatform& p) { p.click(press::optionsReset); }},
         {"level select", [](ScriptedPlatform& p) { p.click(press::titlePlay); },
          [](ScriptedPlatform& p) { p.click(press::back); }},
         {"help", [](ScriptedPlatform& p) { p.click(press::titlePlay).key(Key::F1); },
@@ -1510,4 +1520,165 @@ TEST_F(ScaledScreensTest, ADragOnTheLargestBoardSlidesTheSameLineAtScaleTwoAndAH
     ASSERT_NE(atOne.find("curr:"), std::string::npos) << "the drag slid nothing";
     EXPECT_EQ(play(scale25), atOne);
     EXPECT_EQ(play(scale25Tall), atOne);
+}
+
+// ---------------------------------------------------------------------------
+// Faults a player saw on the screens, each read back from what is drawn, at the
+// scales where it showed.
+
+namespace {
+
+using Colour = std::array<int, 3>;
+
+// A frame as read back, and where the logical screen lies in it.
+struct Shot {
+    Pixels frame;
+    Letterbox box;
+
+    // The window pixels that show the logical rectangle r.
+    Rect window(const Rect& r) const {
+        return {box.x + r.left * box.width / 320, box.y + r.top * box.height / 480,
+                box.x + (r.right + 1) * box.width / 320 - 1, box.y + (r.bottom + 1) * box.height / 480 - 1};
+    }
+    bool near(int x, int y, Colour c, int tolerance) const {
+        const unsigned char* px = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+        return std::abs(px[0] - c[0]) <= tolerance && std::abs(px[1] - c[1]) <= tolerance &&
+               std::abs(px[2] - c[2]) <= tolerance;
+    }
+    // How many window pixels within the logical rectangle r are near colour c.
+    int count(const Rect& r, Colour c, int tolerance = 24) const {
+        const Rect w = window(r);
+        int n = 0;
+        for (int y = w.top; y <= w.bottom; ++y)
+            for (int x = w.left; x <= w.right; ++x) n += near(x, y, c, tolerance);
+        return n;
+    }
+    // The last window column within r holding a pixel near c; -1 for none.
+    int lastColumn(const Rect& r, Colour c, int tolerance = 24) const {
+        const Rect w = window(r);
+        for (int x = w.right; x >= w.left; --x)
+            for (int y = w.top; y <= w.bottom; ++y)
+                if (near(x, y, c, tolerance)) return x;
+        return -1;
+    }
+    double scale() const { return box.width / 320.0; }
+};
+
+const Scaled scale1{"1x", 320, 480, {0, 0, 320, 480}};
+const Scaled scale15{"1.5x", 480, 720, {0, 0, 480, 720}};
+const Scaled scale3{"3x", 960, 1440, {0, 0, 960, 1440}};
+
+// The opaque pixels of a built picture near colour c.
+int pictureCount(const std::string& file, Colour c) {
+    Pixels p;
+    EXPECT_EQ(decodePng(file, p), "");
+    int n = 0;
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+        n += p.rgba[i + 3] == 255 && std::abs(p.rgba[i] - c[0]) <= 24 && std::abs(p.rgba[i + 1] - c[1]) <= 24 &&
+             std::abs(p.rgba[i + 2] - c[2]) <= 24;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ScaledScreensTest, FaultsSeenOnTheScreensStayMended) {
+    struct Case {
+        const char* name;
+        std::function<void(ScreensTest&)> arrange;  // files, then the way to the screen, at 1x
+        std::optional<AskedPuzzle> asked;           // a puzzle asked for on the command line
+        std::vector<Scaled> scales;
+        std::function<std::string(const Shot&)> fault;  // what is wrong with the shot; "" for nothing
+    };
+    const Colour labelColour{0xaa, 0xb3, 0xe8}, idInk{0xff, 0xd8, 0x66}, plateEdge{0x4a, 0x54, 0x96},
+        starFill{0xff, 0xe2, 0x7a};
+    auto toLevel = [](int level) {
+        return [level](ScreensTest& t) { t.enterLevel(level / layout::levelColumns, level % layout::levelColumns); };
+    };
+    const Case cases[] = {
+        {"the hint button covers none of MOVES, which shows whole beside it",
+         toLevel(0),
+         {},
+         {scale1, scale15, scale2, scale3},
+         [&](const Shot& s) -> std::string {
+             const Rect hint{layout::hintButton.left, 2, layout::hintButton.right + 1, 25};
+             const Rect label{hint.right + 1, 2, layout::movesDigitsCentre.x - 22, 25};
+             if (int n = s.count(hint, labelColour)) return std::to_string(n) + " pixels of the label on the button";
+             const double expected = 80 * s.scale() * s.scale();  // five letters' ink, at the least
+             if (s.count(label, labelColour) < expected) return "the label is missing beside the button";
+             return "";
+         }},
+        {"the longest fresh ID ends inside its plate, and the plate inside the screen",
+         [](ScreensTest& t) { t.waitForLevel(); },
+         AskedPuzzle{PuzzleId{ivec2(3, 3), Difficulty::Hard, maxSeed}, std::nullopt},
+         {scale1, scale15, scale2},
+         [&](const Shot& s) -> std::string {
+             const Rect bar{220, 1, 319, 24};
+             const int ink = s.lastColumn(bar, idInk), edge = s.lastColumn(bar, plateEdge, 12);
+             const int screenRight = s.window(bar).right;
+             if (ink < 0 || edge < 0) return "no ID or no plate";
+             if (edge <= ink + s.scale()) return "the ID's last glyph reaches the plate's edge";
+             if (edge >= screenRight - s.scale()) return "the plate's edge is cut by the screen's";
+             return "";
+         }},
+        {"Return on the last help page presses Done",
+         [](ScreensTest& t) {
+             t.sp->click(press::titlePlay);
+             for (Key k : {Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter}) t.sp->key(k);
+         },
+         {},
+         {scale1},
+         [](const Shot& s) -> std::string {
+             return levelPictures(s.frame) == std::string(layout::levelsPerPage, 'n') ? ""
+                                                                                      : "the level select is not back";
+         }},
+        {"without a sound device the switch says so, not \"Sound on\"",
+         [](ScreensTest& t) {
+             ASSERT_FALSE(audioDeviceOpen());
+             progress.soundOn = 1;
+             t.sp->click(press::titleOptions);
+         },
+         {},
+         {scale1},
+         [](const Shot& s) -> std::string {
+             if (showsPicture(s.frame, "gfx/sndON.png", layout::soundOnAt)) return "it says Sound on";
+             if (!showsPicture(s.frame, "gfx/sndNoDevice.png", layout::soundOnAt)) return "it does not say No device";
+             return "";
+         }},
+        {"the star of a level solved at par shows whole, large, with the focus ring on its level",
+         [](ScreensTest& t) {
+             scores.levels[0] = LevelScore{levelPar(0).slides, levelPar(0).slides};
+             t.sp->click(press::titlePlay).moveTo(5, 5).key(Key::Right);  // the key shows the ring on level 1
+         },
+         {},
+         {scale1, scale15, scale2, scale3},
+         [&](const Shot& s) -> std::string {
+             const ivec2 at = layout::levelButtonAt(0);
+             const Rect beside{at.x + layout::levelPlateWidth - 1, at.y - 8, at.x + 58, at.y + 24};
+             // The star's fill as the picture of the window's set has it, at the window's scale.
+             const int set = s.scale() < 1.25 ? 1 : s.scale() < 2.5 ? 2 : 3;
+             const std::string file = set == 1 ? "gfx/levelStar.png" : "gfx/" + std::to_string(set) + "x/levelStar.png";
+             Pixels picture;
+             EXPECT_EQ(decodePng("gfx/levelStar.png", picture), "");
+             if (picture.width < 20) return "a star " + std::to_string(picture.width) + " px wide";
+             const double ratio = s.scale() / set;
+             const int whole = static_cast<int>(pictureCount(file, starFill) * ratio * ratio);
+             const int shown = s.count(beside, starFill);
+             if (shown < whole * 0.85)
+                 return std::to_string(shown) + " of its " + std::to_string(whole) + " pixels show";
+             return "";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWindowSize(320, 480);
+        SetUp();
+        c.arrange(*this);
+        std::vector<Shot> shots;
+        for (const Scaled& s : c.scales)
+            sp->resizeWindow(s.width, s.height).after(300, [&] { shots.push_back({readFramebuffer(), s.box}); });
+        sp->quit();
+        runUntilQuit(c.asked);
+        ASSERT_EQ(shots.size(), c.scales.size());
+        for (size_t k = 0; k < shots.size(); ++k) EXPECT_EQ(c.fault(shots[k]), "") << c.scales[k].name;
+    }
 }
