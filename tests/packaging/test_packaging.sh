@@ -194,6 +194,9 @@ layout() {
     local warnings
     warnings=$(gzip -dc "$man" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
     check "man page formats without warnings: $warnings" test -z "$warnings"
+    for file in varnok.dat varnok.scores varnok.fresh varnok.ini varnok.lock varnok.dat.damaged; do
+        check "man page names $file" grep -q "$file" <(gzip -dc "$man")
+    done
     check "man page has its sections" \
         test "$(gzip -dc "$man" | grep -c '^\.SH \(NAME\|SYNOPSIS\|DESCRIPTION\|OPTIONS\|KEYS\|FILES\|ENVIRONMENT\)')" = 7
 
