@@ -211,9 +211,9 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    // 11 for fresh puzzles, their help page among them; the level select's star and
-    // the sound switch without a device.
-    EXPECT_EQ(pictures, 120) << "every picture the game loads";
+    // 11 for fresh puzzles, their help page among them; 188 for running text; the
+    // level select's star and the sound switch without a device.
+    EXPECT_EQ(pictures, 308) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
