@@ -49,7 +49,7 @@ public:
 
     void draw() override {
         static const char* const pageFiles[layout::helpPageCount] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
-                                                                     "gfx/help4.png", "gfx/help5.png"};
+                                                                     "gfx/help4.png", "gfx/help5.png", "gfx/help6.png"};
         // Only the page shown is loaded: the pages are the largest pictures, and seldom seen.
         if (page != shownPage) {
             shown = std::make_unique<Image>(pageFiles[page]);

@@ -40,7 +40,7 @@ constexpr Rect confirmNo{confirmAt.x + 142, confirmAt.y + 68, confirmAt.x + 228,
 // The bar at the bottom of the level select, a level and the help pages.
 constexpr Rect backButton{28, 442, 104, 471};
 constexpr Rect helpButton{214, 442, 290, 471};  // "next" on the help pages
-constexpr int helpPageCount = 5;
+constexpr int helpPageCount = 6;
 
 // Level select: pages of three rows of five buttons, each a picture with its number above.
 constexpr int levelColumns = 5;
@@ -62,6 +62,10 @@ constexpr ivec2 levelStarAt{35, -2};
 constexpr ivec2 levelButtonAt(int index) {
     return {30 + 55 * (index % levelColumns), 140 + 80 * (index / levelColumns)};
 }
+// Either side of the down arrow, what the level under the pointer or the focus is: its
+// number and size right-aligned to the left edge, its par and best from the right one.
+constexpr ivec2 levelInfoLeft{121, 361};
+constexpr ivec2 levelInfoRight{199, 361};
 constexpr ivec2 levelNumberAt(int index) { return {levelButtonAt(index).x, levelButtonAt(index).y - 20}; }
 // The hit rectangle of a level button whose picture is `size`, on the first page.
 constexpr Rect levelButton(int index, ivec2 size) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/diagnostics.h"
@@ -10,6 +11,7 @@
 #include "game/help.h"
 #include "game/layout.h"
 #include "game/level.h"
+#include "game/text.h"
 #include "progress/record.h"
 #include "progress/scores.h"
 #include "puzzle/par.h"
@@ -100,6 +102,18 @@ void drawPercent(const Assets& assets, int n, int x, int y) {
         drawDigit(assets, 0, x, 10, y);
         drawDigit(assets, 0, x, 20, y);
     }
+}
+
+// What the level select says of a level: its number, size (columns x rows), par and best.
+struct LevelInfo {
+    std::string name, size, par, best;
+};
+LevelInfo describeLevel(int level) {
+    const LetterGrid goal = levelGoal(level);
+    const int best = scores.levels[level].best;
+    return {"Level " + std::to_string(level + 1),
+            "size " + std::to_string(goal.columnCount) + "x" + std::to_string(goal.rowCount),
+            "par " + std::to_string(levelPar(level).slides), best > 0 ? "best " + std::to_string(best) : "no best yet"};
 }
 
 // The keyboard's order of the level select: the up arrow, the page's levels row by
@@ -257,6 +271,7 @@ public:
         levels->focus.draw(game.assets());
         const int first = levels->page() * layout::levelsPerPage;
         drawStars(first, std::min(first + layout::levelsPerPage, levelCount) - 1);
+        if (const int level = levelInView(); level >= 0) drawInfo(describeLevel(level));
     }
 
 private:
@@ -357,6 +372,23 @@ private:
         for (int k = 0; k < levelCount; ++k)
             drawNumber(game.assets(), k + 1, static_cast<int>(levels->labels[k].x),
                        static_cast<int>(levels->labels[k].y));
+    }
+
+    // The level under the keyboard's focus while it shows, else under the pointer; -1 for none.
+    int levelInView() const {
+        if (levels->focus.showing()) return levels->focusedLevel();
+        const ivec2 at = game.input().pointer;
+        return layout::levelList.contains(at) ? levels->list.pick(at) : -1;
+    }
+
+    void drawInfo(const LevelInfo& info) {
+        const Assets& assets = game.assets();
+        const ivec2 left = layout::levelInfoLeft, right = layout::levelInfoRight;
+        const float x = static_cast<float>(left.x), y = static_cast<float>(left.y);
+        drawText(assets, info.name, x, y, {TextAlign::Right, 1, TextTone::Gold});
+        drawText(assets, info.size, x, y + textLineHeight, {TextAlign::Right});
+        drawText(assets, info.par, static_cast<float>(right.x), static_cast<float>(right.y));
+        drawText(assets, info.best, static_cast<float>(right.x), static_cast<float>(right.y) + textLineHeight);
     }
 
     // During a page move the arrows already show the page being moved to.

@@ -121,6 +121,7 @@ const SizeCase kSizes[] = {
     {"gfx/help3.png", 320, 480, 320, 480},
     {"gfx/help4.png", 320, 480, 320, 480},
     {"gfx/help5.png", 320, 480, 320, 480},
+    {"gfx/help6.png", 320, 480, 320, 480},
     {"gfx/dimmer.png", 320, 480, 320, 480},
     // Shutters are drawn at their own size at (0,0) once in place.
     {"gfx/shutter1.png", 320, 435, 320, 435},
@@ -212,8 +213,8 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
         }
     }
     // 11 for fresh puzzles, their help page among them; 188 for running text; the
-    // level select's star and the sound switch without a device.
-    EXPECT_EQ(pictures, 308) << "every picture the game loads";
+    // level select's star, the sound switch without a device and the sixth help page.
+    EXPECT_EQ(pictures, 309) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -289,7 +290,7 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
 TEST_P(EverySet, ScreensCoverTheWholeWindow) {
     // Help pages are drawn without clearing first; the others stand alone too.
     for (const char* file : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/help1.png", "gfx/help2.png",
-                             "gfx/help3.png", "gfx/help4.png", "gfx/help5.png"}) {
+                             "gfx/help3.png", "gfx/help4.png", "gfx/help5.png", "gfx/help6.png"}) {
         SCOPED_TRACE(file);
         const Pixels p = loadInSet(file);
         std::string first;
@@ -371,6 +372,8 @@ const ButtonCase kButtons[] = {
     {"gfx/help4.png", 0, 0, layout::helpButton},
     {"gfx/help5.png", 0, 0, layout::backButton},
     {"gfx/help5.png", 0, 0, layout::helpButton},
+    {"gfx/help6.png", 0, 0, layout::backButton},
+    {"gfx/help6.png", 0, 0, layout::helpButton},
 };
 
 TEST(Buttons, EachHitRectangleShowsAMarkedButton) {
@@ -511,6 +514,8 @@ const ContrastCase kContrasts[] = {
     {"help 4: a key", "gfx/help4.png", {20, 162, 112, 176}, 4.5},
     {"help 4: section title", "gfx/help4.png", {110, 310, 210, 322}, 4.5},
     {"help 5: a choice", "gfx/help5.png", {20, 168, 112, 182}, 4.5},
+    {"help 6: a key", "gfx/help6.png", {20, 101, 112, 113}, 4.5},
+    {"help 6: what it does", "gfx/help6.png", {120, 101, 300, 127}, 4.5},
 };
 
 TEST(Contrast, MeaningfulLinesAndWritingStandOutFromWhatIsBehind) {

@@ -13,6 +13,8 @@
 #include "game/layout.h"
 #include "game/menus.h"
 #include "game/puzzleinplay.h"
+#include "game/screen.h"
+#include "game/text.h"
 #include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
@@ -156,15 +158,17 @@ public:
     }
 
     // Runs the screen cycle until the script quits; returns what the game printed. With
-    // `asked`, as a start that asks for that puzzle: loading, the title, then the puzzle.
-    std::string runUntilQuit(std::optional<AskedPuzzle> asked = std::nullopt) {
+    // `asked`, as a start that asks for that puzzle: loading, the title, then the puzzle;
+    // with `first`, on that screen.
+    std::string runUntilQuit(std::optional<AskedPuzzle> asked = std::nullopt,
+                             std::function<std::unique_ptr<Screen>(Game&)> first = {}) {
         testing::internal::CaptureStdout();
         int status = -1;
         ended = std::make_unique<Game>();
         game = ended.get();
         game->useAssets(assets);
         try {
-            game->runOn(asked ? makeLoadingScreen(*game, asked) : makeTitleScreen(*game));
+            game->runOn(first ? first(*game) : asked ? makeLoadingScreen(*game, asked) : makeTitleScreen(*game));
         } catch (const ProcessExit& exit) {
             status = exit.status;
         } catch (const ScriptTimeout& timeout) {
@@ -539,6 +543,71 @@ TEST_F(ScreensTest, LevelSelectShowsSolvedStartedAndNewLevelsAlsoAfterARestart) 
     EXPECT_EQ(shown, expected);
 }
 
+// The level select's info on the level under the pointer or the keyboard's focus, read
+// back against the level select's frame with the expected lines drawn in their places.
+TEST_F(ScreensTest, TheLevelUnderThePointerOrFocusShowsItsSizeParAndBest) {
+    using Lines = std::vector<std::string>;  // name, size, par, best; none for no info
+    // The level select's frame with the lines alone, in the places and tones of the info.
+    struct Expected : Screen {
+        Expected(Game& game, const Lines& lines) : Screen(game), lines(lines) {}
+        void draw() override {
+            clearScreen();
+            background.draw(0, 0);
+            if (lines.empty()) return;
+            const vec2 left(static_cast<float>(layout::levelInfoLeft.x), static_cast<float>(layout::levelInfoLeft.y));
+            const vec2 right(static_cast<float>(layout::levelInfoRight.x),
+                             static_cast<float>(layout::levelInfoRight.y));
+            drawText(*assets, lines[0], left.x, left.y, {TextAlign::Right, 1, TextTone::Gold});
+            drawText(*assets, lines[1], left.x, left.y + textLineHeight, {TextAlign::Right});
+            drawText(*assets, lines[2], right.x, right.y);
+            drawText(*assets, lines[3], right.x, right.y + textLineHeight);
+        }
+        bool animating() const override { return true; }
+        Image background{"gfx/levelSelect.png"};
+        const Lines& lines;
+    };
+    const Lines level1 = {"Level 1", "size 3x3", "par 1", "best 2"},
+                level11 = {"Level 11", "size 3x4", "par 8", "no best yet"};
+    const std::vector<Lines> expected = {level11, {}, level1, level11};
+    // Where the info goes: beside the down arrow, under the list.
+    const Rect zones[] = {{18, 356, 124, 398}, {196, 356, 302, 398}};
+    auto infoOf = [&](const Pixels& frame) {
+        std::vector<unsigned char> shown;
+        for (const Rect& z : zones)
+            for (int y = z.top; y <= z.bottom; ++y)
+                for (int x = z.left; x <= z.right; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        shown.push_back(frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + k]);
+        return shown;
+    };
+
+    std::vector<std::vector<unsigned char>> references;
+    Lines showing;
+    for (const Lines& lines : expected)
+        sp->when([] { return true; }, [&, lines] { showing = lines; }).after(100, [&] {
+            references.push_back(infoOf(readFramebuffer()));
+        });
+    sp->quit();
+    runUntilQuit(std::nullopt, [&](Game& g) { return std::make_unique<Expected>(g, showing); });
+
+    SetUp();
+    scores.levels[0] = LevelScore{2, 2};  // solved in 2, over its par of 1
+    std::vector<std::vector<unsigned char>> seen;
+    auto look = [&] { seen.push_back(infoOf(readFramebuffer())); };
+    sp->click(press::titlePlay).moveTo(levelIcon(2, 0).x, levelIcon(2, 0).y).after(100, look);  // level 11
+    sp->moveTo(5, 5).after(100, look);                                                          // none
+    sp->key(Key::Right).after(100, look);                // the key shows the focus on level 1
+    sp->key(Key::Down).key(Key::Down).after(100, look);  // on to level 11
+    sp->quit();
+    runUntilQuit();
+    ASSERT_EQ(references.size(), expected.size());
+    ASSERT_EQ(seen.size(), expected.size());
+    EXPECT_NE(references[0], references[1]) << "the reference draws no text";
+    const char* const moments[] = {"pointer on level 11", "pointer on no level", "focus on level 1",
+                                   "focus on level 11"};
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_TRUE(seen[k] == references[k]) << moments[k];
+}
+
 TEST_F(ScreensTest, PageArrowsAreDimmedWhereThereIsNoPageToGoTo) {
     // Per page seen: whether each arrow shows its dimmed picture.
     std::vector<std::pair<bool, bool>> dimmed;
@@ -900,7 +969,7 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
     sp->after(50, [&] { backInLevel = levelActive() && Rect{0, 440, 120, 480}.contains(game->input().pointer); });
     sp->quit();
     runUntilQuit();
-    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, 4, -1, 0, 1, 0, -1}));
+    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, -1, 0, 1, 0, -1}));
     EXPECT_TRUE(backInLevel);
 }
 
@@ -1163,7 +1232,8 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
          then(toLevels, then(keys({Key::Escape}), then(toOptions, keys({Key::Enter})))),
          [](auto&) { return progress.soundOn == 0; }},
         {"level select: F1 opens the help, Right pages off its end",
-         then(toLevels, keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})),
+         then(toLevels,
+              keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})),
          level(0)},
         {"help: Left on the first page goes back", then(toLevels, keys({Key::F1, Key::Left, Key::Enter})), level(0)},
         {"help: Escape closes it from any page", then(toLevels, keys({Key::F1, Key::Right, Key::Escape, Key::Enter})),
@@ -1623,7 +1693,9 @@ TEST_F(ScaledScreensTest, FaultsSeenOnTheScreensStayMended) {
         {"Return on the last help page presses Done",
          [](ScreensTest& t) {
              t.sp->click(press::titlePlay);
-             for (Key k : {Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter}) t.sp->key(k);
+             t.sp->key(Key::F1);
+             for (int page = 1; page < layout::helpPageCount; ++page) t.sp->key(Key::Right);
+             t.sp->key(Key::Enter);
          },
          {},
          {scale1},
