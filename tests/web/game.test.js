@@ -79,7 +79,7 @@ test("a mouse drag solves level 1 on a desktop-sized page, and the solve reaches
     await game.title();
     assert.equal(await sound(), "none");
     await intoLevel1ByMouse(game);
-    assert.equal(await sound(), "running");
+    assert.notEqual(await sound(), "none", "made at the first press (and resting or not by now)");
     assert.equal(await game.level1Stored(), false, "nothing is stored before the level is solved");
     // Silence costs nothing: once the sounds have played out the device rests, its
     // feeding timer stopped, and the next sound wakes it.
