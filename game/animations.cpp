@@ -181,9 +181,7 @@ VictoryChoice Victory::handle(const Event& event) {
     if (stage != Stage::Resting) {
         // The button that made the last slide may still be held: only a press that
         // begins from now on cuts the caption short, as only a key pressed from now on does.
-        if (event.type == Event::Press) pressHeld = true;
-        if (event.type == Event::Release) pressHeld = false;
-        if (event.type == Event::KeyDown && !event.key.repeat) keyed = true;
+        if (event.type == Event::Press || (event.type == Event::KeyDown && !event.key.repeat)) asked = true;
         return VictoryChoice::None;
     }
     if (event.type == Event::Press) {
@@ -223,13 +221,10 @@ bool Victory::update(int tick) {
         letterWidth += letterGrowStep;
         letterHeight += letterGrowStep;
     }
-    const bool asked = pressHeld || keyed;
-    keyed = false;
-    pressHeld = false;
-    if (stage == Stage::Celebrating &&
-        ((asked && now - start > victoryLeastTicks) || now - start >= celebrationTicks)) {
+    const bool cut = std::exchange(asked, false);
+    if (stage == Stage::Celebrating && ((cut && now - start > victoryLeastTicks) || now - start >= celebrationTicks)) {
         stage = Stage::Settling;
-    } else if (stage == Stage::Settling && (asked || ++settleFrame >= settleFrames)) {
+    } else if (stage == Stage::Settling && (cut || ++settleFrame >= settleFrames)) {
         stage = Stage::Resting;
         return false;
     }

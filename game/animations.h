@@ -88,7 +88,7 @@ private:
     std::unique_ptr<Image> dimmer, back, bar, plate, verdict, newBest, next, copyButton;
     std::map<char, std::unique_ptr<Image>> letters;
     bool shown = false;
-    bool pressHeld = false, keyed = false;  // a new press held, a new key since the last frame
+    bool asked = false;  // a new press or key since the last frame
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;
     double amplitude = 0;
