@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/layout.h"
+#include "game/text.h"
+#include "progress/share.h"
 #include "runtime/clipboard.h"
 
 namespace {
@@ -273,6 +275,21 @@ void Victory::drawCard() const {
         if (!line) continue;
         line->draw((layout::screenWidth - line->width) / 2, y);
         y += line->height + 4;
+    }
+    const float middle = layout::screenWidth / 2.0f;
+    if (facts.day) {
+        const std::string day = "Daily " + formatDate(*facts.day) + "   Streak " + std::to_string(facts.streak);
+        drawText(assets, day, middle, static_cast<float>(y), {TextAlign::Centre});
+        drawText(assets, "Next puzzle in " + untilNextDay(std::chrono::system_clock::now()), middle,
+                 static_cast<float>(y) + textLineHeight, {TextAlign::Centre});
+    }
+    if (copyRequest > 0 && now < copyAskedAt + copyNoteTicks) {
+        const CopyOutcome outcome = copyOutcome(copyRequest);
+        const float x = (layout::victoryCopy.left + layout::victoryCopy.right + 1) / 2.0f;
+        if (outcome == CopyOutcome::Copied)
+            drawText(assets, "COPIED", x, layout::victoryNoteY, {TextAlign::Centre, 1, TextTone::Gold});
+        if (outcome == CopyOutcome::Failed)
+            drawText(assets, "COULD NOT COPY", x, layout::victoryNoteY, {TextAlign::Centre});
     }
 }
 

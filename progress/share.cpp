@@ -15,3 +15,9 @@ std::string shareLine(const SolveSummary& solve) {
     if (solve.day) line += ", streak " + std::to_string(solve.streak);
     return line;
 }
+
+std::string untilNextDay(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto left = duration_cast<minutes>(floor<days>(now) + days(1) - now);
+    return std::to_string(left.count() / 60) + "h " + std::to_string(left.count() % 60) + "m";
+}

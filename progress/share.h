@@ -23,3 +23,7 @@ struct SolveSummary {
 //   "Varnok level 61: 90 moves, par 84"
 // A puzzle of the day or a fresh puzzle earns the star at or under par without a hint.
 std::string shareLine(const SolveSummary& solve);
+
+// The time left until the next puzzle of the day, at 00:00 UTC, as "7h 12m" (whole
+// minutes, rounded down).
+std::string untilNextDay(std::chrono::system_clock::time_point now);

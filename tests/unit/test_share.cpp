@@ -35,3 +35,18 @@ TEST(ShareLine, EachKindOfPuzzleInItsOwnWords) {
     // The star is U+2605 in UTF-8.
     EXPECT_EQ(std::string("\u2605"), "\xE2\x98\x85");
 }
+
+TEST(ShareLine, TimeToTheNextPuzzleOfTheDay) {
+    using namespace std::chrono;
+    const sys_days day = sys_days(year(2026) / 12 / 14);
+    const struct {
+        system_clock::duration sinceMidnight;
+        const char* left;
+    } cases[] = {
+        {hours(16) + minutes(47) + seconds(59), "7h 12m"},
+        {hours(23) + minutes(59) + seconds(30), "0h 0m"},
+        {seconds(0), "24h 0m"},
+        {milliseconds(1), "23h 59m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(untilNextDay(day + c.sinceMidnight), c.left);
+}
