@@ -218,7 +218,8 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
                 }
                 break;
             case Victory:
-                if (u < 0.8) p = inside(board);
+                if (u < 0.5) p = inside(backButton);
+                else if (u < 0.8) p = inside(board);  // nothing there
                 break;
             default:
                 if (u < 0.5) {
