@@ -1113,6 +1113,13 @@ TEST_F(ScreensTest, RestingScreensWaitForInputAndAnswerItAtOnce) {
          [](ScriptedPlatform& p) {
              p.key(Key::Right, 20).key(KeyPress{Key::Down, 0, true});
          }},
+        {"victory",
+         [this](ScriptedPlatform& p) {
+             enterLevel(0, 0);
+             slide(0, 0, 2, 0, 40);
+             p.when(victoryResting, [] {});
+         },
+         [](ScriptedPlatform& p) { p.key(Key::Tab); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.screen);
