@@ -578,7 +578,7 @@ test("each puzzle ID gives the desktop's goal and start", async () => {
 // the game starts, so the test reads what they were handed (and the real clipboard
 // still takes it).
 function watchSharing(offerShare) {
-  return () => {
+  const watch = (offerShare) => {
     window.varnokHanded = {clipboard: [], share: []};
     const write = navigator.clipboard.writeText.bind(navigator.clipboard);
     navigator.clipboard.writeText = (text) => {
@@ -592,6 +592,7 @@ function watchSharing(offerShare) {
       };
     }
   };
+  return `(${watch})(${offerShare});`;
 }
 const today = new Date().toISOString().slice(0, 10);
 const shares = [
