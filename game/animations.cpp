@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/layout.h"
+#include "game/text.h"
+#include "progress/share.h"
+#include "runtime/clipboard.h"
 
 namespace {
 
@@ -104,39 +109,6 @@ void LevelIntro::draw() const {
     view.drawFrameLayers(view.shutterCount(), true);
 }
 
-// How the solve compares with par: the moves and the par in their wells, and a line
-// below, which says so when a hint helped. Nothing without a par.
-class ScoreLine {
-public:
-    ScoreLine(const Assets& assets, const PuzzleInPlay& puzzle)
-        : assets(assets), moves(puzzle.play().moveCount()), par(puzzle.par()) {
-        if (par == 0) return;
-        const char* name = puzzle.play().helped ? "gfx/verdictHinted.png"
-                           : moves < par        ? "gfx/verdictUnder.png"
-                           : moves == par       ? "gfx/verdictAt.png"
-                                                : "gfx/verdictOver.png";
-        // Like the victory's other pictures, a missing one leaves the line out, with a note.
-        std::string why;
-        plate = loadOptionalImage("gfx/scorePlate.png", false, why);
-        if (plate) verdict = loadOptionalImage(name, false, why);
-        if (!verdict) std::fprintf(stderr, "varnok: %s; the score is not shown\n", why.c_str());
-    }
-
-    void draw() const {
-        if (!verdict) return;
-        const ivec2 at = layout::victoryScoreAt;
-        plate->draw(at.x, at.y);
-        drawCentredNumber(assets, std::min(moves, 9999), at + layout::victoryMovesCentre);
-        drawCentredNumber(assets, par, at + layout::victoryParCentre);
-        verdict->draw(at.x, at.y + layout::victoryVerdictBelow);
-    }
-
-private:
-    const Assets& assets;
-    int moves, par;
-    std::unique_ptr<Image> plate, verdict;
-};
-
 namespace {
 
 constexpr std::string_view caption = "YOUDIDIT!";
@@ -149,68 +121,209 @@ constexpr float letterFullSize = 70, letterGrowStep = 4;
 // The board darkens over dimSteps frames, one more layer of the dimmer every
 // stepsPerDimmerLayer of them.
 constexpr int dimSteps = 50, stepsPerDimmerLayer = 6;
-// It runs at least this long (ticks) before a press or key can end it.
+// The caption is seen for at least this long (ticks) before a press or key cuts it
+// short, and for this long at most; then it fades over settleFrames frames while the
+// board moves up out of the card's way.
 constexpr int victoryLeastTicks = 60;
+constexpr int celebrationTicks = 160;
+constexpr int settleFrames = 15;
+// "COPIED" (or that it could not be) shows this long after the copy was asked for.
+constexpr int copyNoteTicks = 300;
+// The countdown to the next puzzle of the day is looked at again this often.
+constexpr int countdownTicks = 100;
+
+// The victory's buttons in the order the keyboard's focus visits them.
+constexpr Rect victoryButtons[] = {layout::backButton, layout::victoryNext, layout::victoryCopy};
+constexpr int backIndex = 0, nextIndex = 1, copyIndex = 2;
+
+const char* verdictPicture(const SolveFacts& facts) {
+    if (facts.par == 0) return nullptr;
+    return facts.hinted               ? "gfx/verdictHinted.png"
+           : facts.moves < facts.par  ? "gfx/verdictUnder.png"
+           : facts.moves == facts.par ? "gfx/verdictAt.png"
+                                      : "gfx/verdictOver.png";
+}
+
+float smoothStep(float t) { return t * t * (3 - 2 * t); }
 
 }  // namespace
 
-// The victory's own pictures, loaded for it and let go after it: the dimmer and the
-// caption's letters. Without one of them, with a note, it is not shown.
-Victory::Victory(const Assets& assets, const BoardView& view, const PuzzleInPlay& puzzle, int now)
-    : assets(assets), view(view), start(now), nextFrame(now) {
+// The victory's own pictures, loaded for it and let go after it. Without one of them,
+// with a note, it is not shown.
+Victory::Victory(const Assets& assets, const InputState& input, const BoardView& view, SolveFacts solve, int now)
+    : assets(assets),
+      view(view),
+      facts(std::move(solve)),
+      start(now),
+      nextFrame(now),
+      now(now),
+      focus(input, {std::begin(victoryButtons), std::end(victoryButtons)}, nextIndex) {
     assets.play(SoundId::Victory);
     std::string why;
-    dimmer = loadOptionalImage("gfx/dimmer.png", false, why);
+    std::vector<std::pair<std::unique_ptr<Image>*, const char*>> wanted = {
+        {&dimmer, "gfx/dimmer.png"},    {&back, "gfx/victoryBack.png"}, {&bar, "gfx/victoryBar.png"},
+        {&plate, "gfx/scorePlate.png"}, {&next, "gfx/victoryNext.png"}, {&copyButton, "gfx/victoryCopy.png"}};
+    if (const char* name = verdictPicture(facts)) wanted.emplace_back(&verdict, name);
+    if (facts.newBest) wanted.emplace_back(&newBest, "gfx/newBest.png");
+    bool whole = true;
+    for (auto& [into, name] : wanted)
+        if (whole && !(*into = loadOptionalImage(name, false, why))) whole = false;
     for (char c : caption)
-        if (dimmer && !letters.count(c) &&
+        if (whole && !letters.count(c) &&
             !(letters[c] = loadOptionalImage(
                   c == '!' ? "gfx/vExclaim.png" : ("gfx/v" + std::string(1, c) + ".png").c_str(), true, why)))
-            dimmer.reset();
-    if (!dimmer) std::fprintf(stderr, "varnok: %s; the victory is not shown\n", why.c_str());
-    shown = dimmer != nullptr;
-    score = std::make_unique<ScoreLine>(assets, puzzle);
+            whole = false;
+    if (!whole) std::fprintf(stderr, "varnok: %s; the victory is not shown\n", why.c_str());
+    shown = whole;
 }
 
 Victory::~Victory() = default;
 
-void Victory::handle(const Event& event) {
-    // The button that made the last slide may still be held: only a press that begins
-    // from now on ends the victory, as only a key pressed from now on does.
-    if (event.type == Event::Press) pressHeld = true;
-    if (event.type == Event::Release) pressHeld = false;
-    if (event.type == Event::KeyDown && !event.key.repeat) keyed = true;
+VictoryChoice Victory::handle(const Event& event) {
+    if (stage != Stage::Resting) {
+        // The button that made the last slide may still be held: only a press that
+        // begins from now on cuts the caption short, as only a key pressed from now on does.
+        if (event.type == Event::Press || (event.type == Event::KeyDown && !event.key.repeat)) asked = true;
+        return VictoryChoice::None;
+    }
+    if (event.type == Event::Press) {
+        for (int b = 0; b < static_cast<int>(std::size(victoryButtons)); ++b)
+            if (victoryButtons[b].contains(event.at)) return choose(b);
+        return VictoryChoice::None;
+    }
+    if (event.type != Event::KeyDown) return VictoryChoice::None;
+    const KeyPress& key = event.key;
+    if (key.key == Key::Escape) return choose(backIndex);
+    if (key.key == Key::Letter && !key.ctrl && !key.alt && key.letter == 'N') return choose(nextIndex);
+    if (key.key == Key::Letter && !key.ctrl && !key.alt && key.letter == 'C') return choose(copyIndex);
+    if (activates(key) && focus.index() >= 0) return choose(focus.index());
+    focus.navigate(key);
+    return VictoryChoice::None;
 }
 
-bool Victory::update(int now) {
+VictoryChoice Victory::choose(int button) {
+    if (button == backIndex) return VictoryChoice::Back;
+    if (button == nextIndex) return VictoryChoice::Next;
+    copy();
+    return VictoryChoice::None;
+}
+
+void Victory::copy() {
+    assets.play(SoundId::MenuSelect);
+    copyRequest = copyToClipboard(facts.shareLine);
+    copyAskedAt = now;
+}
+
+bool Victory::update(int tick) {
     if (!shown) return true;
-    if (now < nextFrame) return false;
+    now = tick;
+    if (stage == Stage::Resting || now < nextFrame) return false;
     amplitude = std::sin(now / waveTicksPerRadian) * 10 + 5;
     if (letterWidth < letterFullSize) {
         letterWidth += letterGrowStep;
         letterHeight += letterGrowStep;
     }
-    // Any key ends it as a click does, once it has run long enough to be seen.
-    const bool asked = pressHeld || keyed;
-    keyed = false;
-    if (asked && now - start > victoryLeastTicks) return true;
+    const bool cut = std::exchange(asked, false);
+    if (stage == Stage::Celebrating && ((cut && now - start > victoryLeastTicks) || now - start >= celebrationTicks)) {
+        stage = Stage::Settling;
+    } else if (stage == Stage::Settling && (cut || ++settleFrame >= settleFrames)) {
+        stage = Stage::Resting;
+        return false;
+    }
     if (dim < dimSteps) ++dim;
     ++phase;
     nextFrame = now + ticksPerFrame;
     return false;
 }
 
-void Victory::draw() const {
+int Victory::wakeTick(int tick) const {
+    if (stage != Stage::Resting) return nextFrame;
+    int wake = facts.day ? tick + countdownTicks : noWakeTick;
+    if (copyRequest > 0 && tick < copyAskedAt + copyNoteTicks) wake = std::min(wake, copyAskedAt + copyNoteTicks);
+    return wake;
+}
+
+void Victory::drawBoard(float settled) const {
+    const LetterGrid& grid = view.shown();
+    const Rect& area = layout::victoryBoardArea;
+    const int from = view.tileSize();
+    const int to =
+        std::min({from, (area.right - area.left + 1) / grid.columnCount, (area.bottom - area.top + 1) / grid.rowCount});
+    const int toLeft = (area.left + area.right + 1 - to * grid.columnCount) / 2;
+    const int toTop = (area.top + area.bottom + 1 - to * grid.rowCount) / 2;
+    const float e = smoothStep(settled);
+    auto between = [e](float a, float b) { return a + (b - a) * e; };
+    const float size = between(static_cast<float>(from), static_cast<float>(to));
+    for (int r = 0; r < grid.rowCount; ++r)
+        for (int c = 0; c < grid.columnCount; ++c) {
+            const vec2 a = view.restPosition(r, c);
+            if (Image* tile = view.tileImage(r, c))
+                tile->draw(between(a.x, static_cast<float>(toLeft + c * to)),
+                           between(a.y, static_cast<float>(toTop + r * to)), size, size);
+        }
+}
+
+void Victory::drawCard() const {
+    int y = layout::victoryCardTop;
+    const ivec2 plateAt(layout::victoryScoreX, y);
+    plate->draw(plateAt.x, plateAt.y);
+    drawCentredNumber(assets, std::min(facts.moves, 9999), plateAt + layout::victoryMovesCentre);
+    if (facts.par > 0) drawCentredNumber(assets, facts.par, plateAt + layout::victoryParCentre);
+    if (facts.best > 0) drawCentredNumber(assets, std::min(facts.best, 9999), plateAt + layout::victoryBestCentre);
+    y += plate->height + 4;
+    for (const Image* line : {verdict.get(), newBest.get()}) {
+        if (!line) continue;
+        line->draw((layout::screenWidth - line->width) / 2, y);
+        y += line->height + 4;
+    }
+    const float middle = layout::screenWidth / 2.0f;
+    if (facts.day) {
+        const std::string day = "Daily " + formatDate(*facts.day) + "   Streak " + std::to_string(facts.streak);
+        drawText(assets, day, middle, static_cast<float>(y), {TextAlign::Centre});
+        drawText(assets, "Next puzzle in " + untilNextDay(std::chrono::system_clock::now()), middle,
+                 static_cast<float>(y) + textLineHeight, {TextAlign::Centre});
+    }
+    if (copyRequest > 0 && now < copyAskedAt + copyNoteTicks) {
+        const CopyOutcome outcome = copyOutcome(copyRequest);
+        const float x = (layout::victoryCopy.left + layout::victoryCopy.right + 1) / 2.0f;
+        if (outcome == CopyOutcome::Copied)
+            drawText(assets, "COPIED", x, layout::victoryNoteY, {TextAlign::Centre, 1, TextTone::Gold});
+        if (outcome == CopyOutcome::Failed)
+            drawText(assets, "COULD NOT COPY", x, layout::victoryNoteY, {TextAlign::Centre});
+    }
+}
+
+void Victory::draw() {
     clearScreen();
-    view.draw();
-    for (int k = 0; k < dim / stepsPerDimmerLayer; ++k)
+    if (stage == Stage::Celebrating) {
+        view.draw();
+    } else {
+        const float settled =
+            stage == Stage::Resting ? 1.0f : static_cast<float>(settleFrame) / static_cast<float>(settleFrames);
+        back->draw(layout::victoryWindowAt.x, layout::victoryWindowAt.y);
+        drawBoard(settled);
+        view.drawFrameLayers(0, false);
+        bar->draw(layout::victoryBarAt.x, layout::victoryBarAt.y);
+        next->draw(layout::victoryNext.left, layout::victoryNext.top);
+        copyButton->draw(layout::victoryCopy.left, layout::victoryCopy.top);
+        drawCard();
+    }
+    if (stage == Stage::Resting) {
+        focus.draw(assets);
+        return;
+    }
+    // The caption and the dimmer under it, fading as the victory settles.
+    const float fade = stage == Stage::Settling ? 1 - static_cast<float>(settleFrame) / settleFrames : 1;
+    const int layers = static_cast<int>(std::lround(static_cast<float>(dim / stepsPerDimmerLayer) * fade));
+    for (int k = 0; k < layers; ++k)
         dimmer->draw(0.0f, 0.0f, static_cast<float>(layout::screenWidth), static_cast<float>(layout::screenHeight));
+    const float w = letterWidth * fade, h = letterHeight * fade;
     for (int k = 0; k < static_cast<int>(caption.size()); ++k) {
         const int sample = (3 * k + phase) % waveSamples;
         const int waveY =
             static_cast<int>(std::sin(sample * (360 / waveSamples) / 360.0 * 2 * std::numbers::pi) * amplitude);
-        const float y = static_cast<float>(waveY + layout::victoryLineY);
-        const float x = (letterFullSize - letterWidth) / 2 + layout::victoryLetterX[k];
-        letters.at(caption[k])->draw(x, y, letterWidth, letterHeight);
+        const float y = static_cast<float>(waveY + layout::victoryLineY) + (letterHeight - h) / 2;
+        const float x = (letterFullSize - w) / 2 + layout::victoryLetterX[k];
+        letters.at(caption[k])->draw(x, y, w, h);
     }
-    score->draw();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/assets.h"
 #include "game/boardview.h"
+#include "game/focus.h"
 #include "runtime/loop.h"
 
 // The level's intro: the shutters zoom into place one after the other, then the
@@ -34,31 +38,61 @@ private:
     float growth[gridLimit][gridLimit] = {};
 };
 
-// The victory: the solve is stored first, then the board dims and "YOU DID IT!" waves
-// until a press or a key that comes after it began (and once it has run long enough
-// to be seen). A frame every two ticks.
+// What the victory says of the solve it follows.
+struct SolveFacts {
+    int moves = 0;
+    int par = 0;           // 0 when none is known
+    int best = 0;          // the fewest moves kept, this solve's included
+    bool newBest = false;  // fewer moves than the best kept before it
+    bool hinted = false;
+    std::optional<std::chrono::sys_days> day;  // the puzzle of the day's date
+    int streak = 0;                            // with the puzzle of the day
+    std::string shareLine;
+};
+
+// What the player chose on the victory; the level screen carries it out.
+enum class VictoryChoice { None, Next, Back };
+
+// The victory: "YOU DID IT!" grows and waves over the dimmed board for a moment (a
+// press or key after the first 60 ticks cuts it short), then fades while the solved
+// board moves up out of the way of a card with the moves, par, best and, for the
+// puzzle of the day, the date, streak and time to the next. It then rests until the
+// player chooses: Next (N, Return), Copy the result (C) or Back (Esc). A frame every
+// two ticks while it moves.
 class Victory {
 public:
-    Victory(const Assets& assets, const BoardView& view, const PuzzleInPlay& puzzle, int now);
+    Victory(const Assets& assets, const InputState& input, const BoardView& view, SolveFacts facts, int now);
     ~Victory();
-    // A press or a key that may end it.
-    void handle(const Event& event);
-    // Runs on to tick `now`; true once it is over.
+    VictoryChoice handle(const Event& event);
+    // Runs on to tick `now`; true when it cannot be shown (a picture is missing) and is over.
     bool update(int now);
-    void draw() const;
-    int nextFrameTick() const { return nextFrame; }
+    void draw();
+    bool animating() const { return stage != Stage::Resting; }
+    int wakeTick(int now) const;
 
 private:
+    enum class Stage { Celebrating, Settling, Resting };
+    VictoryChoice choose(int button);
+    void copy();
+    void drawBoard(float settled) const;
+    void drawCard() const;
+
     const Assets& assets;
     const BoardView& view;
+    const SolveFacts facts;
     const int start;
     int nextFrame;
-    std::unique_ptr<Image> dimmer;
+    int now = 0;
+    Stage stage = Stage::Celebrating;
+    int settleFrame = 0;
+    std::unique_ptr<Image> dimmer, back, bar, plate, verdict, newBest, next, copyButton;
     std::map<char, std::unique_ptr<Image>> letters;
-    std::unique_ptr<class ScoreLine> score;
     bool shown = false;
-    bool pressHeld = false, keyed = false;  // a new press held, a new key since the last frame
+    bool asked = false;  // a new press or key since the last frame
     float letterWidth = 0, letterHeight = 10;
     int phase = 0, dim = 0;
     double amplitude = 0;
+    Focus focus;
+    int copyRequest = 0;  // the last copy asked for, 0 before any
+    int copyAskedAt = 0;
 };

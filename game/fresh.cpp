@@ -1,6 +1,5 @@
 #include "game/fresh.h"
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@ void drawFigure(const Assets& assets, int value, ivec2 centre) {
     const std::string text = std::to_string(value);
     const int step = layout::levelDigitStep;
     drawGlyphs(assets, text, centre.x - static_cast<int>(text.size()) * step / 2 - 1, centre.y, step);
-}
-
-uint32_t newSeed() {
-    std::random_device device;
-    return device() % (maxSeed + 1);
 }
 
 // Buttons in reading order: the sizes, the difficulties, new, today's, resume, back.

@@ -117,10 +117,22 @@ constexpr ivec2 freshParMarkAt{204, 13};  // the par mark, on the plate's lower 
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};
 constexpr int victoryLineY = 200;
-// Under the caption: the score plate (its wells' digits centred on these points) and the verdict line.
-constexpr ivec2 victoryScoreAt{50, 300};
-constexpr ivec2 victoryMovesCentre{86, 7};
-constexpr ivec2 victoryParCentre{178, 7};
-constexpr int victoryVerdictBelow = 40;
+// Once it rests: the solved board moved up into victoryBoardArea of the frame's
+// window, whose backdrop (drawn at victoryWindowAt) holds the card below it; the
+// card's rows from victoryCardTop down: the score plate (its wells' digits centred
+// on these points), the verdict, a new best, the day's lines. The bottom bar (drawn
+// at victoryBarAt) keeps Back where it is, with the victory's buttons beside it and
+// room for one more after them (252..315).
+constexpr ivec2 victoryWindowAt{25, 32};
+constexpr Rect victoryBoardArea{33, 36, 287, 256};
+constexpr int victoryCardTop = 268;
+constexpr int victoryScoreX = 28;
+constexpr ivec2 victoryMovesCentre{76, 7};
+constexpr ivec2 victoryParCentre{156, 7};
+constexpr ivec2 victoryBestCentre{239, 7};
+constexpr ivec2 victoryBarAt{0, 420};
+constexpr Rect victoryNext{112, 442, 175, 471};
+constexpr Rect victoryCopy{182, 442, 245, 471};
+constexpr int victoryNoteY = 424;  // "COPIED" over the Copy button
 
 }  // namespace layout

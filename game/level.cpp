@@ -1,5 +1,6 @@
 #include "game/level.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "game/game.h"
 #include "game/help.h"
 #include "game/layout.h"
+#include "progress/freshrecord.h"
+#include "progress/record.h"
+#include "progress/share.h"
 #include "puzzle/hint.h"
 
 namespace {
@@ -61,13 +65,16 @@ public:
 
     ~LevelScreen() override {
         puzzle.setActive(false);
-        game.showBoard(nullptr);
+        if (game.boardOnScreen() == &view) game.showBoard(nullptr);  // not the next puzzle's
     }
 
     void handle(const Event& event) override {
-        if (victory) victory->handle(event);
+        if (victory) {
+            carryOut(victory->handle(event));
+            return;
+        }
         // Read in order once the line has moved on for the time passed, as the frame's own work.
-        else if (!intro) pending.push_back(event);
+        if (!intro) pending.push_back(event);
         else if (event.type == Event::KeyDown) pending.push_back(event);  // read once the intro is over
     }
 
@@ -87,9 +94,14 @@ public:
         if (!view.sliding() && puzzle.play().solved()) {
             puzzle.setActive(false);
             pending.clear();
+            SolveFacts facts = solveFacts();
             // The solve is stored before anything that could fail.
             puzzle.store(true);
-            victory.emplace(game.assets(), view, puzzle, now);
+            if (facts.day) facts.streak = dailyStats(freshRecord, todayUtc()).streak;
+            facts.shareLine =
+                shareLine({puzzle.level(), puzzle.fresh() ? std::optional(puzzle.fresh()->id) : std::nullopt, facts.day,
+                           facts.moves, facts.par, facts.hinted, facts.streak});
+            victory.emplace(game.assets(), game.input(), view, std::move(facts), now);
             if (victory->update(now)) endVictory();
             return;
         }
@@ -111,11 +123,13 @@ public:
         view.release();
     }
 
-    bool animating() const override { return intro || victory || view.sliding() || waitingSlide; }
+    bool animating() const override {
+        return intro || (victory && victory->animating()) || view.sliding() || waitingSlide;
+    }
 
     int wakeTick(int now) const override {
         if (intro) return intro->nextFrameTick();
-        if (victory) return victory->nextFrameTick();
+        if (victory) return victory->wakeTick(now);
         // At rest only the pointer, a key or a store falling due changes anything.
         return animating() ? now + 1 : puzzle.pendingStoreTick();
     }
@@ -130,12 +144,47 @@ public:
     }
 
 private:
-    // The victory is over (or could not be shown): back to where the puzzle was opened from.
+    // The victory could not be shown: back to where the puzzle was opened from.
     void endVictory() {
         victory.reset();
         game.play(SoundId::MenuSelect);
         clearScreen();
         game.leave();
+    }
+
+    // What the victory says of this solve, read before the solve is stored: the best
+    // kept until now tells a new best.
+    SolveFacts solveFacts() const {
+        SolveFacts facts;
+        facts.moves = puzzle.play().moveCount();
+        facts.par = puzzle.par();
+        facts.hinted = puzzle.play().helped;
+        const int before = puzzle.best();
+        facts.best = before > 0 ? std::min(before, facts.moves) : facts.moves;
+        facts.newBest = before > 0 && facts.moves < before;
+        facts.day = puzzle.daily();
+        return facts;
+    }
+
+    void carryOut(VictoryChoice choice) {
+        if (choice == VictoryChoice::None) return;
+        if (choice == VictoryChoice::Back) {
+            // Back to where the puzzle was opened from.
+            game.play(SoundId::MenuBack);
+            game.leave();
+            return;
+        }
+        game.play(SoundId::MenuSelect);
+        if (puzzle.level() < 0) {
+            // A new puzzle of the same size and difficulty.
+            const PuzzleId& id = puzzle.fresh()->id;
+            game.replace(makeFreshLevelScreen(game, PuzzleId{id.size, id.difficulty, newSeed()}, std::nullopt));
+            return;
+        }
+        // The next level; after the last, the first not yet solved, or the level select when none is left.
+        const int following = levelAfter(progress, puzzle.level());
+        if (following < 0) game.leave();
+        else game.replace(makeLevelScreen(game, following));
     }
 
     void startPlay(int now) {

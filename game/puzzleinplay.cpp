@@ -67,6 +67,12 @@ void PuzzleInPlay::openFresh(const PuzzleId& id, std::optional<std::chrono::sys_
     printPuzzleId(formatPuzzleId(id).c_str());
 }
 
+int PuzzleInPlay::best() const {
+    if (!freshPuzzle) return scores.levels[levelIndex].best;
+    const auto kept = freshRecord.best.find(formatPuzzleId(freshPuzzle->id));
+    return kept == freshRecord.best.end() ? 0 : kept->second.best;
+}
+
 void PuzzleInPlay::noteHinted() {
     // A fresh puzzle keeps its hint with its board when it is stored.
     if (freshPuzzle) return;

@@ -16,3 +16,10 @@ int completionPercent() {
     float fraction = static_cast<float>(static_cast<double>(cleared) / levelCount);
     return static_cast<int>(static_cast<double>(fraction) * 100.0);
 }
+
+int levelAfter(const ProgressRecord& record, int index) {
+    if (index + 1 < levelCount) return index + 1;
+    for (int k = 0; k < levelCount; ++k)
+        if (!record.slots[k].cleared) return k;
+    return -1;
+}

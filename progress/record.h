@@ -28,3 +28,7 @@ void resetProgress();
 
 // Cleared levels as a whole percentage, 0 to 100.
 int completionPercent();
+
+// The level to play after level `index`: the next one, or after the last the first
+// not yet cleared; -1 when every level is cleared.
+int levelAfter(const ProgressRecord& record, int index);

@@ -1,6 +1,7 @@
 #include "puzzle/fresh.h"
 
 #include <algorithm>
+#include <random>
 
 #include "math/random.h"
 #include "puzzle/generator.h"
@@ -35,6 +36,11 @@ bool readChar(std::string_view& text, char wanted, bool eitherCase = false) {
 }
 
 }  // namespace
+
+uint32_t newSeed() {
+    std::random_device device;
+    return device() % (maxSeed + 1);
+}
 
 std::string formatPuzzleId(const PuzzleId& id) {
     return std::to_string(id.size.x) + "x" + std::to_string(id.size.y) + "-" +

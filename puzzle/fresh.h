@@ -31,6 +31,9 @@ struct PuzzleId {
 
 std::string formatPuzzleId(const PuzzleId& id);
 
+// A seed for a new puzzle, from the system's source of randomness.
+uint32_t newSeed();
+
 // Reads an ID as formatPuzzleId writes it (the x and the letter in either case).
 // On failure says why in `why`, one line without a final full stop.
 std::optional<PuzzleId> parsePuzzleId(std::string_view text, std::string* why = nullptr);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/clipboard.h"
 #include "runtime/display.h"
 #include "runtime/frame.h"
 #include "runtime/image.h"
@@ -238,6 +239,22 @@ void closeBoxes() {
 }
 
 }  // namespace
+
+namespace {
+
+int lastCopy = 0;
+CopyOutcome lastCopyOutcome = CopyOutcome::Waiting;
+
+}  // namespace
+
+int copyToClipboard(const std::string& text) {
+    // Under X the window owns the selection and serves it for as long as it is open.
+    lastCopyOutcome = SDL_SetClipboardText(text.c_str()) == 0 ? CopyOutcome::Copied : CopyOutcome::Failed;
+    if (lastCopyOutcome == CopyOutcome::Failed) std::fprintf(stderr, "varnok: could not copy: %s\n", SDL_GetError());
+    return ++lastCopy;
+}
+
+CopyOutcome copyOutcome(int request) { return request == lastCopy ? lastCopyOutcome : CopyOutcome::Waiting; }
 
 void showMessageBox(const std::string& message) {
     // The game is ending: standard error has said it.

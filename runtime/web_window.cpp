@@ -12,6 +12,7 @@
 #include <deque>
 #include <string>
 
+#include "runtime/clipboard.h"
 #include "runtime/display.h"
 #include "runtime/gl_renderer.h"
 #include "runtime/image.h"
@@ -76,6 +77,19 @@ EM_JS(void, showPageMessage, (const char* text), {
 });
 
 EM_JS(void, showNoticeLine, (const char* text), { Module.varnokShowMessage(UTF8ToString(text), false); });
+
+// The clipboard, and the share sheet where the browser offers one: either taking the
+// line counts as copied.
+EM_JS(void, pageCopy, (int request, const char* text), {
+    const line = UTF8ToString(text);
+    const tries = [];
+    if (navigator.clipboard && navigator.clipboard.writeText) tries.push(navigator.clipboard.writeText(line));
+    if (navigator.share) tries.push(navigator.share({text: line}));
+    Promise.any(tries).then(() => Module._varnokCopied(request, 1), (e) => {
+        console.warn("could not copy: " + e);
+        Module._varnokCopied(request, 0);
+    });
+});
 
 // A frame is in the canvas and still readable: tools/measure-web watches for the title.
 EM_JS(void, frameShown, (), {
@@ -274,6 +288,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void varnokPictureSetArrived(int n) {
     forgetDrawingSize();
     queue(InputEvent(InputEvent::WindowChanged));
 }
+
+namespace {
+
+int lastCopy = 0;
+CopyOutcome lastCopyOutcome = CopyOutcome::Waiting;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void varnokCopied(int request, int copied) {
+    if (request != lastCopy) return;
+    lastCopyOutcome = copied ? CopyOutcome::Copied : CopyOutcome::Failed;
+    wakeLoop();
+}
+
+int copyToClipboard(const std::string& text) {
+    lastCopyOutcome = CopyOutcome::Waiting;
+    pageCopy(++lastCopy, text.c_str());
+    return lastCopy;
+}
+
+CopyOutcome copyOutcome(int request) { return request == lastCopy ? lastCopyOutcome : CopyOutcome::Waiting; }
 
 Platform& windowPlatform() { return webPlatform; }
 

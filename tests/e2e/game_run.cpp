@@ -414,7 +414,7 @@ void Game::keys(const std::vector<std::string>& names) {
 
 void Game::drag(int fromX, int fromY, int toX, int toY) {
     // The slide starts as soon as the pointer is 11 pixels away; the button goes up
-    // soon after, because a button still held 0.6 s into a victory ends it.
+    // soon after.
     std::vector<std::string> argv = pressAt(fromX, fromY);
     const int steps = 4;
     for (int k = 1; k <= steps; ++k)
@@ -666,46 +666,12 @@ bool level1Shows(const Pixels& shot, Point c, const std::vector<std::string>& ro
 }
 
 bool onVictory(const Pixels& shot, Point c) {
-    // Eight dimmer layers lie over the board frame once the dimming is complete.
-    const Pixels& dimmer = picture("gfx/dimmer.png");
-    ColourMap dimmed = [&](int x, int y, unsigned char rgb[3]) {
-        const unsigned char* d = &dimmer.rgba[(static_cast<size_t>(y) * dimmer.width + x) * 4];
-        double a = d[3] / 255.0;
-        for (int layer = 0; layer < 8; ++layer)
-            for (int k = 0; k < 3; ++k) rgb[k] = static_cast<unsigned char>(std::lround(d[k] * a + rgb[k] * (1 - a)));
-    };
-    // The caption waves between y 185 and 297; compare the frame above and below it.
-    const Pixels& frame = screenOf("victory-frame", {{"gfx/gameboard.png", 0, 0, 0, 0},
-                                                     {nullptr, 240, 0, 319, 30},
-                                                     {nullptr, 128, 419, 196, 479},
-                                                     {nullptr, 0, 180, 319, 300}});
-    if (matchShareMapped(shot, frame, 0, 0, c, dimmed) < 0.97) return false;
-    // The first caption letter, grown to 72 by 82, rides the wave at x 7.
-    const Pixels& letter = picture("gfx/vY.png");
-    double best = 0;
-    for (int top0 = 183; top0 <= 217; ++top0) {
-        long considered = 0, matching = 0;
-        for (int y = 0; y < 82; ++y)
-            for (int x = 0; x < 72; ++x) {
-                // Nearest texel, opaque interior only: the picture is scaled with filtering.
-                int tx = (2 * x + 1) * letter.width / 144, ty = (2 * y + 1) * letter.height / 164;
-                bool interior = true;
-                for (int dy = -1; dy <= 1 && interior; ++dy)
-                    for (int dx = -1; dx <= 1 && interior; ++dx) {
-                        int nx = std::clamp(tx + dx, 0, letter.width - 1),
-                            ny = std::clamp(ty + dy, 0, letter.height - 1);
-                        interior = letter.rgba[(static_cast<size_t>(ny) * letter.width + nx) * 4 + 3] == 255;
-                    }
-                if (!interior) continue;
-                const unsigned char* p = &letter.rgba[(static_cast<size_t>(ty) * letter.width + tx) * 4];
-                const unsigned char* s = &shot.rgba[(static_cast<size_t>(top0 + y) * shot.width + 7 + x) * 4];
-                ++considered;
-                if (std::abs(s[0] - p[0]) <= 60 && std::abs(s[1] - p[1]) <= 60 && std::abs(s[2] - p[2]) <= 60)
-                    ++matching;
-            }
-        if (considered) best = std::max(best, static_cast<double>(matching) / static_cast<double>(considered));
-    }
-    return best > 0.85;
+    // At rest: the bar with Back and the victory's buttons, and the top of the card under the board.
+    return shows(shot, c, "victory",
+                 {{"gfx/victoryBar.png", layout::victoryBarAt.x, layout::victoryBarAt.y, 0, 0},
+                  {"gfx/victoryNext.png", layout::victoryNext.left, layout::victoryNext.top, 0, 0},
+                  {"gfx/victoryCopy.png", layout::victoryCopy.left, layout::victoryCopy.top, 0, 0},
+                  {nullptr, 120, layout::victoryNoteY, 300, layout::victoryNoteY + 17}});  // "COPIED"
 }
 
 // ---------------------------------------------------------------------------

@@ -205,7 +205,7 @@ bool levelIconShows(const Pixels& shot, Point cursor, int level, LevelShown show
 bool level1Shows(const Pixels& shot, Point cursor, const std::vector<std::string>& rows);
 // Level 1 as it starts; column 2 slid down solves it.
 inline const std::vector<std::string> level1Start = {"_FM", "MO_", "_R_"};
-// The victory: the board under the fully dimmed layers, with the caption over it.
+// The victory at rest: its bar with Back, Next and Copy.
 bool onVictory(const Pixels& shot, Point cursor);
 
 // Click targets: the middles of the buttons, of the level buttons' pictures and of

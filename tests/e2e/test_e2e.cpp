@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <regex>
 #include <sstream>
 
+#include "puzzle/fresh.h"
 #include "tests/e2e/game_run.h"
 
 namespace fs = std::filesystem;
@@ -184,7 +186,7 @@ TEST(FirstStart, SolvesTheFirstLevelAndRecordsIt) {
     shots["victory"] = game.screenshot();
     ASSERT_TRUE(box.hasSave()) << "the victory stores the level before its first frame";
 
-    game.click(160, 330);
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(game.waitForScreen(
         [&](const Pixels& s) {
             return onLevelSelect(s, game.pointer()) && levelIconShows(s, game.pointer(), 0, LevelShown::Solved);
@@ -793,7 +795,7 @@ TEST_P(ScaledSolve, SolvesLevelOne) {
     slideColumn2Down(game);
     ASSERT_TRUE(
         game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait, "victory"));
-    game.click(160, 240);
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(
         game.waitForScreen([&](const Pixels& s) { return levelIconShows(s, game.pointer(), 0, LevelShown::Solved); },
                            screenWait, "level-cleared"));
@@ -1086,8 +1088,7 @@ TEST(Keyboard, LevelOneSolvedFromTheTitleWithKeysAloneAndEscapeCloses) {
     game.keys({"Right", "Right", "Right", "shift+Down"});
     ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait,
                                    "victory-by-keys"));
-    sleepSeconds(1.0);  // the victory takes a key once it has run 0.6 s
-    game.keys({"space"});
+    game.keys({"Escape"});  // back from the victory
     // The screens are compared with their pictures without the focus ring, which the
     // mouse hides; it stays off the buttons.
     sleepSeconds(0.5);
@@ -1909,4 +1910,81 @@ TEST(FreshPuzzles, FromTheTitleANewPuzzleOfThePickedSize) {
     EXPECT_EQ(out[0], "-1");
     EXPECT_TRUE(out[1].starts_with("puzzle 3x3-M-")) << out[1];
     EXPECT_EQ(readText(box.file("varnok.fresh")).rfind("varnok fresh puzzles 1\nunfinished 3x3-M-", 0), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Sharing a result: C on the victory puts one line on the X clipboard, which the game
+// serves while it runs; the victory says it was copied.
+
+namespace {
+
+// Hints until the victory rests.
+bool hintToTheVictory(Game& g) {
+    for (int k = 0; k < 30; ++k) {
+        g.keys({"h"});
+        sleepSeconds(0.4);
+        if (onVictory(g.logicalScreenshot(), g.pointer())) return true;
+    }
+    return g.waitForScreen([&](const Pixels& s) { return onVictory(s, g.pointer()); }, screenWait, "victory");
+}
+
+std::string clipboard() {
+    std::string text;
+    runProgram({"xclip", "-o", "-selection", "clipboard"}, &text);
+    return text;
+}
+
+}  // namespace
+
+TEST(Share, TheResultLineReadBackFromTheClipboard) {
+    const std::string today = formatDate(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    const int todayPar = static_cast<int>(makeFreshPuzzle(dailyPuzzle(*parseDate(today))).solution.size());
+    const int freshPar = static_cast<int>(makeFreshPuzzle(*parsePuzzleId("3x3-E-1")).solution.size());
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {"level", {}, "Varnok level 1: 1 move, par 1"},
+        // Solved by hints alone: the par's moves, and hinted.
+        {"fresh",
+         {"--puzzle", "3x3-E-1"},
+         "Varnok 3x3-E-1: " + std::to_string(freshPar) + " moves, par " + std::to_string(freshPar) + ", hinted"},
+        {"daily",
+         {"--daily"},
+         "Varnok daily " + today + ": " + std::to_string(todayPar) + " moves, par " + std::to_string(todayPar) +
+             ", hinted, streak 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        std::vector<std::string> args = {"--scale", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Game game(box, {}, true, args);
+        if (c.args.empty()) {
+            ASSERT_TRUE(waitTitle(game));
+            ASSERT_TRUE(enterLevel1(game, level1Start));
+            slideColumn2Down(game);
+            ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onVictory(s, game.pointer()); }, screenWait,
+                                           "victory"));
+        } else {
+            ASSERT_TRUE(waitFreshPuzzle(game));
+            ASSERT_TRUE(hintToTheVictory(game));
+        }
+        const Pixels before = game.logicalScreenshot();
+        game.keys({"c"});
+        EXPECT_TRUE(waitUntil([&] { return clipboard() == c.line; }, 5)) << "the clipboard holds: " << clipboard();
+        // "COPIED" over the Copy button.
+        const Pixels after = game.logicalScreenshot();
+        int changed = 0;
+        for (int y = layout::victoryNoteY; y < layout::victoryNoteY + 16; ++y)
+            for (int x = layout::victoryCopy.left; x <= layout::victoryCopy.right; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const size_t i = (static_cast<size_t>(y) * 320 + x) * 4 + k;
+                    changed += std::abs(after.rgba[i] - before.rgba[i]) > 40;
+                }
+        EXPECT_GT(changed, 100) << "nothing said over the Copy button";
+        expectCleanExit(game);
+        EXPECT_EQ(game.err(), "");
+    }
 }

@@ -68,7 +68,7 @@ std::string visitEveryScreen(Game& game) {
         {at::back, LevelSelect},
         {at::levelIcon(0), Level},
         {at::level1Cell(2, 0), Victory},
-        {{160, 330}, LevelSelect},
+        {at::back, LevelSelect},
     };
     for (const Step& step : steps) {
         if (step.reached == Victory) game.drag(step.press.x, step.press.y, step.press.x, step.press.y + 70);
@@ -218,7 +218,8 @@ TEST(Soak, RandomInputOverEveryScreenNeitherBreaksNorGrows) {
                 }
                 break;
             case Victory:
-                if (u < 0.8) p = inside(board);
+                if (u < 0.5) p = inside(backButton);
+                else if (u < 0.8) p = inside(board);  // nothing there
                 break;
             default:
                 if (u < 0.5) {

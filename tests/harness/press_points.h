@@ -24,6 +24,8 @@ constexpr ivec2 pageUp = middle(layout::pageUp), pageDown = middle(layout::pageD
 // The bottom bar of the level select, a level and the help pages ("help" is "next"
 // on the help pages), and a level's undo.
 constexpr ivec2 back = middle(layout::backButton), help = middle(layout::helpButton), undo = middle(layout::undoButton);
+// The victory's buttons beside Back.
+constexpr ivec2 victoryNext = middle(layout::victoryNext), victoryCopy = middle(layout::victoryCopy);
 
 // The middle of the picture of level button `index` as the first page lays them out
 // (rows past the third lie behind the frame), the picture being `pictureSize` large.

@@ -213,8 +213,9 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
         }
     }
     // 11 for fresh puzzles, their help page among them; 188 for running text; the
-    // level select's star, the sound switch without a device and the sixth help page.
-    EXPECT_EQ(pictures, 309) << "every picture the game loads";
+    // level select's star, the sound switch without a device and the sixth help page;
+    // 5 for the victory's card and buttons.
+    EXPECT_EQ(pictures, 314) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts

@@ -101,6 +101,11 @@ bool showsPicture(const Pixels& frame, const char* file, ivec2 at) {
     return true;
 }
 
+// The victory has come to rest: its buttons show, nothing over them.
+bool victoryResting() {
+    return showsPicture(readFramebuffer(), "gfx/victoryNext.png", {layout::victoryNext.left, layout::victoryNext.top});
+}
+
 // What each button of the level select's first page shows: 'v' solved, 's' started,
 // 'n' new, '?' none of them.
 std::string levelPictures(const Pixels& frame) {
@@ -381,7 +386,8 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     slide(0, 0, 2, 0, 40);       // column 2 down solves "_F_-MOM-_R_"
     sp->click(levelIcon(0, 0));  // too early: the victory ignores it
     sp->when([&] { return solvedAtTick >= 0 && ticks() > solvedAtTick + 120; }, [] {});
-    sp->click(levelIcon(0, 0));  // ends the victory; must not start level 1 again
+    sp->click(levelIcon(0, 0));  // cuts the caption short; must not start level 1 again
+    sp->when(victoryResting, [] {}).click(press::back);
     sp->moveTo(5, 5).after(300, [&] { clearShown = levelPictures(readFramebuffer())[0] == 'v'; });
     sp->quit();
     std::string printed = runUntilQuit();
@@ -404,27 +410,151 @@ TEST_F(ScreensTest, SolvingLevelOneAndReturningToTheLevelSelect) {
     EXPECT_EQ(victoryLayers[54], victoryLayers[49]);
 }
 
-TEST_F(ScreensTest, AVictoryEndsOnANewPressNotOnTheButtonThatMadeTheLastSlide) {
+TEST_F(ScreensTest, AVictorysCaptionIsCutShortByANewPressNotByTheButtonThatMadeTheLastSlide) {
     int solvedAtTick = -1;
     onFrame = [&] {
         if (solvedAtTick < 0 && progress.slots[0].cleared) solvedAtTick = ticks();
     };
-    std::string whileHeld, afterRelease, afterNewPress;
-    auto look = [](std::string& into) { return [&into] { into = levelPictures(readFramebuffer()); }; };
+    bool restingWhileHeld = true, restingAfterNewPress = false;
+    std::string afterNewPress;
     enterLevel(0, 0);
     // Column 2 down solves level 1; the button that made the slide stays down.
     const ivec2 p = cellCentre(0, 0, 2);
     sp->moveTo(p.x, p.y).press();
     for (int k = 1; k <= 4; ++k) sp->moveTo(p.x, p.y + 10 * k);
-    sp->when([&] { return solvedAtTick >= 0 && ticks() > solvedAtTick + 150; }, look(whileHeld));
-    sp->release().after(300, look(afterRelease));
-    sp->moveTo(5, 5).press().release().after(300, look(afterNewPress));
+    sp->when([&] { return solvedAtTick >= 0 && ticks() > solvedAtTick + 90; },
+             [&] { restingWhileHeld = victoryResting(); });
+    // A new press 100 ticks in: the card comes well before the caption would have ended by itself.
+    sp->release().moveTo(5, 5).press().release();
+    sp->when([&] { return ticks() > solvedAtTick + 150; }, [&] { restingAfterNewPress = victoryResting(); });
+    // The victory then stays until the player chooses.
+    sp->click(5, 5).after(300, [&] { afterNewPress = levelPictures(readFramebuffer()); });
     sp->quit();
     runUntilQuit();
-    const std::string noLevelSelect(layout::levelsPerPage, '?');
-    EXPECT_EQ(whileHeld, noLevelSelect) << "the held button ended the victory";
-    EXPECT_EQ(afterRelease, noLevelSelect) << "letting the button go ended the victory";
-    EXPECT_EQ(afterNewPress, 'v' + std::string(layout::levelsPerPage - 1, 'n')) << "a new press ends it";
+    EXPECT_FALSE(restingWhileHeld) << "the held button cut the caption short";
+    EXPECT_TRUE(restingAfterNewPress) << "a new press did not";
+    EXPECT_EQ(afterNewPress, std::string(layout::levelsPerPage, '?')) << "a press on no button left the victory";
+}
+
+// Once it rests, the victory shows the solved words undimmed, the moves, the par and
+// the best beside them, and marks a solve that beat the best kept before it.
+TEST_F(ScreensTest, TheVictoryShowsTheBestBesideTheSolveAndMarksANewBest) {
+    const int digitWidth = assets->digit[0]->width;
+    // Whether the card's well centred on `centre` reads the one digit `n`.
+    auto wellReads = [&](const Pixels& frame, ivec2 centre, int n) {
+        const ivec2 at{layout::victoryScoreX + centre.x - digitWidth / 2, layout::victoryCardTop + centre.y};
+        return showsPicture(frame, ("gfx/" + std::to_string(n) + ".png").c_str(), at);
+    };
+    // Level 1's board moved up, its lit F in the middle of the top row.
+    const ivec2 litF{128, 50};
+    // Under the score plate and the verdict (at par or over it).
+    const ivec2 newBestAt{100, layout::victoryCardTop + 34 + 4 + 28 + 4};
+    const struct {
+        const char* name;
+        int storedBest;
+        std::vector<int> columnSlides;  // column 2 down (+1) or up (-1)
+        int moves, best;
+        bool newBest;
+    } cases[] = {
+        {"a new best", 5, {1}, 1, 1, true},
+        {"over the best", 1, {-1, 1, 1}, 3, 1, false},
+        {"the first solve", 0, {1}, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        scores.levels[0].best = c.storedBest;
+        bool moves = false, par = false, best = false, badge = false, board = false;
+        enterLevel(0, 0);
+        for (int step : c.columnSlides) slide(0, 0, 2, 0, 40 * step);
+        sp->when(victoryResting, [&] {
+            const Pixels frame = readFramebuffer();
+            moves = wellReads(frame, layout::victoryMovesCentre, c.moves);
+            par = wellReads(frame, layout::victoryParCentre, 1);
+            best = wellReads(frame, layout::victoryBestCentre, c.best);
+            badge = showsPicture(frame, "gfx/newBest.png", newBestAt);
+            board = showsPicture(frame, "gfx/tiles/f_On.png", litF);
+            if (c.newBest) keepForReadme("victory-new-best", frame);
+        });
+        sp->quit();
+        runUntilQuit();
+        EXPECT_TRUE(moves);
+        EXPECT_TRUE(par);
+        EXPECT_TRUE(best) << "the best shown";
+        EXPECT_EQ(badge, c.newBest) << "the new best's mark";
+        EXPECT_TRUE(board) << "the solved board, undimmed";
+        EXPECT_EQ(scores.levels[0].best, c.best) << "the best kept";
+    }
+}
+
+// Next: the following level, after the last the first one unsolved (or the level
+// select when every level is solved), and after a fresh puzzle a new one like it.
+TEST_F(ScreensTest, NextLeadsOnFromTheLastLevelAndFromAFreshPuzzle) {
+    // Level 75 kept one slide from solved: column 0 slid down, so up solves it.
+    auto oneSlideFromTheEnd = [] {
+        constexpr int last = levelCount - 1;
+        LetterGrid letters = levelGoal(last);
+        const Move down{ivec2(0, 0), Down};
+        applyMove(letters, down);
+        LevelSlot& slot = progress.slots[last];
+        slot.startFresh = 0;
+        std::copy_n(&letters.cells[0][0], sizeof slot.letters, &slot.letters[0][0]);
+        progress.histories[last] = {down};
+        scores.lastLevel = last;  // the level select opens on its page
+    };
+    const struct {
+        const char* name;
+        int unsolved;  // the one level left unsolved besides the last, or -1
+        int expected;  // the level Next opens, or -1 for the level select
+    } cases[] = {{"a level left", 9, 9}, {"every level solved", -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int k = 0; k < levelCount - 1; ++k) progress.slots[k].cleared = k != c.unsolved;
+        oneSlideFromTheEnd();
+        int opened = -2;
+        std::string select;
+        sp->click(press::titlePlay).click(levelIcon(2, 4));
+        waitForLevel();
+        slide(levelCount - 1, 1, 0, 0, -40);
+        sp->when(victoryResting, [] {}).key(KeyPress{Key::Letter, 'N'});
+        if (c.expected >= 0) {
+            waitForLevel();
+            sp->when([] { return true; }, [&] { opened = currentLevel(); });
+        } else {
+            sp->moveTo(5, 5).after(300, [&] { select = levelPictures(readFramebuffer()); });
+        }
+        sp->quit();
+        runUntilQuit();
+        EXPECT_TRUE(progress.slots[levelCount - 1].cleared) << "level 75 solved";
+        if (c.expected >= 0) EXPECT_EQ(opened, c.expected);
+        else EXPECT_EQ(select, std::string(layout::levelsPerPage, 'v')) << "the level select, its last page";
+    }
+
+    // A fresh puzzle, solved by hints; Next by its button.
+    SetUp();
+    std::vector<PuzzleId> played;
+    auto note = [&] { played.push_back(game->puzzle().fresh()->id); };
+    sp->click(press::titleFresh).click(press::freshSize(1)).click(press::middle(layout::freshDifficulty(0)));
+    sp->click(press::freshNew);
+    waitForLevel();
+    sp->when([] { return true; }, note);
+    for (int k = 0; k < 16; ++k)
+        sp->when([] { return !sliding(); },
+                 [&] {
+                     if (levelActive()) sp->queue(InputEvent(KeyPress{Key::Letter, 'H'}));
+                 })
+            .after(100, [] {});
+    sp->when(victoryResting, [] {}).click(press::victoryNext);
+    waitForLevel();
+    sp->when([] { return true; }, note);
+    sp->click(press::back).after(100, [] {}).quit();
+    std::string printed = runUntilQuit();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[1].size, ivec2(3, 4));
+    EXPECT_EQ(played[1].difficulty, Difficulty::Easy);
+    EXPECT_NE(played[1].seed, played[0].seed) << "a new puzzle";
+    EXPECT_NE(printed.find("puzzle " + formatPuzzleId(played[1])), std::string::npos) << printed;
 }
 
 TEST_F(ScreensTest, AWholeDragBetweenTwoFramesStillSlides) {
@@ -520,8 +650,8 @@ TEST_F(ScreensTest, LevelSelectShowsSolvedStartedAndNewLevelsAlsoAfterARestart) 
     enterLevel(0, 0);
     slide(0, 0, 2, 0, 40);  // solves level 1
     sp->when([] { return progress.slots[0].cleared != 0; }, [] {});
-    sp->after(1000, [] {}).click(levelIcon(0, 2));  // ends the victory
-    sp->click(levelIcon(0, 2));                     // level 3
+    sp->when(victoryResting, [] {}).click(press::back);  // back from the victory
+    sp->click(levelIcon(0, 2));                          // level 3
     waitForLevel();
     slide(2, 0, 0, 40, 0);
     sp->click(press::back);  // leaves it unfinished
@@ -869,7 +999,7 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
                          if (levelActive()) sp->queue(InputEvent(KeyPress{Key::Letter, 'H'}));
                      })
                 .after(100, [] {});
-        sp->when([] { return !levelActive(); }, [] {}).after(1000, [] {}).click(5, 5);  // ends the victory
+        sp->when([] { return !levelActive(); }, [] {}).when(victoryResting, [] {}).click(press::back);
         sp->moveTo(6, 6).after(100, onScreen);
     };
 
@@ -1062,6 +1192,13 @@ TEST_F(ScreensTest, RestingScreensWaitForInputAndAnswerItAtOnce) {
          [](ScriptedPlatform& p) {
              p.key(Key::Right, 20).key(KeyPress{Key::Down, 0, true});
          }},
+        {"victory",
+         [this](ScriptedPlatform& p) {
+             enterLevel(0, 0);
+             slide(0, 0, 2, 0, 40);
+             p.when(victoryResting, [] {});
+         },
+         [](ScriptedPlatform& p) { p.key(Key::Tab); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.screen);

@@ -626,3 +626,27 @@ TEST_F(SaveFileTest, TwoWritersNeverMixTheirFiles) {
     }
     EXPECT_EQ(mixed, 0) << "reads that found neither file whole, of 3000";
 }
+
+TEST(ProgressRecord, TheLevelAfterOneIsTheNextThenTheFirstUnsolved) {
+    ProgressRecord record;
+    const struct {
+        const char* name;
+        std::vector<int> cleared;
+        int after, expected;
+    } cases[] = {
+        {"the next", {}, 0, 1},
+        {"the next, solved or not", {1, 2}, 0, 1},
+        {"from the second last", {}, levelCount - 2, levelCount - 1},
+        {"after the last, the first unsolved", {0, 1, 2}, levelCount - 1, 3},
+        {"after the last, nothing solved: the first", {}, levelCount - 1, 0},
+    };
+    for (const auto& c : cases) {
+        record = ProgressRecord();
+        for (int k : c.cleared) record.slots[k].cleared = 1;
+        EXPECT_EQ(levelAfter(record, c.after), c.expected) << c.name;
+    }
+    for (LevelSlot& slot : record.slots) slot.cleared = 1;
+    EXPECT_EQ(levelAfter(record, levelCount - 1), -1) << "every level solved";
+    record.slots[levelCount - 1].cleared = 0;
+    EXPECT_EQ(levelAfter(record, levelCount - 1), levelCount - 1) << "only the last unsolved";
+}

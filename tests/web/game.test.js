@@ -572,3 +572,60 @@ test("each puzzle ID gives the desktop's goal and start", async () => {
     assert.deepEqual(game.errors, []);
   });
 });
+
+// Sharing a result: Copy (C) hands the line to the clipboard, and to the share sheet
+// where the page offers one. The page's clipboard and share sheet are wrapped before
+// the game starts, so the test reads what they were handed (and the real clipboard
+// still takes it).
+function watchSharing(offerShare) {
+  const watch = (offerShare) => {
+    window.varnokHanded = {clipboard: [], share: []};
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (text) => {
+      window.varnokHanded.clipboard.push(text);
+      return write(text).catch(() => {});
+    };
+    if (offerShare) {
+      navigator.share = (data) => {
+        window.varnokHanded.share.push(data.text);
+        return Promise.resolve();
+      };
+    }
+  };
+  return `(${watch})(${offerShare});`;
+}
+const today = new Date().toISOString().slice(0, 10);
+const shares = [
+  {name: "a level", query: "", line: /^Varnok level 1: 1 move, par 1$/, offerShare: false},
+  {name: "a fresh puzzle", query: "?puzzle=3x3-E-1", line: /^Varnok 3x3-E-1: 3 moves, par 3, hinted$/,
+   offerShare: true},
+  {name: "the daily", query: "?daily",
+   line: new RegExp(`^Varnok daily ${today}: (\\d+) moves, par \\1, hinted, streak 1$`), offerShare: false},
+];
+for (const row of shares) {
+  test(`the result of ${row.name} goes to the clipboard${row.offerShare ? " and the share sheet" : ""}`, async () => {
+    await withBrowser(async (browser) => {
+      const game = await openGame(browser, new URL(row.query, site.url).href, undefined, watchSharing(row.offerShare));
+      const resting = async (s) => await game.matchShare("gfx/victoryNext.png", 112, 442, [], s) > 0.9;
+      if (row.query === "") {
+        await solveLevel1ByKeys(game);
+      } else {
+        // Hints, until the victory rests.
+        await waitUntil(`${row.name} opened`, async () => (await game.log()).some((l) => /^puzzle /.test(l)), 30);
+        await waitUntil("the victory by hints", async () => {
+          await game.keys("h");
+          await sleep(300);
+          return resting(await game.shot());
+        }, 60);
+      }
+      await game.waitFor("the victory at rest", resting);
+      await game.keys("c");
+      await waitUntil("the line handed over", () => game.page.evaluate(() => window.varnokHanded.clipboard.length > 0));
+      const handed = await game.page.evaluate(() => window.varnokHanded);
+      assert.equal(handed.clipboard.length, 1);
+      assert.match(handed.clipboard[0], row.line);
+      assert.deepEqual(handed.share, row.offerShare ? handed.clipboard : []);
+      assert.deepEqual(game.errors, []);
+    });
+  });
+}
