@@ -71,14 +71,12 @@ public:
         drawFigure(assets, stats.solved, layout::freshFigureCentre[0]);
         drawFigure(assets, stats.streak, layout::freshFigureCentre[1]);
         drawFigure(assets, stats.bestStreak, layout::freshFigureCentre[2]);
-        if (!freshRecord.unfinished) resumeOff.draw(layout::freshResumeAt.x, layout::freshResumeAt.y);
+        if (freshRecord.unfinished.empty()) resumeOff.draw(layout::freshResumeAt.x, layout::freshResumeAt.y);
         focus.draw(assets);
     }
 
 private:
-    void play(const PuzzleId& id, std::optional<std::chrono::sys_days> day) {
-        game.enter(makeFreshLevelScreen(game, id, day));
-    }
+    void play(const PuzzleId& id, std::optional<DailyDay> day) { game.enter(makeFreshLevelScreen(game, id, day)); }
 
     void choose(int chosen) {
         if (chosen == backButton) {
@@ -86,7 +84,7 @@ private:
             game.leave();
             return;
         }
-        if (chosen == resumeButton && !freshRecord.unfinished) return;
+        if (chosen == resumeButton && freshRecord.unfinished.empty()) return;
         game.play(SoundId::MenuSelect);
         if (chosen < freshSizeCount) {
             picks.size = chosen;
@@ -96,12 +94,9 @@ private:
             play(PuzzleId{freshSizes[picks.size], picks.difficulty, newSeed()}, std::nullopt);
         } else if (chosen == dailyButton) {
             const std::chrono::sys_days today = todayUtc();
-            play(dailyPuzzle(today), today);
+            play(dailyPuzzle(today), DailyDay{today});
         } else if (chosen == resumeButton) {
-            const UnfinishedFresh& kept = *freshRecord.unfinished;
-            // A puzzle of the day left unfinished counts for its day only on that day.
-            const std::chrono::sys_days today = todayUtc();
-            play(kept.id, kept.daily && dailyPuzzle(today) == kept.id ? std::optional(today) : std::nullopt);
+            play(freshRecord.unfinished.front().id, std::nullopt);
         }
     }
 

@@ -245,7 +245,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     std::vector<bool> shownOn, shownPopup;
     progress.slots[5].cleared = 1;
     // Fresh puzzles too: one left unfinished, one solved, a day of the puzzle of the day.
-    freshRecord.unfinished = UnfinishedFresh{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "ABCDEFGH_", {}, true, true};
+    freshRecord.unfinished = {UnfinishedFresh{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "ABCDEFGH_", {}, true, true}};
     freshRecord.best["4x4-M-2"] = LevelScore{5, 5};
     freshRecord.dailySolved[todayUtc()] = 5;
     saveFresh();
@@ -275,7 +275,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     sp->click(press::confirmNo);
     check([&] {
         EXPECT_EQ(completionPercent(), 1);
-        EXPECT_TRUE(freshRecord.unfinished) << "No keeps fresh puzzles";
+        EXPECT_FALSE(freshRecord.unfinished.empty()) << "No keeps fresh puzzles";
     });
     sp->click(press::optionsReset).click(press::confirmYes);
     check([&] {
@@ -286,7 +286,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::soundOnAt), 0);
         const Bytes fresh = readFile(freshFileName);
         EXPECT_EQ(std::string(fresh.begin(), fresh.end()), emptyFreshFile) << "fresh puzzles are reset on disk";
-        EXPECT_FALSE(freshRecord.unfinished);
+        EXPECT_TRUE(freshRecord.unfinished.empty());
         EXPECT_TRUE(freshRecord.best.empty());
         EXPECT_TRUE(freshRecord.dailySolved.empty());
     });
