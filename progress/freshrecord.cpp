@@ -219,12 +219,23 @@ FreshStats freshStats(const FreshRecord& record, std::chrono::sys_days today) {
         const auto size = std::find(std::begin(freshSizes), std::end(freshSizes), id->size);
         ++stats.solved[size - std::begin(freshSizes)][static_cast<int>(id->difficulty)];
         const auto par = record.par.find(name);
-        if (par == record.par.end()) ++stats.parUnknown;
-        else if (score.best <= par->second) ++stats.atPar;
+        if (par == record.par.end()) continue;
+        if (score.best <= par->second) ++stats.atPar;
         else if (score.best <= par->second + 2) ++stats.overByFew;
         else ++stats.overByMore;
     }
     return stats;
+}
+
+int bestOf(const FreshRecord& record, ivec2 size, Difficulty difficulty) {
+    int best = 0;
+    for (const auto& [name, score] : record.best) {
+        const std::optional<PuzzleId> id = parsePuzzleId(name);
+        if (id && id->size == size && id->difficulty == difficulty && score.best > 0 &&
+            (best == 0 || score.best < best))
+            best = score.best;
+    }
+    return best;
 }
 
 std::vector<ArchiveDay> archive(const FreshRecord& record, std::chrono::sys_days today, int days) {

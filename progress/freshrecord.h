@@ -74,18 +74,19 @@ std::vector<UnfinishedFresh> keepUnfinished(FreshRecord& record, UnfinishedFresh
 void noteFreshUnfinished(UnfinishedFresh kept);
 
 // What the statistics show of the fresh puzzles solved: each puzzle once, by size and
-// difficulty, and by its fewest slides against its par (puzzles whose par is not
-// known are counted apart); and the puzzle of the day's days and streaks.
+// difficulty, and by its fewest slides against its par (where its par is known: see
+// learnMissingPars); and the puzzle of the day's days and streaks.
 struct FreshStats {
     int solved[freshSizeCount][3] = {};  // by freshSizes index, then Difficulty
     int total = 0;
     int atPar = 0;       // in par or fewer
     int overByFew = 0;   // one or two over
     int overByMore = 0;  // three or more over
-    int parUnknown = 0;
     DailyStats daily;
 };
 FreshStats freshStats(const FreshRecord& record, std::chrono::sys_days today);
+// The fewest slides of any puzzle solved of this size and difficulty; 0 when none is.
+int bestOf(const FreshRecord& record, ivec2 size, Difficulty difficulty);
 
 // One day of the archive's calendar.
 enum class DayState {

@@ -514,11 +514,23 @@ TEST(FreshRecordFile, StatisticsCountEachPuzzleOnce) {
     EXPECT_EQ(stats.atPar, 2);       // 3x3-E-1, 3x3-E-2
     EXPECT_EQ(stats.overByFew, 2);   // 3x3-H-3 by 1, 6x9-M-4 by 2
     EXPECT_EQ(stats.overByMore, 2);  // 6x9-M-5 by 3, 4x5-E-6 by 24
-    EXPECT_EQ(stats.parUnknown, 1);
+    // 5x7-H-7, whose par is not known, is in none.
     EXPECT_EQ(stats.daily.solved, 2);
     EXPECT_EQ(stats.daily.streak, 2);
     EXPECT_EQ(stats.daily.bestStreak, 2);
     EXPECT_EQ(freshStats(FreshRecord(), today).total, 0);
+    // A solve from before pars were kept learns its par once, from the puzzle itself.
+    EXPECT_TRUE(learnMissingPars(record));
+    EXPECT_EQ(record.par.at("5x7-H-7"), static_cast<int>(makeFreshPuzzle(*parsePuzzleId("5x7-H-7")).solution.size()));
+    EXPECT_FALSE(learnMissingPars(record)) << "once";
+    EXPECT_EQ(
+        freshStats(record, today).atPar + freshStats(record, today).overByFew + freshStats(record, today).overByMore,
+        7);
+    // The fresh screen's best for a size and difficulty: the fewest slides among them, hinted or not.
+    EXPECT_EQ(bestOf(record, ivec2(3, 3), Difficulty::Easy), 4);
+    EXPECT_EQ(bestOf(record, ivec2(6, 9), Difficulty::Medium), 9);
+    EXPECT_EQ(bestOf(record, ivec2(6, 9), Difficulty::Easy), 0) << "none yet";
+    EXPECT_EQ(bestOf(record, ivec2(4, 4), Difficulty::Medium), 0) << "a par alone is no solve";
 }
 
 TEST(DailyPuzzle, CountdownToTheNextAndTheDayOfAnId) {
