@@ -197,7 +197,7 @@ void BoardView::drawDay() const {
     if (!daily) return;
     drawText(assets, "Day " + formatDate(daily->day), static_cast<float>(layout::dayLabelAt.x),
              static_cast<float>(layout::dayLabelAt.y), {TextAlign::Left, 0.75f, TextTone::Gold});
-    drawText(assets, daily->late ? "past day: no streak" : "in the streak", static_cast<float>(layout::dayNoteEnd.x),
+    drawText(assets, daily->late ? "past day" : "today's", static_cast<float>(layout::dayNoteEnd.x),
              static_cast<float>(layout::dayNoteEnd.y), {TextAlign::Right, 0.75f, TextTone::Cream});
 }
 

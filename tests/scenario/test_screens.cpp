@@ -882,7 +882,15 @@ TEST_F(ScreensTest, TheFreshScreensChosenSizeAndDifficultyLookChosen) {
         return shown;
     };
     std::vector<std::string> seen;
-    sp->click(press::titleFresh).moveTo(5, 5).after(100, [&] { seen.push_back(looks()); });
+    // At rest the screen wakes once a minute, at the minute, for the time to the next puzzle of the day.
+    int toWake = 0, toMinute = 0;
+    sp->click(press::titleFresh).moveTo(5, 5).after(100, [&] {
+        seen.push_back(looks());
+        const auto sinceMinute = std::chrono::system_clock::now().time_since_epoch() % std::chrono::minutes(1);
+        toMinute = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::minutes(1) - sinceMinute).count() / 10);
+        toWake = game->top()->wakeTick(ticks()) - ticks();
+    });
     sp->click(press::freshSize(6)).click(press::freshDifficulty(2)).moveTo(5, 5).after(100, [&] {
         seen.push_back(looks());
     });
@@ -895,6 +903,7 @@ TEST_F(ScreensTest, TheFreshScreensChosenSizeAndDifficultyLookChosen) {
     sp->quit();
     runUntilQuit();
     EXPECT_EQ(seen, (std::vector<std::string>{"ppgpppp|pgp", "ppppppg|ppg", "gpppppp|ppg"}));
+    EXPECT_NEAR(toWake, toMinute, 2) << "ticks to the next wake and to the next minute";
 }
 
 namespace {
