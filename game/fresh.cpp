@@ -44,11 +44,12 @@ std::vector<Rect> freshButtons() {
 constexpr int newButton = freshSizeCount + 3, dailyButton = newButton + 1, resumeButton = newButton + 2,
               backButton = newButton + 3, archiveButton = newButton + 4, statisticsButton = newButton + 5;
 
-// "2026-12-14, next in 7 h 12 min": the day of today's puzzle and the time to the next.
+// "2026-12-14, next in 7h 05m": the day of today's puzzle and the time to the next.
 std::string dailyLine(std::chrono::system_clock::time_point now) {
-    const std::chrono::minutes left = untilNextDailyPuzzle(now);
-    return formatDate(std::chrono::floor<std::chrono::days>(now)) + ", next in " + std::to_string(left.count() / 60) +
-           " h " + std::to_string(left.count() % 60) + " min";
+    const int left = static_cast<int>(untilNextDailyPuzzle(now).count());
+    const std::string minutes = std::to_string(left % 60);
+    return formatDate(std::chrono::floor<std::chrono::days>(now)) + ", next in " + std::to_string(left / 60) + "h " +
+           (minutes.size() < 2 ? "0" : "") + minutes + "m";
 }
 
 class FreshScreen : public Screen {
