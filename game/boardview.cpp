@@ -148,13 +148,13 @@ void BoardView::drawName() const {
     if (const std::optional<FreshPuzzle>& fresh = puzzle.fresh()) {
         assets.idPlate->draw(layout::idPlateAt.x, layout::idPlateAt.y);
         const std::string text = formatPuzzleId(fresh->id);
-        const int step = layout::puzzleIdStep;
-        drawGlyphs(assets, text, layout::puzzleIdEnd.x - static_cast<int>(text.size()) * step, layout::puzzleIdEnd.y,
-                   step);
-        // Its best, as the level select shows a level's: the mark once solved in par or fewer without a hint.
+        // Its best, as the level select shows a level's: the mark once solved in par or
+        // fewer without a hint; under the ID, which the longest fills the plate with.
         auto best = freshRecord.best.find(text);
         if (best != freshRecord.best.end() && solvedAtPar(best->second, puzzle.par()))
             assets.levPar->draw(layout::freshParMarkAt.x, layout::freshParMarkAt.y);
+        drawGlyphs(assets, text, layout::puzzleIdLeft(static_cast<int>(text.size())), layout::puzzleIdEnd.y,
+                   layout::puzzleIdStep);
         return;
     }
     const int n = puzzle.level() + 1;

@@ -25,9 +25,14 @@ const char usage[] =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Progress is kept in varnok.dat, the best solves in varnok.scores, fresh\n"
-    "puzzles in varnok.fresh and the window's settings in varnok.ini, all in the\n"
-    "working directory.\n";
+    "Files, all in the working directory:\n"
+    "  varnok.dat      progress: levels solved, unfinished boards, the sound setting\n"
+    "  varnok.scores   each level's best solve and the level played last\n"
+    "  varnok.fresh    fresh puzzles: unfinished ones, bests, the days solved\n"
+    "  varnok.ini      the window's settings: full screen, size\n"
+    "  varnok.lock     held while the game runs, so that a second one leaves\n"
+    "  FILE.damaged    the original of a damaged file, kept when it was repaired\n"
+    "                  (later ones FILE.damaged.2, .3, ...)\n";
 
 // "1" to "6" in steps of 0.5, written plainly ("2", "2.5", "2.50"); 0 if not.
 double parseScale(const std::string& text) {

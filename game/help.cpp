@@ -8,8 +8,13 @@
 namespace {
 
 class HelpScreen : public Screen {
+    enum { backButton, nextButton };
+
 public:
-    explicit HelpScreen(Game& game) : Screen(game), focus(game.input(), {layout::backButton, layout::helpButton}) {}
+    // The keyboard starts on Next (Done on the last page): Return reads on, and never
+    // presses a Back that it does not show.
+    explicit HelpScreen(Game& game)
+        : Screen(game), focus(game.input(), {layout::backButton, layout::helpButton}, nextButton) {}
 
     void handle(const Event& event) override {
         bool back = false, next = false;
@@ -20,8 +25,8 @@ public:
                 game.leave();
                 return;
             }
-            back = key.key == Key::Left || (activates(key) && focus.index() == 0);
-            next = key.key == Key::Right || (activates(key) && focus.index() == 1);
+            back = key.key == Key::Left || (activates(key) && focus.index() == backButton);
+            next = key.key == Key::Right || (activates(key) && focus.index() == nextButton);
             if (!back && !next) focus.navigate(key, false);
         } else if (event.type == Event::Press) {
             back = layout::backButton.contains(event.at);
@@ -44,7 +49,7 @@ public:
 
     void draw() override {
         static const char* const pageFiles[layout::helpPageCount] = {"gfx/help1.png", "gfx/help2.png", "gfx/help3.png",
-                                                                     "gfx/help4.png", "gfx/help5.png"};
+                                                                     "gfx/help4.png", "gfx/help5.png", "gfx/help6.png"};
         // Only the page shown is loaded: the pages are the largest pictures, and seldom seen.
         if (page != shownPage) {
             shown = std::make_unique<Image>(pageFiles[page]);

@@ -40,7 +40,7 @@ constexpr Rect confirmNo{confirmAt.x + 142, confirmAt.y + 68, confirmAt.x + 228,
 // The bar at the bottom of the level select, a level and the help pages.
 constexpr Rect backButton{28, 442, 104, 471};
 constexpr Rect helpButton{214, 442, 290, 471};  // "next" on the help pages
-constexpr int helpPageCount = 5;
+constexpr int helpPageCount = 6;
 
 // Level select: pages of three rows of five buttons, each a picture with its number above.
 constexpr int levelColumns = 5;
@@ -56,10 +56,16 @@ constexpr int numberHeight = 16;  // the number above a button is part of its hi
 // What shows of a level button: its plate, centred under the number, is this wide;
 // the rest of the picture's width is clear but still part of the hit rectangle.
 constexpr int levelPlateWidth = 36;
-constexpr ivec2 parMarkAt{35, 10};  // the par mark, from a level button's picture, right of its plate
+// The star of a level solved in par, from a level button's picture: right of its plate,
+// drawn over the focus ring so that the ring never hides it.
+constexpr ivec2 levelStarAt{35, -2};
 constexpr ivec2 levelButtonAt(int index) {
     return {30 + 55 * (index % levelColumns), 140 + 80 * (index / levelColumns)};
 }
+// Either side of the down arrow, what the level under the pointer or the focus is: its
+// number and size right-aligned to the left edge, its par and best from the right one.
+constexpr ivec2 levelInfoLeft{121, 361};
+constexpr ivec2 levelInfoRight{199, 361};
 constexpr ivec2 levelNumberAt(int index) { return {levelButtonAt(index).x, levelButtonAt(index).y - 20}; }
 // The hit rectangle of a level button whose picture is `size`, on the first page.
 constexpr Rect levelButton(int index, ivec2 size) {
@@ -76,8 +82,8 @@ constexpr int levelDigitStep = 10;
 // digits centred on these points, levelDigitStep apart, in wells of the frame.
 constexpr Rect restartButton{4, 0, 33, 26};
 constexpr Rect hintButton{38, 0, 67, 26};
-constexpr ivec2 movesDigitsCentre{121, 4};
-constexpr ivec2 parDigitsCentre{195, 4};
+constexpr ivec2 movesDigitsCentre{137, 4};
+constexpr ivec2 parDigitsCentre{199, 4};
 constexpr ivec2 boardCentre{160, 224};
 // The shutters over the frame's window: plates of shutterSize, each with a hole for
 // one board size (columns x rows of tiles), largest first. A board is framed by every
@@ -132,13 +138,15 @@ constexpr int statsBarHeight = 16;
 
 // Unfinished fresh puzzles: a row each, newest first, and back as on the options screen.
 constexpr Rect unfinishedRow(int index) { return {20, 62 + 35 * index, 299, 62 + 35 * index + 29}; }
-// A fresh puzzle's ID where a level shows its number, ending at this right edge.
-// Right of the par's well; the glyphs closer than a level number's, so that the
-// longest ID (11 glyphs) fits.
-constexpr ivec2 puzzleIdEnd{318, 4};
+// A fresh puzzle's ID where a level shows its number, its last glyph ending at this
+// right edge, inside its plate. Right of the par's well; the glyphs closer than a
+// level number's, so that the longest ID (11 glyphs) fits.
+constexpr ivec2 puzzleIdEnd{316, 4};
 constexpr int puzzleIdStep = 9;
+constexpr int idGlyphWidth = 12;
+constexpr int puzzleIdLeft(int glyphs) { return puzzleIdEnd.x - (glyphs - 1) * puzzleIdStep - idGlyphWidth; }
 constexpr ivec2 idPlateAt{212, 1};        // a plate under it, over the frame's LEVEL
-constexpr ivec2 freshParMarkAt{204, 12};  // the par mark, over the plate's lower left corner
+constexpr ivec2 freshParMarkAt{204, 13};  // the par mark, on the plate's lower left corner, under the ID
 // A puzzle of the day's day, left of undo over the frame's lower edge, and whether it
 // counts in the streak, ending right of undo.
 constexpr ivec2 dayLabelAt{26, 423};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/diagnostics.h"
@@ -10,6 +11,7 @@
 #include "game/help.h"
 #include "game/layout.h"
 #include "game/level.h"
+#include "game/text.h"
 #include "progress/record.h"
 #include "progress/scores.h"
 #include "puzzle/par.h"
@@ -100,6 +102,18 @@ void drawPercent(const Assets& assets, int n, int x, int y) {
         drawDigit(assets, 0, x, 10, y);
         drawDigit(assets, 0, x, 20, y);
     }
+}
+
+// What the level select says of a level: its number, size (columns x rows), par and best.
+struct LevelInfo {
+    std::string name, size, par, best;
+};
+LevelInfo describeLevel(int level) {
+    const LetterGrid goal = levelGoal(level);
+    const int best = scores.levels[level].best;
+    return {"Level " + std::to_string(level + 1),
+            "size " + std::to_string(goal.columnCount) + "x" + std::to_string(goal.rowCount),
+            "par " + std::to_string(levelPar(level).slides), best > 0 ? "best " + std::to_string(best) : "no best yet"};
 }
 
 // The keyboard's order of the level select: the up arrow, the page's levels row by
@@ -203,7 +217,8 @@ public:
           arrowUp("gfx/arrowUp.png"),
           arrowDown("gfx/arrowDown.png"),
           arrowUpOff("gfx/arrowUpOff.png"),
-          arrowDownOff("gfx/arrowDownOff.png") {
+          arrowDownOff("gfx/arrowDownOff.png"),
+          star("gfx/levelStar.png") {
         makeList();
     }
 
@@ -240,7 +255,9 @@ public:
 
     void draw() override {
         clearScreen();
-        drawLevels();
+        levels->list.draw();
+        // Moving, the stars go behind the frame with their rows; at rest, over the ring.
+        if (levels->moving()) drawStars(0, levelCount - 1);
         drawNumbers();
         background.draw(0, 0);
         if (levels->moving()) {
@@ -252,6 +269,9 @@ public:
         drawArrows();
         levels->updateFocusRects();
         levels->focus.draw(game.assets());
+        const int first = levels->page() * layout::levelsPerPage;
+        drawStars(first, std::min(first + layout::levelsPerPage, levelCount) - 1);
+        if (const int level = levelInView(); level >= 0) drawInfo(describeLevel(level));
     }
 
 private:
@@ -336,14 +356,16 @@ private:
         }
     }
 
-    // The buttons, with the par mark beside each level solved at or under par without a hint.
-    void drawLevels() {
+    // The star beside each level solved at or under par without a hint, of the levels
+    // from `first` to `last`.
+    void drawStars(int first, int last) {
         const ScrollingButtons& list = levels->list;
-        for (const Button& button : list.buttons) button.draw(list.offset);
-        for (const Button& b : list.buttons)
-            if (solvedAtPar(scores.levels[b.id], levelPar(b.id).slides))
-                game.assets().levPar->draw(b.drawX + list.offset.x + layout::parMarkAt.x,
-                                           b.drawY + list.offset.y + layout::parMarkAt.y);
+        for (int level = first; level <= last; ++level) {
+            const Button& b = list.buttons[level];
+            if (solvedAtPar(scores.levels[level], levelPar(level).slides))
+                star.draw(b.drawX + list.offset.x + layout::levelStarAt.x,
+                          b.drawY + list.offset.y + layout::levelStarAt.y);
+        }
     }
 
     void drawNumbers() {
@@ -352,13 +374,30 @@ private:
                        static_cast<int>(levels->labels[k].y));
     }
 
+    // The level under the keyboard's focus while it shows, else under the pointer; -1 for none.
+    int levelInView() const {
+        if (levels->focus.showing()) return levels->focusedLevel();
+        const ivec2 at = game.input().pointer;
+        return layout::levelList.contains(at) ? levels->list.pick(at) : -1;
+    }
+
+    void drawInfo(const LevelInfo& info) {
+        const Assets& assets = game.assets();
+        const ivec2 left = layout::levelInfoLeft, right = layout::levelInfoRight;
+        const float x = static_cast<float>(left.x), y = static_cast<float>(left.y);
+        drawText(assets, info.name, x, y, {TextAlign::Right, 1, TextTone::Gold});
+        drawText(assets, info.size, x, y + textLineHeight, {TextAlign::Right});
+        drawText(assets, info.par, static_cast<float>(right.x), static_cast<float>(right.y));
+        drawText(assets, info.best, static_cast<float>(right.x), static_cast<float>(right.y) + textLineHeight);
+    }
+
     // During a page move the arrows already show the page being moved to.
     void drawArrows() {
         (levels->canPageUp() ? arrowUp : arrowUpOff).draw(layout::arrowUpAt.x, layout::arrowUpAt.y);
         (levels->canPageDown() ? arrowDown : arrowDownOff).draw(layout::arrowDownAt.x, layout::arrowDownAt.y);
     }
 
-    Image background, arrowUp, arrowDown, arrowUpOff, arrowDownOff;
+    Image background, arrowUp, arrowDown, arrowUpOff, arrowDownOff, star;
     std::unique_ptr<LevelList> levels;
     std::vector<Event> keysDuringMove;
     bool openedLevel = false;  // the screen on top is a level: the list is made anew when it ends

@@ -139,6 +139,7 @@ public:
           back("gfx/back.png"),
           popup("gfx/confirm.png"),
           noDevice("gfx/noSoundDevice.png"),
+          noDeviceSwitch("gfx/sndNoDevice.png"),
           row(game.input(), {layout::optionsSound, layout::optionsReset, layout::optionsBack}, Back) {}
 
     void handle(const Event& event) override {
@@ -179,16 +180,21 @@ public:
     void draw() override {
         background.draw(0, 0);
         back.draw(layout::optionsBackAt.x, layout::optionsBackAt.y);
-        if (progress.soundOn != 0) soundOn.draw(layout::soundOnAt.x, layout::soundOnAt.y);
-        // The switch still keeps the setting, for a run that has a device.
-        if (!audioDeviceOpen()) noDevice.draw(layout::noSoundDeviceAt.x, layout::noSoundDeviceAt.y);
+        // Without a device nothing can be heard: the switch says so whatever the setting,
+        // which it still keeps for a run that has one.
+        if (!audioDeviceOpen()) {
+            noDeviceSwitch.draw(layout::soundOnAt.x, layout::soundOnAt.y);
+            noDevice.draw(layout::noSoundDeviceAt.x, layout::noSoundDeviceAt.y);
+        } else if (progress.soundOn != 0) {
+            soundOn.draw(layout::soundOnAt.x, layout::soundOnAt.y);
+        }
         if (question) popup.draw(layout::confirmAt.x, layout::confirmAt.y);
         (question ? question->row.focus : row.focus).draw(game.assets());
     }
 
 private:
     enum { Sound, Reset, Back };
-    Image background, soundOn, back, popup, noDevice;
+    Image background, soundOn, back, popup, noDevice, noDeviceSwitch;
     ButtonRow row;
     std::optional<ResetQuestion> question;
 };

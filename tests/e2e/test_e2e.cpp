@@ -1064,6 +1064,12 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
         EXPECT_FALSE(box.hasSave());
         EXPECT_FALSE(fs::exists(box.file("varnok.ini")));
     }
+    // --help names every file the game keeps.
+    Sandbox box;
+    Game game(box, {}, false, {"--help"});
+    ASSERT_TRUE(game.waitExit(20).has_value());
+    for (const char* file : {"varnok.dat", "varnok.scores", "varnok.fresh", "varnok.ini", "varnok.lock", ".damaged"})
+        EXPECT_NE(game.out().find(file), std::string::npos) << file;
 }
 
 TEST(Keyboard, LevelOneSolvedFromTheTitleWithKeysAloneAndEscapeCloses) {
@@ -1897,9 +1903,15 @@ TEST(FreshPuzzles, OpenedByIdPrintedPlayedAndResumedInTheNextRun) {
 }
 
 // The title's way in: the fresh-puzzle screen, a size picked, a new puzzle, and back.
+// The level select was opened first: its index, printed without a newline, and the
+// puzzle's ID line stay apart.
 TEST(FreshPuzzles, FromTheTitleANewPuzzleOfThePickedSize) {
     Sandbox box;
     Game game(box);
+    ASSERT_TRUE(waitTitle(game));
+    game.click(at::titlePlay.x, at::titlePlay.y);
+    ASSERT_TRUE(waitLevelSelect(game));
+    game.click(at::back.x, at::back.y);
     ASSERT_TRUE(waitTitle(game));
     game.click(at::titleFresh.x, at::titleFresh.y);
     ASSERT_TRUE(game.waitForScreen([&](const Pixels& s) { return onFreshScreen(s, game.pointer()); }, screenWait,
@@ -1913,7 +1925,8 @@ TEST(FreshPuzzles, FromTheTitleANewPuzzleOfThePickedSize) {
                                    "fresh-screen-again"));
     expectCleanExit(game);
     const std::vector<std::string> out = lines(game.out());
-    ASSERT_EQ(out.size(), 1u) << game.out();
-    EXPECT_TRUE(out[0].starts_with("puzzle 3x3-M-")) << out[0];
+    ASSERT_EQ(out.size(), 2u) << game.out();
+    EXPECT_EQ(out[0], "-1");
+    EXPECT_TRUE(out[1].starts_with("puzzle 3x3-M-")) << out[1];
     EXPECT_EQ(readText(box.file("varnok.fresh")).rfind("varnok fresh puzzles 1\nunfinished 3x3-M-", 0), 0u);
 }

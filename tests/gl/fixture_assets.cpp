@@ -50,8 +50,9 @@ bool inWindow(int x, int y) { return Rect{32, 32, 288, 416}.has(x, y) || Rect{25
 
 void writeFixtureAssets() {
     std::filesystem::create_directories("gfx/tiles");
-    for (const char* name : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/levelSelect.png",
-                             "gfx/help1.png", "gfx/help2.png", "gfx/help3.png", "gfx/help4.png", "gfx/help5.png"})
+    for (const char* name :
+         {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/levelSelect.png", "gfx/help1.png",
+          "gfx/help2.png", "gfx/help3.png", "gfx/help4.png", "gfx/help5.png", "gfx/help6.png"})
         write(name, 320, 480, Colour{1, 2, 3});
     write("gfx/gameboard.png", 320, 480, frameColour, [](int x, int y) { return inWindow(x, y) ? 0 : 255; });
     write("gfx/butterflyOff.png", 68, 61, butterflyOffColour);
@@ -89,7 +90,7 @@ void writeFixtureAssets() {
                       return x >= typeInkLeft && x < typeInkLeft + width && y >= 4 && y < 14 ? 255 : 0;
                   });
         }
-    write("gfx/idPlate.png", 108, 24, Colour{11, 14, 44});
+    write("gfx/idPlate.png", 106, 24, Colour{11, 14, 44});
     for (const char* name : {"vY", "vO", "vU", "vD", "vI", "vT", "vExclaim"})
         write(std::string("gfx/") + name + ".png", 72, 82, Colour{250, 250, 250});
     write("gfx/tiles/_.png", 64, 64, tileColour('_', false));

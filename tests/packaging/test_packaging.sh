@@ -5,15 +5,13 @@
 #                               from another folder that saves into XDG_DATA_HOME
 #   test_packaging.sh deb       cpack -G DEB; contents, dependencies, lintian, hardening,
 #                               and a start of the game unpacked with dpkg -x
-# Needs VARNOK_SOURCE_DIR, VARNOK_BUILD_DIR and VARNOK_VERSION; launcher and deb
-# need an X display. VARNOK_HARDENED=0 (a sanitizer build) leaves out the
-# hardening checks and lintian of deb.
+# Needs VARNOK_SOURCE_DIR, VARNOK_BUILD_DIR and VARNOK_VERSION of the build that
+# ships (a sanitizer build is not packaged); launcher and deb need an X display.
 set -euo pipefail
 
 source=${VARNOK_SOURCE_DIR:?}
 build=${VARNOK_BUILD_DIR:?}
 version=${VARNOK_VERSION:?}
-hardened=${VARNOK_HARDENED:-1}
 app=org.varnok.Varnok
 icon_sizes="16 32 48 64 128 256"
 save_size=31208   # an empty progress record, no slides
@@ -194,6 +192,9 @@ layout() {
     local warnings
     warnings=$(gzip -dc "$man" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
     check "man page formats without warnings: $warnings" test -z "$warnings"
+    for file in varnok.dat varnok.scores varnok.fresh varnok.ini varnok.lock varnok.dat.damaged; do
+        check "man page names $file" grep -q "$file" <(gzip -dc "$man")
+    done
     check "man page has its sections" \
         test "$(gzip -dc "$man" | grep -c '^\.SH \(NAME\|SYNOPSIS\|DESCRIPTION\|OPTIONS\|KEYS\|FILES\|ENVIRONMENT\)')" = 7
 
@@ -328,13 +329,9 @@ deb() {
     done
     check "Depends names no libalut0 ($depends)" bash -c '! grep -q libalut <<<"$1"' _ "$depends"
 
-    # Every tag lintian knows, experimental ones included: none may show. Only the
-    # package that ships, the hardened build's: lintian takes minutes, and a sanitizer
-    # build's package differs from it only in the program.
-    if [ "$hardened" = 1 ]; then
-        lintian --allow-root --pedantic --display-info --display-experimental "$pkg" >"$work/lintian.log" 2>&1 || true
-        check "lintian --pedantic has nothing to say: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
-    fi
+    # Every tag lintian knows, experimental ones included: none may show.
+    lintian --allow-root --pedantic --display-info --display-experimental "$pkg" >"$work/lintian.log" 2>&1 || true
+    check "lintian --pedantic has nothing to say: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
 
     dpkg-deb -c "$pkg" | awk '{print $1, $NF}' >"$work/contents"
     for f in ./usr/games/varnok ./usr/libexec/varnok/varnok; do
@@ -363,7 +360,7 @@ deb() {
     local program=$root/usr/libexec/varnok/varnok doc=$root/usr/share/doc/varnok
     # Debian 12's own C start files carry no control-flow marking, so no
     # program linked there can (/usr/bin/ls neither); the rest must hold.
-    [ "$hardened" = 0 ] || check "hardening-check" hardening-check --nocfprotection "$program"
+    check "hardening-check" hardening-check --nocfprotection "$program"
     check "the program is stripped of symbols and compiler notes" \
         test -z "$(readelf -S -W "$program" | grep -E ' \.(symtab|comment|note) ')"
     check "--version names the package's version" test "$("$program" --version)" = "varnok $version"

@@ -121,6 +121,7 @@ const SizeCase kSizes[] = {
     {"gfx/help3.png", 320, 480, 320, 480},
     {"gfx/help4.png", 320, 480, 320, 480},
     {"gfx/help5.png", 320, 480, 320, 480},
+    {"gfx/help6.png", 320, 480, 320, 480},
     {"gfx/dimmer.png", 320, 480, 320, 480},
     // Shutters are drawn at their own size at (0,0) once in place.
     {"gfx/shutter1.png", 320, 435, 320, 435},
@@ -145,6 +146,8 @@ const SizeCase kSizes[] = {
      layout::confirmNo.bottom - layout::confirmAt.y + 1, layout::screenWidth - layout::confirmAt.x,
      layout::screenHeight - layout::confirmAt.y},
     {"gfx/sndON.png", 40, 20, layout::optionsSound.right - layout::soundOnAt.x + 1,
+     layout::optionsSound.bottom - layout::soundOnAt.y + 1},
+    {"gfx/sndNoDevice.png", 40, 20, layout::optionsSound.right - layout::soundOnAt.x + 1,
      layout::optionsSound.bottom - layout::soundOnAt.y + 1},
     // The hot spot (14,14) is inside the picture.
     {"gfx/cursor.png", 15, 15, 64, 64},
@@ -209,7 +212,10 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 118) << "every picture the game loads";  // 11 for fresh puzzles, their help page among them
+    // 11 for fresh puzzles, their help page among them; 188 for running text; the
+    // level select's star, the sound switch without a device and the sixth help page; 18
+    // for the fresh screen's picks and the archive, statistics and unfinished screens.
+    EXPECT_EQ(pictures, 327) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -285,7 +291,7 @@ TEST_P(EverySet, LevelSelectFrameIsClearOverTheListOnlyAndTheDownArrowSparesIt) 
 TEST_P(EverySet, ScreensCoverTheWholeWindow) {
     // Help pages are drawn without clearing first; the others stand alone too.
     for (const char* file : {"gfx/loading.png", "gfx/mainmenu.png", "gfx/options.png", "gfx/help1.png", "gfx/help2.png",
-                             "gfx/help3.png", "gfx/help4.png", "gfx/help5.png"}) {
+                             "gfx/help3.png", "gfx/help4.png", "gfx/help5.png", "gfx/help6.png"}) {
         SCOPED_TRACE(file);
         const Pixels p = loadInSet(file);
         std::string first;
@@ -377,6 +383,8 @@ const ButtonCase kButtons[] = {
     {"gfx/help4.png", 0, 0, layout::helpButton},
     {"gfx/help5.png", 0, 0, layout::backButton},
     {"gfx/help5.png", 0, 0, layout::helpButton},
+    {"gfx/help6.png", 0, 0, layout::backButton},
+    {"gfx/help6.png", 0, 0, layout::helpButton},
 };
 
 TEST(Buttons, EachHitRectangleShowsAMarkedButton) {
@@ -507,6 +515,7 @@ const ContrastCase kContrasts[] = {
     {"level select: SOLVED label", "gfx/levelSelect.png", {130, 429, 176, 439}, 4.5},
     {"options: sound off label", "gfx/options.png", {148, 271, 206, 285}, 4.5},
     {"options: sound off icon", "gfx/options.png", {104, 265, 134, 290}, 3.0},
+    {"options: no device label", "gfx/sndNoDevice.png", {42, 9, 106, 23}, 4.5},
     {"reset question: note", "gfx/confirm.png", {30, 40, 215, 54}, 4.5},
     {"title: subtitle", "gfx/mainmenu.png", {90, 156, 230, 172}, 4.5},
     {"title: footer", "gfx/mainmenu.png", {60, 452, 260, 466}, 4.5},
@@ -516,6 +525,8 @@ const ContrastCase kContrasts[] = {
     {"help 4: a key", "gfx/help4.png", {20, 162, 112, 176}, 4.5},
     {"help 4: section title", "gfx/help4.png", {110, 310, 210, 322}, 4.5},
     {"help 5: a choice", "gfx/help5.png", {20, 168, 112, 182}, 4.5},
+    {"help 6: a key", "gfx/help6.png", {20, 101, 112, 113}, 4.5},
+    {"help 6: what it does", "gfx/help6.png", {120, 101, 300, 127}, 4.5},
 };
 
 TEST(Contrast, MeaningfulLinesAndWritingStandOutFromWhatIsBehind) {

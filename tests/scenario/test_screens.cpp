@@ -13,11 +13,14 @@
 #include "game/layout.h"
 #include "game/menus.h"
 #include "game/puzzleinplay.h"
+#include "game/screen.h"
+#include "game/text.h"
 #include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/savefile.h"
 #include "progress/scores.h"
 #include "puzzle/board.h"
+#include "puzzle/fresh.h"
 #include "puzzle/levels.h"
 #include "puzzle/par.h"
 #include "puzzle/play.h"
@@ -154,15 +157,18 @@ public:
         sp.reset();
     }
 
-    // Runs the screen cycle until the script quits; returns what the game printed.
-    std::string runUntilQuit() {
+    // Runs the screen cycle until the script quits; returns what the game printed. With
+    // `asked`, as a start that asks for that puzzle: loading, the title, then the puzzle;
+    // with `first`, on that screen.
+    std::string runUntilQuit(std::optional<AskedPuzzle> asked = std::nullopt,
+                             std::function<std::unique_ptr<Screen>(Game&)> first = {}) {
         testing::internal::CaptureStdout();
         int status = -1;
         ended = std::make_unique<Game>();
         game = ended.get();
         game->useAssets(assets);
         try {
-            game->runOn(makeTitleScreen(*game));
+            game->runOn(first ? first(*game) : asked ? makeLoadingScreen(*game, asked) : makeTitleScreen(*game));
         } catch (const ProcessExit& exit) {
             status = exit.status;
         } catch (const ScriptTimeout& timeout) {
@@ -250,6 +256,15 @@ TEST_F(ScreensTest, TitleLevelSelectOptionsAndBackWriteNothing) {
 }
 
 TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
+    // The switch shows its setting where a device can be heard by: OpenAL Soft's null one.
+    struct SoundDevice {
+        SoundDevice() {
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            initAudio();
+        }
+        ~SoundDevice() { shutdownAudio(); }
+    } device;
+    ASSERT_TRUE(audioDeviceOpen());
     Mark soundOnMark = opaquePixelOf("gfx/sndON.png", layout::soundOnAt);
     Mark popupMark = opaquePixelOf("gfx/confirm.png", layout::confirmAt);
     std::vector<int> fileSound;
@@ -539,6 +554,71 @@ TEST_F(ScreensTest, LevelSelectShowsSolvedStartedAndNewLevelsAlsoAfterARestart) 
     EXPECT_EQ(shown, expected);
 }
 
+// The level select's info on the level under the pointer or the keyboard's focus, read
+// back against the level select's frame with the expected lines drawn in their places.
+TEST_F(ScreensTest, TheLevelUnderThePointerOrFocusShowsItsSizeParAndBest) {
+    using Lines = std::vector<std::string>;  // name, size, par, best; none for no info
+    // The level select's frame with the lines alone, in the places and tones of the info.
+    struct Expected : Screen {
+        Expected(Game& game, const Lines& lines) : Screen(game), lines(lines) {}
+        void draw() override {
+            clearScreen();
+            background.draw(0, 0);
+            if (lines.empty()) return;
+            const vec2 left(static_cast<float>(layout::levelInfoLeft.x), static_cast<float>(layout::levelInfoLeft.y));
+            const vec2 right(static_cast<float>(layout::levelInfoRight.x),
+                             static_cast<float>(layout::levelInfoRight.y));
+            drawText(*assets, lines[0], left.x, left.y, {TextAlign::Right, 1, TextTone::Gold});
+            drawText(*assets, lines[1], left.x, left.y + textLineHeight, {TextAlign::Right});
+            drawText(*assets, lines[2], right.x, right.y);
+            drawText(*assets, lines[3], right.x, right.y + textLineHeight);
+        }
+        bool animating() const override { return true; }
+        Image background{"gfx/levelSelect.png"};
+        const Lines& lines;
+    };
+    const Lines level1 = {"Level 1", "size 3x3", "par 1", "best 2"},
+                level11 = {"Level 11", "size 3x4", "par 8", "no best yet"};
+    const std::vector<Lines> expected = {level11, {}, level1, level11};
+    // Where the info goes: beside the down arrow, under the list.
+    const Rect zones[] = {{18, 356, 124, 398}, {196, 356, 302, 398}};
+    auto infoOf = [&](const Pixels& frame) {
+        std::vector<unsigned char> shown;
+        for (const Rect& z : zones)
+            for (int y = z.top; y <= z.bottom; ++y)
+                for (int x = z.left; x <= z.right; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        shown.push_back(frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + k]);
+        return shown;
+    };
+
+    std::vector<std::vector<unsigned char>> references;
+    Lines showing;
+    for (const Lines& lines : expected)
+        sp->when([] { return true; }, [&, lines] { showing = lines; }).after(100, [&] {
+            references.push_back(infoOf(readFramebuffer()));
+        });
+    sp->quit();
+    runUntilQuit(std::nullopt, [&](Game& g) { return std::make_unique<Expected>(g, showing); });
+
+    SetUp();
+    scores.levels[0] = LevelScore{2, 2};  // solved in 2, over its par of 1
+    std::vector<std::vector<unsigned char>> seen;
+    auto look = [&] { seen.push_back(infoOf(readFramebuffer())); };
+    sp->click(press::titlePlay).moveTo(levelIcon(2, 0).x, levelIcon(2, 0).y).after(100, look);  // level 11
+    sp->moveTo(5, 5).after(100, look);                                                          // none
+    sp->key(Key::Right).after(100, look);                // the key shows the focus on level 1
+    sp->key(Key::Down).key(Key::Down).after(100, look);  // on to level 11
+    sp->quit();
+    runUntilQuit();
+    ASSERT_EQ(references.size(), expected.size());
+    ASSERT_EQ(seen.size(), expected.size());
+    EXPECT_NE(references[0], references[1]) << "the reference draws no text";
+    const char* const moments[] = {"pointer on level 11", "pointer on no level", "focus on level 1",
+                                   "focus on level 11"};
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_TRUE(seen[k] == references[k]) << moments[k];
+}
+
 TEST_F(ScreensTest, PageArrowsAreDimmedWhereThereIsNoPageToGoTo) {
     // Per page seen: whether each arrow shows its dimmed picture.
     std::vector<std::pair<bool, bool>> dimmed;
@@ -760,8 +840,7 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
     const Mark parMark = opaquePixelOf("gfx/icoLevPar.png", layout::freshParMarkAt);
     // The ID's first glyph and the plate under it, where a level shows its number.
     auto showsId = [](const Pixels& frame, const std::string& id) {
-        const ivec2 at{layout::puzzleIdEnd.x - static_cast<int>(id.size()) * layout::puzzleIdStep,
-                       layout::puzzleIdEnd.y};
+        const ivec2 at{layout::puzzleIdLeft(static_cast<int>(id.size())), layout::puzzleIdEnd.y};
         return showsPicture(frame, ("gfx/" + id.substr(0, 1) + ".png").c_str(), at) &&
                showsPicture(frame, "gfx/gx.png", {at.x + layout::puzzleIdStep, at.y});
     };
@@ -1132,7 +1211,7 @@ TEST_F(ScreensTest, HelpPagesInBothDirections) {
     sp->after(50, [&] { backInLevel = levelActive() && Rect{0, 440, 120, 480}.contains(game->input().pointer); });
     sp->quit();
     runUntilQuit();
-    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, 4, -1, 0, 1, 0, -1}));
+    EXPECT_EQ(pagesSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, -1, 0, 1, 0, -1}));
     EXPECT_TRUE(backInLevel);
 }
 
@@ -1216,7 +1295,7 @@ TEST_F(ScreensTest, RestingScreensWaitForInputAndAnswerItAtOnce) {
     const std::vector<Row> rows = {
         {"title", [](ScriptedPlatform&) {}, [](ScriptedPlatform& p) { p.click(press::titlePlay); }},
         {"options", [](ScriptedPlatform& p) { p.click(press::titleOptions); },
-         [](ScriptedPlatform& p) { p.click(press::optionsSound); }},
+         [](ScriptedPlatform& p) { p.click(press::optionsReset); }},
         {"level select", [](ScriptedPlatform& p) { p.click(press::titlePlay); },
          [](ScriptedPlatform& p) { p.click(press::back); }},
         {"help", [](ScriptedPlatform& p) { p.click(press::titlePlay).key(Key::F1); },
@@ -1395,7 +1474,8 @@ TEST_F(ScreensTest, KeysOnEveryScreen) {
          then(toLevels, then(keys({Key::Escape}), then(toOptions, keys({Key::Enter})))),
          [](auto&) { return progress.soundOn == 0; }},
         {"level select: F1 opens the help, Right pages off its end",
-         then(toLevels, keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})),
+         then(toLevels,
+              keys({Key::F1, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter})),
          level(0)},
         {"help: Left on the first page goes back", then(toLevels, keys({Key::F1, Key::Left, Key::Enter})), level(0)},
         {"help: Escape closes it from any page", then(toLevels, keys({Key::F1, Key::Right, Key::Escape, Key::Enter})),
@@ -1752,4 +1832,167 @@ TEST_F(ScaledScreensTest, ADragOnTheLargestBoardSlidesTheSameLineAtScaleTwoAndAH
     ASSERT_NE(atOne.find("curr:"), std::string::npos) << "the drag slid nothing";
     EXPECT_EQ(play(scale25), atOne);
     EXPECT_EQ(play(scale25Tall), atOne);
+}
+
+// ---------------------------------------------------------------------------
+// Faults a player saw on the screens, each read back from what is drawn, at the
+// scales where it showed.
+
+namespace {
+
+using Colour = std::array<int, 3>;
+
+// A frame as read back, and where the logical screen lies in it.
+struct Shot {
+    Pixels frame;
+    Letterbox box;
+
+    // The window pixels that show the logical rectangle r.
+    Rect window(const Rect& r) const {
+        return {box.x + r.left * box.width / 320, box.y + r.top * box.height / 480,
+                box.x + (r.right + 1) * box.width / 320 - 1, box.y + (r.bottom + 1) * box.height / 480 - 1};
+    }
+    bool near(int x, int y, Colour c, int tolerance) const {
+        const unsigned char* px = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+        return std::abs(px[0] - c[0]) <= tolerance && std::abs(px[1] - c[1]) <= tolerance &&
+               std::abs(px[2] - c[2]) <= tolerance;
+    }
+    // How many window pixels within the logical rectangle r are near colour c.
+    int count(const Rect& r, Colour c, int tolerance = 24) const {
+        const Rect w = window(r);
+        int n = 0;
+        for (int y = w.top; y <= w.bottom; ++y)
+            for (int x = w.left; x <= w.right; ++x) n += near(x, y, c, tolerance);
+        return n;
+    }
+    // The last window column within r holding a pixel near c; -1 for none.
+    int lastColumn(const Rect& r, Colour c, int tolerance = 24) const {
+        const Rect w = window(r);
+        for (int x = w.right; x >= w.left; --x)
+            for (int y = w.top; y <= w.bottom; ++y)
+                if (near(x, y, c, tolerance)) return x;
+        return -1;
+    }
+    double scale() const { return box.width / 320.0; }
+};
+
+const Scaled scale1{"1x", 320, 480, {0, 0, 320, 480}};
+const Scaled scale15{"1.5x", 480, 720, {0, 0, 480, 720}};
+const Scaled scale3{"3x", 960, 1440, {0, 0, 960, 1440}};
+
+// The opaque pixels of a built picture near colour c.
+int pictureCount(const std::string& file, Colour c) {
+    Pixels p;
+    EXPECT_EQ(decodePng(file, p), "");
+    int n = 0;
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+        n += p.rgba[i + 3] == 255 && std::abs(p.rgba[i] - c[0]) <= 24 && std::abs(p.rgba[i + 1] - c[1]) <= 24 &&
+             std::abs(p.rgba[i + 2] - c[2]) <= 24;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ScaledScreensTest, FaultsSeenOnTheScreensStayMended) {
+    struct Case {
+        const char* name;
+        std::function<void(ScreensTest&)> arrange;  // files, then the way to the screen, at 1x
+        std::optional<AskedPuzzle> asked;           // a puzzle asked for on the command line
+        std::vector<Scaled> scales;
+        std::function<std::string(const Shot&)> fault;  // what is wrong with the shot; "" for nothing
+    };
+    const Colour labelColour{0xaa, 0xb3, 0xe8}, idInk{0xff, 0xd8, 0x66}, plateEdge{0x4a, 0x54, 0x96},
+        starFill{0xff, 0xe2, 0x7a};
+    auto toLevel = [](int level) {
+        return [level](ScreensTest& t) { t.enterLevel(level / layout::levelColumns, level % layout::levelColumns); };
+    };
+    const Case cases[] = {
+        {"the hint button covers none of MOVES, which shows whole beside it",
+         toLevel(0),
+         {},
+         {scale1, scale15, scale2, scale3},
+         [&](const Shot& s) -> std::string {
+             const Rect hint{layout::hintButton.left, 2, layout::hintButton.right + 1, 25};
+             const Rect label{hint.right + 1, 2, layout::movesDigitsCentre.x - 22, 25};
+             if (int n = s.count(hint, labelColour)) return std::to_string(n) + " pixels of the label on the button";
+             const double expected = 80 * s.scale() * s.scale();  // five letters' ink, at the least
+             if (s.count(label, labelColour) < expected) return "the label is missing beside the button";
+             return "";
+         }},
+        {"the longest fresh ID ends inside its plate, and the plate inside the screen",
+         [](ScreensTest& t) { t.waitForLevel(); },
+         AskedPuzzle{PuzzleId{ivec2(3, 3), Difficulty::Hard, maxSeed}, std::nullopt},
+         {scale1, scale15, scale2},
+         [&](const Shot& s) -> std::string {
+             const Rect bar{220, 1, 319, 24};
+             const int ink = s.lastColumn(bar, idInk), edge = s.lastColumn(bar, plateEdge, 12);
+             const int screenRight = s.window(bar).right;
+             if (ink < 0 || edge < 0) return "no ID or no plate";
+             if (edge <= ink + s.scale()) return "the ID's last glyph reaches the plate's edge";
+             if (edge >= screenRight - s.scale()) return "the plate's edge is cut by the screen's";
+             return "";
+         }},
+        {"Return on the last help page presses Done",
+         [](ScreensTest& t) {
+             t.sp->click(press::titlePlay);
+             t.sp->key(Key::F1);
+             for (int page = 1; page < layout::helpPageCount; ++page) t.sp->key(Key::Right);
+             t.sp->key(Key::Enter);
+         },
+         {},
+         {scale1},
+         [](const Shot& s) -> std::string {
+             return levelPictures(s.frame) == std::string(layout::levelsPerPage, 'n') ? ""
+                                                                                      : "the level select is not back";
+         }},
+        {"without a sound device the switch says so, not \"Sound on\"",
+         [](ScreensTest& t) {
+             ASSERT_FALSE(audioDeviceOpen());
+             progress.soundOn = 1;
+             t.sp->click(press::titleOptions);
+         },
+         {},
+         {scale1},
+         [](const Shot& s) -> std::string {
+             if (showsPicture(s.frame, "gfx/sndON.png", layout::soundOnAt)) return "it says Sound on";
+             if (!showsPicture(s.frame, "gfx/sndNoDevice.png", layout::soundOnAt)) return "it does not say No device";
+             return "";
+         }},
+        {"the star of a level solved at par shows whole, large, with the focus ring on its level",
+         [](ScreensTest& t) {
+             scores.levels[0] = LevelScore{levelPar(0).slides, levelPar(0).slides};
+             t.sp->click(press::titlePlay).moveTo(5, 5).key(Key::Right);  // the key shows the ring on level 1
+         },
+         {},
+         {scale1, scale15, scale2, scale3},
+         [&](const Shot& s) -> std::string {
+             const ivec2 at = layout::levelButtonAt(0);
+             const Rect beside{at.x + layout::levelPlateWidth - 1, at.y - 8, at.x + 58, at.y + 24};
+             // The star's fill as the picture of the window's set has it, at the window's scale.
+             const int set = s.scale() < 1.25 ? 1 : s.scale() < 2.5 ? 2 : 3;
+             const std::string file = set == 1 ? "gfx/levelStar.png" : "gfx/" + std::to_string(set) + "x/levelStar.png";
+             Pixels picture;
+             EXPECT_EQ(decodePng("gfx/levelStar.png", picture), "");
+             if (picture.width < 20) return "a star " + std::to_string(picture.width) + " px wide";
+             const double ratio = s.scale() / set;
+             const int whole = static_cast<int>(pictureCount(file, starFill) * ratio * ratio);
+             const int shown = s.count(beside, starFill);
+             if (shown < whole * 0.85)
+                 return std::to_string(shown) + " of its " + std::to_string(whole) + " pixels show";
+             return "";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWindowSize(320, 480);
+        SetUp();
+        c.arrange(*this);
+        std::vector<Shot> shots;
+        for (const Scaled& s : c.scales)
+            sp->resizeWindow(s.width, s.height).after(300, [&] { shots.push_back({readFramebuffer(), s.box}); });
+        sp->quit();
+        runUntilQuit(c.asked);
+        ASSERT_EQ(shots.size(), c.scales.size());
+        for (size_t k = 0; k < shots.size(); ++k) EXPECT_EQ(c.fault(shots[k]), "") << c.scales[k].name;
+    }
 }
