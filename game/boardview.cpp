@@ -8,6 +8,7 @@
 
 #include "game/diagnostics.h"
 #include "game/layout.h"
+#include "game/text.h"
 #include "progress/freshrecord.h"
 #include "progress/scores.h"
 
@@ -187,7 +188,17 @@ void BoardView::drawFrameLayers(int topShutter, bool undoOff) const {
     assets.gameboard->draw(0, 0);
     if (undoOff) assets.butterflyOff->draw(layout::undoOffAt.x, layout::undoOffAt.y);
     drawName();
+    drawDay();
     drawScore();
+}
+
+void BoardView::drawDay() const {
+    const std::optional<DailyDay>& daily = puzzle.daily();
+    if (!daily) return;
+    drawText(assets, "Day " + formatDate(daily->day), static_cast<float>(layout::dayLabelAt.x),
+             static_cast<float>(layout::dayLabelAt.y), {TextAlign::Left, 0.75f, TextTone::Gold});
+    drawText(assets, daily->late ? "past day" : "today's", static_cast<float>(layout::dayNoteEnd.x),
+             static_cast<float>(layout::dayNoteEnd.y), {TextAlign::Right, 0.75f, TextTone::Cream});
 }
 
 void BoardView::draw() const {

@@ -32,6 +32,9 @@ public:
     void drawFrameLayers(int topShutter, bool undoOff) const;
     // The puzzle's name where the frame shows it: a level's number, a fresh puzzle's ID.
     void drawName() const;
+    // For a puzzle of the day, its day and whether it is today's (it counts in the
+    // streak) or a past day's, in the strips either side of undo.
+    void drawDay() const;
     // The move count and the par (when one is known) in their wells of the top bar.
     void drawScore() const;
 

@@ -11,6 +11,7 @@ struct FreshPicks {
     Difficulty difficulty = Difficulty::Medium;
 };
 
-// The fresh-puzzle screen: pick a size and a difficulty for a new puzzle, or play
-// today's, or resume the one left unfinished.
+// The fresh-puzzle screen: pick a size and a difficulty for a new puzzle (the best
+// for them is shown), play today's, or go to the unfinished ones, the archive or the
+// statistics.
 std::unique_ptr<Screen> makeFreshScreen(Game& game, FreshPicks& picks);

@@ -104,6 +104,40 @@ constexpr Rect freshDaily{70, 246, 250, 284};
 constexpr ivec2 freshFigureCentre[3] = {{70, 292}, {160, 292}, {250, 292}};
 constexpr Rect freshResume{70, 340, 250, 378};
 constexpr ivec2 freshResumeAt{70, 340};
+// The chosen size and difficulty: their gold pictures one pixel up and left of the button.
+constexpr ivec2 freshPickAt(const Rect& button) { return {button.left - 1, button.top - 1}; }
+// Writing: the best for the chosen size and difficulty under New, and the day with the
+// time to the next in today's button (the tops of their lines).
+constexpr int freshBestTop = 228;
+constexpr int freshDailyLineTop = 267;
+// Beside back: the archive of the puzzle of the day, and the statistics.
+constexpr Rect freshArchive{108, 430, 204, 463};
+constexpr Rect freshStatistics{214, 430, 310, 463};
+
+// Archive: the puzzle of the day's last days, a week a row from Monday, and back as
+// on the options screen. The weekday names head the columns; under the calendar, what
+// the day under the pointer or the focus holds.
+constexpr int archiveColumns = 7;
+constexpr int archiveRows = 10;  // sixty days and the part of a week before them
+constexpr Rect archiveCell(int row, int column) {
+    return {21 + 40 * column, 64 + 32 * row, 21 + 40 * column + 37, 64 + 32 * row + 29};
+}
+constexpr int archiveDetailTop = 386;
+
+// Statistics: a table of puzzles solved (a row a size and one for all, a column a
+// difficulty and one for all), the puzzle of the day's figures, and the bars of solves
+// against par.
+constexpr int statsColumnCentre[4] = {118, 178, 238, 290};    // Easy, Medium, Hard, all
+constexpr int statsRowTop(int row) { return 72 + 17 * row; }  // 3x3 ... 6x9, then all
+constexpr int statsDailyCentre[3] = {70, 160, 250};
+constexpr int statsDailyTop = 246;
+constexpr int statsBarLeft = 128;
+constexpr int statsBarMaxWidth = 140;
+constexpr int statsBarTop(int bar) { return 320 + 26 * bar; }
+constexpr int statsBarHeight = 16;
+
+// Unfinished fresh puzzles: a row each, newest first, and back as on the options screen.
+constexpr Rect unfinishedRow(int index) { return {20, 62 + 35 * index, 299, 62 + 35 * index + 29}; }
 // A fresh puzzle's ID where a level shows its number, its last glyph ending at this
 // right edge, inside its plate. Right of the par's well; the glyphs closer than a
 // level number's, so that the longest ID (11 glyphs) fits.
@@ -113,6 +147,10 @@ constexpr int idGlyphWidth = 12;
 constexpr int puzzleIdLeft(int glyphs) { return puzzleIdEnd.x - (glyphs - 1) * puzzleIdStep - idGlyphWidth; }
 constexpr ivec2 idPlateAt{212, 1};        // a plate under it, over the frame's LEVEL
 constexpr ivec2 freshParMarkAt{204, 13};  // the par mark, on the plate's lower left corner, under the ID
+// A puzzle of the day's day, left of undo over the frame's lower edge, and whether it
+// counts in the streak, ending right of undo.
+constexpr ivec2 dayLabelAt{26, 423};
+constexpr ivec2 dayNoteEnd{294, 423};
 
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};

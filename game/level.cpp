@@ -331,7 +331,7 @@ std::unique_ptr<Screen> makeLevelScreen(Game& game, int index) {
     return std::make_unique<LevelScreen>(game);
 }
 
-std::unique_ptr<Screen> makeFreshLevelScreen(Game& game, const PuzzleId& id, std::optional<std::chrono::sys_days> day) {
+std::unique_ptr<Screen> makeFreshLevelScreen(Game& game, const PuzzleId& id, std::optional<DailyDay> day) {
     clearScreen();
     game.puzzle().openFresh(id, day);
     return std::make_unique<LevelScreen>(game);

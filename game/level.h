@@ -12,5 +12,5 @@
 // returns to the screen it was opened from.
 // Catalogue level `index`: its stored board or its fresh start.
 std::unique_ptr<Screen> makeLevelScreen(Game& game, int index);
-// A fresh puzzle, resumed if it is the one left unfinished; `day` for today's puzzle of the day.
-std::unique_ptr<Screen> makeFreshLevelScreen(Game& game, const PuzzleId& id, std::optional<std::chrono::sys_days> day);
+// A fresh puzzle, resumed if it is kept unfinished; `day` for a puzzle of the day.
+std::unique_ptr<Screen> makeFreshLevelScreen(Game& game, const PuzzleId& id, std::optional<DailyDay> day);

@@ -31,9 +31,10 @@ int play(int argc, char** argv) {
     std::optional<AskedPuzzle> asked;
     if (command.puzzle) asked = AskedPuzzle{*command.puzzle, std::nullopt};
     if (command.daily) {
-        // Only today's puzzle counts for the days solved: an earlier one is played for fun.
+        // Only today's puzzle counts in the streak: an earlier one is played late, as
+        // from the archive, and a later one for fun.
         const std::chrono::sys_days today = todayUtc(), day = command.dailyDay.value_or(today);
-        asked = AskedPuzzle{dailyPuzzle(day), day == today ? std::optional(day) : std::nullopt};
+        asked = AskedPuzzle{dailyPuzzle(day), day <= today ? std::optional(DailyDay{day, day < today}) : std::nullopt};
     }
     problemHook = showMessageBox;
     // A second game on the same save folder would overwrite the first one's progress.

@@ -10,7 +10,7 @@
 // A puzzle asked for on the command line, opened as soon as the game has started.
 struct AskedPuzzle {
     PuzzleId id;
-    std::optional<std::chrono::sys_days> day;  // set for today's puzzle of the day
+    std::optional<DailyDay> day;  // set for a puzzle of the day
 };
 
 // The loading picture, then the shared pictures and sounds, the splash, and the title

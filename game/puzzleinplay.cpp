@@ -17,6 +17,8 @@ namespace {
 // A change is stored at most this long after it was made: a second of 10 ms ticks.
 constexpr int storeDelayTicks = 100;
 constexpr int noFlush = -1000;
+// How far back a puzzle of the day left unfinished is still known as its day's: a year.
+constexpr int keptDailyReach = 366;
 
 }  // namespace
 
@@ -39,9 +41,8 @@ void PuzzleInPlay::openLevel(int index) {
     lastFlush = noFlush;
 }
 
-void PuzzleInPlay::openFresh(const PuzzleId& id, std::optional<std::chrono::sys_days> today) {
+void PuzzleInPlay::openFresh(const PuzzleId& id, std::optional<DailyDay> asked) {
     freshPuzzle = makeFreshPuzzle(id);
-    day = today;
     levelIndex = -1;
     const FreshPuzzle& puzzle = *freshPuzzle;
     Board& board = rules.board;
@@ -49,12 +50,19 @@ void PuzzleInPlay::openFresh(const PuzzleId& id, std::optional<std::chrono::sys_
     board.current = puzzle.start;
     board.history.clear();
     bool hinted = false;
-    if (freshRecord.unfinished && freshRecord.unfinished->id == id) {
+    day = asked;
+    if (UnfinishedFresh* kept = findUnfinished(freshRecord, id)) {
+        // Left as a puzzle of the day: played for that day again, late once the day is past.
+        if (!day && kept->daily) {
+            const std::chrono::sys_days today = todayUtc();
+            if (std::optional<std::chrono::sys_days> of = dayOfDailyPuzzle(id, today, keptDailyReach))
+                day = DailyDay{*of, *of != today};
+        }
         LetterGrid letters;
-        if (fitUnfinished(puzzle, *freshRecord.unfinished, letters)) {
+        if (fitUnfinished(puzzle, *kept, letters)) {
             board.current = letters;
-            board.history = freshRecord.unfinished->history;
-            hinted = freshRecord.unfinished->hinted;
+            board.history = kept->history;
+            hinted = kept->hinted;
         } else {
             std::fprintf(stderr, "varnok: the unfinished puzzle %s kept in \"%s\" does not fit it; it starts anew\n",
                          formatPuzzleId(id).c_str(), freshFileName);
@@ -86,7 +94,7 @@ void PuzzleInPlay::store(bool solved) {
     const Board& board = rules.board;
     if (freshPuzzle) {
         if (solved) {
-            noteFreshSolved(freshPuzzle->id, rules.moveCount(), rules.helped, day);
+            noteFreshSolved(freshPuzzle->id, rules.moveCount(), par(), rules.helped, day);
         } else {
             UnfinishedFresh kept;
             kept.id = freshPuzzle->id;
@@ -95,7 +103,7 @@ void PuzzleInPlay::store(bool solved) {
             kept.history = board.history;
             kept.daily = day.has_value();
             kept.hinted = rules.helped;
-            freshRecord.unfinished = std::move(kept);
+            noteFreshUnfinished(std::move(kept));
         }
         saveFresh();
         return;

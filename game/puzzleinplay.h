@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "progress/freshrecord.h"
 #include "puzzle/fresh.h"
 #include "puzzle/play.h"
 
@@ -18,9 +19,10 @@ class PuzzleInPlay {
 public:
     // Catalogue level `index`: its stored board or its fresh start.
     void openLevel(int index);
-    // A fresh puzzle: resumed if it is the one left unfinished; `day` for today's
-    // puzzle of the day. Prints its ID.
-    void openFresh(const PuzzleId& id, std::optional<std::chrono::sys_days> day);
+    // A fresh puzzle: resumed if it is kept unfinished; `day` for a puzzle of the day
+    // (without it, one kept unfinished as a puzzle of the day is played for its day
+    // again). Prints its ID.
+    void openFresh(const PuzzleId& id, std::optional<DailyDay> day);
 
     Play& play() { return rules; }
     const Play& play() const { return rules; }
@@ -28,6 +30,8 @@ public:
     // The catalogue level, or -1 for a fresh puzzle (and before any).
     int level() const { return levelIndex; }
     const std::optional<FreshPuzzle>& fresh() const { return freshPuzzle; }
+    // The day a puzzle of the day is played for; none for other puzzles.
+    const std::optional<DailyDay>& daily() const { return day; }
     // The fewest slides known from the start; 0 when none is known.
     int par() const { return static_cast<int>(rules.solution.size()); }
     // The fewest moves of its solves kept where its kind is kept; 0 before any.
@@ -61,7 +65,7 @@ private:
     Play rules;
     int levelIndex = -1;
     std::optional<FreshPuzzle> freshPuzzle;
-    std::optional<std::chrono::sys_days> day;  // set while today's puzzle of the day is played
+    std::optional<DailyDay> day;  // set while a puzzle of the day is played
     bool active = false;
     bool changePending = false;
     int lastFlush = -1000;  // ticks; a store of the puzzle starts the count anew

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "progress/savefile.h"
 
@@ -14,8 +15,14 @@ namespace {
 
 constexpr const char* header = "varnok fresh puzzles";
 constexpr int version = 1;
-// No real file comes near this: a line a day for a lifetime is under 1 MB.
-constexpr long maxFreshFileBytes = 4L << 20;
+// No real file comes near this: ten unfinished histories of maxFreshMoves take about
+// 6 MB, and a line a day for a lifetime is under 1 MB. (The game before kept one
+// unfinished puzzle and read up to 4 MB.)
+constexpr long maxFreshFileBytes = 16L << 20;
+// One unfinished puzzle's line at its longest: a move is " C R D", one digit each.
+constexpr long longestUnfinishedLine = 64 + 6 * static_cast<long>(maxFreshMoves);
+static_assert(static_cast<long>(maxUnfinished) * longestUnfinishedLine + (4L << 20) < maxFreshFileBytes,
+              "the reader takes what the writer keeps");
 
 bool readMoves(std::istringstream& in, MoveHistory& history) {
     size_t count = 0;
@@ -54,24 +61,30 @@ bool atEnd(std::istringstream& in) {
 
 std::string serializeFresh(const FreshRecord& record) {
     std::string out = std::string(header) + " " + std::to_string(std::max(record.version, version)) + "\n";
-    if (record.unfinished) {
-        const UnfinishedFresh& u = *record.unfinished;
+    // The newest first, as the game before wrote its only one: that game resumes it and
+    // keeps the older ones' lines as a later game's.
+    bool newest = true;
+    for (const UnfinishedFresh& u : record.unfinished) {
         // The newest moves the reader takes, so that the puzzle is always read back.
         const size_t kept = std::min(u.history.size(), maxFreshMoves);
-        out += (u.daily ? "daily-unfinished " : "unfinished ") + formatPuzzleId(u.id) + " " + u.letters + " " +
-               std::to_string(kept);
+        out += std::string(newest ? "" : "older-") + (u.daily ? "daily-unfinished " : "unfinished ") +
+               formatPuzzleId(u.id) + " " + u.letters + " " + std::to_string(kept);
         for (auto m = u.history.end() - static_cast<long>(kept); m != u.history.end(); ++m)
             out += " " + std::to_string(m->cell.x) + " " + std::to_string(m->cell.y) + " " +
                    std::to_string(static_cast<int>(m->direction));
         out += u.hinted ? " hinted\n" : "\n";
+        newest = false;
     }
     for (const auto& [id, score] : record.best) {
         out += "best " + id + " " + std::to_string(score.best);
         if (score.bestUnhelped > 0) out += " unhelped " + std::to_string(score.bestUnhelped);
         out += "\n";
     }
+    for (const auto& [id, par] : record.par) out += "par " + id + " " + std::to_string(par) + "\n";
     for (const auto& [day, slides] : record.dailySolved)
         out += "daily " + formatDate(day) + " " + std::to_string(slides) + "\n";
+    for (const auto& [day, slides] : record.lateSolved)
+        out += "late-daily " + formatDate(day) + " " + std::to_string(slides) + "\n";
     for (const std::string& line : record.later) out += line + "\n";
     return out;
 }
@@ -93,14 +106,23 @@ std::string parseFresh(const std::string& text, FreshRecord& record) {
         std::string kind, name;
         in >> kind >> name;
         int slides = 0;
-        if (kind == "unfinished" || kind == "daily-unfinished") {
+        const std::string_view unfinished = std::string_view(kind).substr(kind.starts_with("older-") ? 6 : 0);
+        if (unfinished == "unfinished" || unfinished == "daily-unfinished") {
+            // Newest first: a game before this one may have written a newer line for the
+            // same ID ahead of the older ones it kept; the older is then stale.
             UnfinishedFresh u;
             std::optional<PuzzleId> id = parsePuzzleId(name);
-            u.daily = kind == "daily-unfinished";
+            u.daily = unfinished == "daily-unfinished";
             if (id && in >> u.letters && u.letters.size() == static_cast<size_t>(id->size.x * id->size.y) &&
-                readMoves(in, u.history) && optionalWord(in, "hinted", u.hinted) && atEnd(in) && !record.unfinished) {
+                readMoves(in, u.history) && optionalWord(in, "hinted", u.hinted) && atEnd(in)) {
                 u.id = *id;
-                record.unfinished = std::move(u);
+                if (!findUnfinished(record, u.id)) record.unfinished.push_back(std::move(u));
+                continue;
+            }
+        } else if (kind == "par") {
+            std::optional<PuzzleId> id = parsePuzzleId(name);
+            if (id && in >> slides && slides > 0 && atEnd(in)) {
+                record.par[formatPuzzleId(*id)] = slides;
                 continue;
             }
         } else if (kind == "best") {
@@ -111,10 +133,10 @@ std::string parseFresh(const std::string& text, FreshRecord& record) {
                 record.best[formatPuzzleId(*id)] = score;
                 continue;
             }
-        } else if (kind == "daily") {
+        } else if (kind == "daily" || kind == "late-daily") {
             std::optional<std::chrono::sys_days> day = parseDate(name);
             if (day && in >> slides && slides > 0 && atEnd(in)) {
-                record.dailySolved[*day] = slides;
+                (kind == "daily" ? record.dailySolved : record.lateSolved)[*day] = slides;
                 continue;
             }
         } else if (kind.empty()) {
@@ -146,13 +168,111 @@ DailyStats dailyStats(const FreshRecord& record, std::chrono::sys_days today) {
     return stats;
 }
 
-void noteFreshSolved(const PuzzleId& id, int slides, bool helped, std::optional<std::chrono::sys_days> day) {
-    recordSolve(freshRecord.best[formatPuzzleId(id)], slides, helped);
+void noteFreshSolved(const PuzzleId& id, int slides, int par, bool helped, std::optional<DailyDay> day) {
+    const std::string name = formatPuzzleId(id);
+    recordSolve(freshRecord.best[name], slides, helped);
+    if (par > 0) freshRecord.par[name] = par;
     if (day) {
-        auto solved = freshRecord.dailySolved.find(*day);
-        if (solved == freshRecord.dailySolved.end() || slides < solved->second) freshRecord.dailySolved[*day] = slides;
+        std::map<std::chrono::sys_days, int>& days = day->late ? freshRecord.lateSolved : freshRecord.dailySolved;
+        auto solved = days.find(day->day);
+        if (solved == days.end() || slides < solved->second) days[day->day] = slides;
     }
-    if (freshRecord.unfinished && freshRecord.unfinished->id == id) freshRecord.unfinished.reset();
+    std::erase_if(freshRecord.unfinished, [&](const UnfinishedFresh& u) { return u.id == id; });
+}
+
+const UnfinishedFresh* findUnfinished(const FreshRecord& record, const PuzzleId& id) {
+    auto found = std::find_if(record.unfinished.begin(), record.unfinished.end(),
+                              [&](const UnfinishedFresh& u) { return u.id == id; });
+    return found == record.unfinished.end() ? nullptr : &*found;
+}
+
+UnfinishedFresh* findUnfinished(FreshRecord& record, const PuzzleId& id) {
+    return const_cast<UnfinishedFresh*>(findUnfinished(std::as_const(record), id));
+}
+
+std::vector<UnfinishedFresh> keepUnfinished(FreshRecord& record, UnfinishedFresh kept) {
+    std::erase_if(record.unfinished, [&](const UnfinishedFresh& u) { return u.id == kept.id; });
+    record.unfinished.insert(record.unfinished.begin(), std::move(kept));
+    std::vector<UnfinishedFresh> dropped;
+    while (record.unfinished.size() > maxUnfinished) {
+        dropped.push_back(std::move(record.unfinished.back()));
+        record.unfinished.pop_back();
+    }
+    return dropped;
+}
+
+void noteFreshUnfinished(UnfinishedFresh kept) {
+    for (const UnfinishedFresh& u : keepUnfinished(freshRecord, std::move(kept)))
+        std::fprintf(stderr,
+                     "varnok: %zu unfinished fresh puzzles are kept; the oldest, %s (%zu moves), is no longer kept\n",
+                     maxUnfinished, formatPuzzleId(u.id).c_str(), u.history.size());
+}
+
+FreshStats freshStats(const FreshRecord& record, std::chrono::sys_days today) {
+    FreshStats stats;
+    stats.daily = dailyStats(record, today);
+    for (const auto& [name, score] : record.best) {
+        const std::optional<PuzzleId> id = parsePuzzleId(name);
+        if (!id || score.best <= 0) continue;
+        ++stats.total;
+        // The reader takes only IDs of the sizes offered.
+        const auto size = std::find(std::begin(freshSizes), std::end(freshSizes), id->size);
+        ++stats.solved[size - std::begin(freshSizes)][static_cast<int>(id->difficulty)];
+        const auto par = record.par.find(name);
+        if (par == record.par.end()) continue;
+        if (score.best <= par->second) ++stats.atPar;
+        else if (score.best <= par->second + 2) ++stats.overByFew;
+        else ++stats.overByMore;
+    }
+    return stats;
+}
+
+int bestOf(const FreshRecord& record, ivec2 size, Difficulty difficulty) {
+    int best = 0;
+    for (const auto& [name, score] : record.best) {
+        const std::optional<PuzzleId> id = parsePuzzleId(name);
+        if (id && id->size == size && id->difficulty == difficulty && score.best > 0 &&
+            (best == 0 || score.best < best))
+            best = score.best;
+    }
+    return best;
+}
+
+std::vector<ArchiveDay> archive(const FreshRecord& record, std::chrono::sys_days today, int days) {
+    std::vector<ArchiveDay> out;
+    for (int back = days - 1; back >= 0; --back) {
+        ArchiveDay a;
+        a.day = today - std::chrono::days(back);
+        a.id = dailyPuzzle(a.day);
+        const std::string name = formatPuzzleId(a.id);
+        if (auto par = record.par.find(name); par != record.par.end()) a.par = par->second;
+        const auto onTheDay = record.dailySolved.find(a.day), later = record.lateSolved.find(a.day);
+        if (onTheDay != record.dailySolved.end()) a.slides = onTheDay->second;
+        if (later != record.lateSolved.end() && (a.slides == 0 || later->second < a.slides)) a.slides = later->second;
+        a.late = onTheDay == record.dailySolved.end() && later != record.lateSolved.end();
+        if (a.slides == 0) {
+            a.state = back == 0 ? DayState::Open : DayState::Missed;
+        } else {
+            // The star is the puzzle's: its fewest slides without a hint, however it was opened.
+            const auto best = record.best.find(name);
+            a.state = a.par > 0 && best != record.best.end() && solvedAtPar(best->second, a.par) ? DayState::SolvedAtPar
+                                                                                                 : DayState::Solved;
+        }
+        out.push_back(a);
+    }
+    return out;
+}
+
+bool learnMissingPars(FreshRecord& record) {
+    bool learnt = false;
+    for (const auto& [name, score] : record.best) {
+        if (record.par.contains(name)) continue;
+        if (const std::optional<PuzzleId> id = parsePuzzleId(name)) {
+            record.par[name] = static_cast<int>(makeFreshPuzzle(*id).solution.size());
+            learnt = true;
+        }
+    }
+    return learnt;
 }
 
 bool fitUnfinished(const FreshPuzzle& puzzle, UnfinishedFresh& kept, LetterGrid& letters) {
@@ -212,13 +332,14 @@ void loadFresh() {
 
 void saveFresh() {
     if (!freshFile.writable()) return;
-    if (freshRecord.unfinished && freshRecord.unfinished->history.size() > maxFreshMoves && !trimNoted) {
-        trimNoted = true;
-        std::fprintf(stderr,
-                     "varnok: the unfinished puzzle's history is too long to store whole; its oldest %zu moves are "
-                     "left out\n",
-                     freshRecord.unfinished->history.size() - maxFreshMoves);
-    }
+    for (const UnfinishedFresh& u : freshRecord.unfinished)
+        if (u.history.size() > maxFreshMoves && !trimNoted) {
+            trimNoted = true;
+            std::fprintf(stderr,
+                         "varnok: the unfinished puzzle %s has a history too long to store whole; its oldest %zu "
+                         "moves are left out\n",
+                         formatPuzzleId(u.id).c_str(), u.history.size() - maxFreshMoves);
+        }
     const std::string text = serializeFresh(freshRecord);
     freshFile.save(std::vector<unsigned char>(text.begin(), text.end()), "cannot keep fresh puzzles in");
 }

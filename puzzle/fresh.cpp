@@ -87,6 +87,17 @@ PuzzleId dailyPuzzle(std::chrono::sys_days day) {
     return PuzzleId{freshSizes[size], Difficulty::Medium, random.below(maxSeed + 1)};
 }
 
+std::chrono::minutes untilNextDailyPuzzle(std::chrono::system_clock::time_point now) {
+    const auto next = std::chrono::floor<std::chrono::days>(now) + std::chrono::days(1);
+    return std::chrono::ceil<std::chrono::minutes>(next - now);
+}
+
+std::optional<std::chrono::sys_days> dayOfDailyPuzzle(const PuzzleId& id, std::chrono::sys_days today, int days) {
+    for (int back = 0; back < days; ++back)
+        if (dailyPuzzle(today - std::chrono::days(back)) == id) return today - std::chrono::days(back);
+    return std::nullopt;
+}
+
 std::optional<std::chrono::sys_days> parseDate(std::string_view text, std::string* why) {
     const std::string quoted = "\"" + std::string(text.substr(0, 40)) + "\"";
     uint32_t y = 0, m = 0, d = 0;

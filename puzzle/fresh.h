@@ -41,6 +41,19 @@ std::optional<PuzzleId> parsePuzzleId(std::string_view text, std::string* why = 
 // The puzzle of the day: the same for everyone on one date (UTC), Medium, its size
 // going up from the smallest on Monday to the largest on Sunday.
 PuzzleId dailyPuzzle(std::chrono::sys_days day);
+// A puzzle of the day as it is played: on its day, when it counts in the streak, or
+// later, from the archive, when it does not.
+struct DailyDay {
+    std::chrono::sys_days day;
+    bool late = false;
+    bool operator==(const DailyDay&) const = default;
+};
+
+// The time left until the next puzzle of the day (00:00 UTC), in whole minutes rounded
+// up: from 1 just before midnight to 1440 at midnight.
+std::chrono::minutes untilNextDailyPuzzle(std::chrono::system_clock::time_point now);
+// The latest day from `today` back over `days` days whose puzzle of the day is `id`.
+std::optional<std::chrono::sys_days> dayOfDailyPuzzle(const PuzzleId& id, std::chrono::sys_days today, int days);
 
 // Reads a date "YYYY-MM-DD" of the Gregorian calendar (years 1970 to 9999).
 std::optional<std::chrono::sys_days> parseDate(std::string_view text, std::string* why = nullptr);

@@ -625,17 +625,24 @@ bool onLevel(const Pixels& shot, Point c) {
 }
 
 bool onFreshPuzzle(const Pixels& shot, Point c) {
-    // The moves, the par, the ID on its plate (the top bar) and undo change with the puzzle.
+    // The moves, the par, the ID on its plate (the top bar), undo and a puzzle of the
+    // day's day (either side of undo) change with the puzzle.
     return shows(shot, c, "fresh-puzzle",
-                 {{"gfx/gameboard.png", 0, 0, 0, 0}, {nullptr, 90, 0, 319, 30}, {nullptr, 128, 419, 196, 479}});
+                 {{"gfx/gameboard.png", 0, 0, 0, 0},
+                  {nullptr, 90, 0, 319, 30},
+                  {nullptr, 128, 419, 196, 479},
+                  {nullptr, 24, 420, 296, 438}});
 }
 
 bool onFreshScreen(const Pixels& shot, Point c) {
-    // The picks, the figures and the resume button change with the record.
+    // The picks, the best under New, the day in today's button, the figures and the
+    // resume button change with the record and the clock.
     return shows(shot, c, "fresh-screen",
                  {{"gfx/fresh.png", 0, 0, 0, 0},
                   {"gfx/back.png", 11, 426, 0, 0},
-                  {nullptr, 8, 80, 311, 172},
+                  {nullptr, 7, 79, 312, 173},
+                  {nullptr, 0, 226, 319, 245},
+                  {nullptr, 72, 264, 248, 281},
                   {nullptr, 40, 291, 280, 313},
                   {nullptr, 70, 340, 250, 378}});
 }

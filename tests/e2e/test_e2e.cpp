@@ -1815,7 +1815,8 @@ TEST(Durability, AFolderThatCannotBeSyncedIsAWarning) {
 }
 
 // ---------------------------------------------------------------------------
-// Fresh puzzles: opened by ID, played with real keys, kept unfinished between runs.
+// Fresh puzzles: opened by ID, played with real keys, kept unfinished between runs,
+// each by its ID.
 
 namespace {
 
@@ -1865,7 +1866,25 @@ TEST(FreshPuzzles, OpenedByIdPrintedPlayedAndResumedInTheNextRun) {
                   "varnok fresh puzzles 1\nunfinished 4x4-E-321 " + firstBoard + " 1 0 0 3\n");
         EXPECT_FALSE(box.hasSave()) << "a fresh puzzle is never kept in varnok.dat";
     }
-    // The next run resumes it: one more slide of the same row follows on from the first.
+    // Another puzzle left in between is kept beside it, not in its place.
+    std::string otherBoard;
+    {
+        Game game(box, {}, true, {"--scale", "1", "--puzzle", "3x3-E-5"});
+        ASSERT_TRUE(waitFreshPuzzle(game));
+        game.keys({"Right", "shift+Right"});
+        sleepSeconds(1);
+        game.keys({"Escape"});
+        ASSERT_TRUE(waitTitle(game));
+        expectCleanExit(game);
+        std::string goal;
+        const std::vector<std::string> boards = printedBoards(game.out(), goal);
+        ASSERT_EQ(boards.size(), 1u);
+        otherBoard = boards[0];
+        EXPECT_EQ(readText(box.file("varnok.fresh")), "varnok fresh puzzles 1\nunfinished 3x3-E-5 " + otherBoard +
+                                                          " 1 0 0 3\nolder-unfinished 4x4-E-321 " + firstBoard +
+                                                          " 1 0 0 3\n");
+    }
+    // The next run resumes the first by its ID: one more slide of the same row follows on from the first.
     Game game(box, {}, true, {"--scale", "1", "--puzzle", "4x4-E-321"});
     ASSERT_TRUE(waitFreshPuzzle(game));
     game.keys({"Right", "shift+Right"});
@@ -1879,8 +1898,9 @@ TEST(FreshPuzzles, OpenedByIdPrintedPlayedAndResumedInTheNextRun) {
     std::string expected = firstBoard;  // the top row turned right once more
     std::rotate(expected.begin(), expected.begin() + 3, expected.begin() + 4);
     EXPECT_EQ(boards[0], expected);
-    EXPECT_EQ(readText(box.file("varnok.fresh")),
-              "varnok fresh puzzles 1\nunfinished 4x4-E-321 " + expected + " 2 0 0 3 0 0 3\n");
+    EXPECT_EQ(readText(box.file("varnok.fresh")), "varnok fresh puzzles 1\nunfinished 4x4-E-321 " + expected +
+                                                      " 2 0 0 3 0 0 3\nolder-unfinished 3x3-E-5 " + otherBoard +
+                                                      " 1 0 0 3\n");
 }
 
 // The title's way in: the fresh-puzzle screen, a size picked, a new puzzle, and back.

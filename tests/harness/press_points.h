@@ -17,6 +17,9 @@ constexpr ivec2 titlePlay = middle(layout::titlePlay), titleOptions = middle(lay
 constexpr ivec2 freshNew = middle(layout::freshNew), freshDaily = middle(layout::freshDaily),
                 freshResume = middle(layout::freshResume), freshBack = middle(layout::optionsBack);
 constexpr ivec2 freshSize(int index) { return middle(layout::freshSize(index)); }
+constexpr ivec2 freshDifficulty(int index) { return middle(layout::freshDifficulty(index)); }
+constexpr ivec2 freshArchive = middle(layout::freshArchive), freshStatistics = middle(layout::freshStatistics);
+constexpr ivec2 unfinishedRow(int index) { return middle(layout::unfinishedRow(index)); }
 constexpr ivec2 optionsSound = middle(layout::optionsSound), optionsReset = middle(layout::optionsReset),
                 optionsBack = middle(layout::optionsBack);
 constexpr ivec2 confirmYes = middle(layout::confirmYes), confirmNo = middle(layout::confirmNo);

@@ -214,8 +214,9 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
     }
     // 11 for fresh puzzles, their help page among them; 188 for running text; the
     // level select's star, the sound switch without a device and the sixth help page;
-    // 5 for the victory's card and buttons.
-    EXPECT_EQ(pictures, 314) << "every picture the game loads";
+    // 5 for the victory's card and buttons; 18 for the fresh screen's picks and the
+    // archive, statistics and unfinished screens.
+    EXPECT_EQ(pictures, 332) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -360,6 +361,16 @@ const ButtonCase kButtons[] = {
     {"gfx/fresh.png", 0, 0, layout::freshDaily},
     {"gfx/fresh.png", 0, 0, layout::freshResume},
     {"gfx/freshResumeOff.png", layout::freshResumeAt.x, layout::freshResumeAt.y, layout::freshResume},
+    {"gfx/fresh.png", 0, 0, layout::freshArchive},
+    {"gfx/fresh.png", 0, 0, layout::freshStatistics},
+    {"gfx/freshPick0.png", layout::freshPickAt(layout::freshSize(0)).x, layout::freshPickAt(layout::freshSize(0)).y,
+     layout::freshSize(0)},
+    {"gfx/freshPick6.png", layout::freshPickAt(layout::freshSize(6)).x, layout::freshPickAt(layout::freshSize(6)).y,
+     layout::freshSize(6)},
+    {"gfx/freshPickE.png", layout::freshPickAt(layout::freshDifficulty(0)).x,
+     layout::freshPickAt(layout::freshDifficulty(0)).y, layout::freshDifficulty(0)},
+    {"gfx/freshPickM.png", layout::freshPickAt(layout::freshDifficulty(1)).x,
+     layout::freshPickAt(layout::freshDifficulty(1)).y, layout::freshDifficulty(1)},
     {"gfx/options.png", 0, 0, layout::optionsSound},
     {"gfx/options.png", 0, 0, layout::optionsReset},
     {"gfx/back.png", layout::optionsBackAt.x, layout::optionsBackAt.y, layout::optionsBack},

@@ -193,6 +193,17 @@ public:
         sp->when([] { return true; }, [this, count] { waitUntil = ticks() + count; });
         sp->when([this] { return ticks() >= waitUntil; }, [] {});
     }
+    // Script: hints, one at a time once the last has come to rest, until the victory,
+    // which a click then ends.
+    void solveWithHints() {
+        for (int k = 0; k < 16; ++k)
+            sp->when([] { return !sliding(); },
+                     [this] {
+                         if (levelActive()) sp->queue(InputEvent(KeyPress{Key::Letter, 'H'}));
+                     })
+                .after(100, [] {});
+        sp->when([] { return !levelActive(); }, [] {}).when(victoryResting, [] {}).click(press::back);
+    }
     void enterLevel(int row, int column) {
         sp->click(press::titlePlay).click(levelIcon(row, column));
         waitForLevel();
@@ -265,7 +276,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     std::vector<bool> shownOn, shownPopup;
     progress.slots[5].cleared = 1;
     // Fresh puzzles too: one left unfinished, one solved, a day of the puzzle of the day.
-    freshRecord.unfinished = UnfinishedFresh{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "ABCDEFGH_", {}, true, true};
+    freshRecord.unfinished = {UnfinishedFresh{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "ABCDEFGH_", {}, true, true}};
     freshRecord.best["4x4-M-2"] = LevelScore{5, 5};
     freshRecord.dailySolved[todayUtc()] = 5;
     saveFresh();
@@ -295,7 +306,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
     sp->click(press::confirmNo);
     check([&] {
         EXPECT_EQ(completionPercent(), 1);
-        EXPECT_TRUE(freshRecord.unfinished) << "No keeps fresh puzzles";
+        EXPECT_FALSE(freshRecord.unfinished.empty()) << "No keeps fresh puzzles";
     });
     sp->click(press::optionsReset).click(press::confirmYes);
     check([&] {
@@ -306,7 +317,7 @@ TEST_F(ScreensTest, OptionsSoundToggleAndReset) {
         EXPECT_EQ(wordAt(readFile(saveFileName), saveLayout::soundOnAt), 0);
         const Bytes fresh = readFile(freshFileName);
         EXPECT_EQ(std::string(fresh.begin(), fresh.end()), emptyFreshFile) << "fresh puzzles are reset on disk";
-        EXPECT_FALSE(freshRecord.unfinished);
+        EXPECT_TRUE(freshRecord.unfinished.empty());
         EXPECT_TRUE(freshRecord.best.empty());
         EXPECT_TRUE(freshRecord.dailySolved.empty());
     });
@@ -991,15 +1002,8 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
         seen.parMarkShown.push_back(shows(frame, parMark));
         movesOnOpen.push_back(play().moveCount());
     };
-    // Hints, one at a time once the last has come to rest, until the victory.
     auto hintsToTheVictory = [&] {
-        for (int k = 0; k < 16; ++k)
-            sp->when([] { return !sliding(); },
-                     [&] {
-                         if (levelActive()) sp->queue(InputEvent(KeyPress{Key::Letter, 'H'}));
-                     })
-                .after(100, [] {});
-        sp->when([] { return !levelActive(); }, [] {}).when(victoryResting, [] {}).click(press::back);
+        solveWithHints();
         sp->moveTo(6, 6).after(100, onScreen);
     };
 
@@ -1022,14 +1026,15 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
         const Bytes file = readFile(freshFileName);
         keptText.assign(file.begin(), file.end());
     });
-    sp->click(press::freshResume);
+    sp->click(press::freshResume).click(press::unfinishedRow(0));
     waitForLevel();
     sp->after(100, [&] {
         inPuzzle();
         EXPECT_TRUE(sameLetters(board().current, leftLetters)) << "resumed as it was left";
         EXPECT_TRUE(play().helped) << "the hint taken before it was left still counts";
     });
-    hintsToTheVictory();  // 2: solved, nothing left to resume
+    solveWithHints();                                               // back to the list, now empty
+    sp->click(press::freshBack).moveTo(5, 5).after(100, onScreen);  // 2: solved, nothing left to resume
     sp->click(press::freshDaily);
     waitForLevel();
     sp->after(100, inPuzzle);
@@ -1065,6 +1070,243 @@ TEST_F(ScreensTest, FreshPuzzlesNewResumedAndTodaysFromTheTitle) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("daily " + formatDate(todayUtc()) + " "), std::string::npos) << text;
+}
+
+// The chosen size and difficulty are gold, as the game's chosen things are; the others
+// keep the plain face of a button that can be chosen. (They looked disabled: a pale
+// wash over the plain face.)
+TEST_F(ScreensTest, TheFreshScreensChosenSizeAndDifficultyLookChosen) {
+    // Each button's face left of its label: g gold, p plain, ? neither.
+    auto looks = [] {
+        const Pixels frame = readFramebuffer();
+        auto face = [&](const Rect& r) {
+            const unsigned char* px =
+                &frame.rgba[(static_cast<size_t>((r.top + r.bottom) / 2) * frame.width + r.left + 4) * 4];
+            return px[0] > 200 && px[1] > 150 && px[2] < 130 ? 'g' : px[2] > px[0] + 30 ? 'p' : '?';
+        };
+        std::string shown;
+        for (int s = 0; s < freshSizeCount; ++s) shown += face(layout::freshSize(s));
+        shown += '|';
+        for (int d = 0; d < 3; ++d) shown += face(layout::freshDifficulty(d));
+        return shown;
+    };
+    std::vector<std::string> seen;
+    // At rest the screen wakes once a minute, at the minute, for the time to the next puzzle of the day.
+    int toWake = 0, toMinute = 0;
+    sp->click(press::titleFresh).moveTo(5, 5).after(100, [&] {
+        seen.push_back(looks());
+        const auto sinceMinute = std::chrono::system_clock::now().time_since_epoch() % std::chrono::minutes(1);
+        toMinute = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::minutes(1) - sinceMinute).count() / 10);
+        toWake = game->top()->wakeTick(ticks()) - ticks();
+    });
+    sp->click(press::freshSize(6)).click(press::freshDifficulty(2)).moveTo(5, 5).after(100, [&] {
+        seen.push_back(looks());
+    });
+    // By keys: the first Tab shows the focus on New, ten back reach 3x3; the ring goes
+    // round the button, not over its face.
+    sp->key(Key::Tab);
+    for (int k = 0; k < 10; ++k) sp->key(KeyPress{Key::Tab, 0, true});
+    sp->key(Key::Enter).after(100, [&] { seen.push_back(looks()); });
+    sp->click(press::freshBack).after(100, [] {});
+    sp->quit();
+    runUntilQuit();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ppgpppp|pgp", "ppppppg|ppg", "gpppppp|ppg"}));
+    EXPECT_NEAR(toWake, toMinute, 2) << "ticks to the next wake and to the next minute";
+}
+
+namespace {
+
+// A pixel of a built picture at `offset` from its corner, drawn at `at`.
+Mark pixelOf(const char* file, ivec2 at, ivec2 offset) {
+    Pixels p;
+    EXPECT_EQ(decodePng(file, p), "");
+    const unsigned char* px = &p.rgba[(static_cast<size_t>(offset.y) * p.width + offset.x) * 4];
+    EXPECT_EQ(px[3], 255) << file;
+    return {at.x + offset.x, at.y + offset.y, px[0], px[1], px[2]};
+}
+
+// The archive's cell for the day `back` days before today.
+Rect archiveCellOf(std::chrono::sys_days today, int back) {
+    const std::chrono::sys_days first = today - std::chrono::days(archiveDays - 1);
+    const int lead = static_cast<int>((std::chrono::weekday(first).c_encoding() + 6) % 7);  // Monday first
+    const int at = lead + archiveDays - 1 - back;
+    return layout::archiveCell(at / layout::archiveColumns, at % layout::archiveColumns);
+}
+
+}  // namespace
+
+// The archive draws each day as it stands (solved, in par, missed, today), plays a past
+// day marked as played late, and that day then shows solved without counting in the
+// streak. The statistics count it.
+TEST_F(ScreensTest, TheArchiveShowsTheDaysAndPlaysAPastOneOutsideTheStreak) {
+    const std::chrono::sys_days today = todayUtc();
+    auto dayBack = [&](int back) { return today - std::chrono::days(back); };
+    auto nameOf = [&](int back) { return formatPuzzleId(dailyPuzzle(dayBack(back))); };
+    const int todayPar = static_cast<int>(makeFreshPuzzle(dailyPuzzle(today)).solution.size());
+    freshRecord.dailySolved[today] = todayPar;  // today's, in par without a hint
+    freshRecord.best[nameOf(0)] = LevelScore{todayPar, todayPar};
+    freshRecord.par[nameOf(0)] = todayPar;
+    freshRecord.lateSolved[dayBack(1)] = 9;  // yesterday's, late and over par
+    freshRecord.best[nameOf(1)] = LevelScore{9, 9};
+    freshRecord.par[nameOf(1)] = 5;
+    // Two days ago missed: played here. Three days ago solved on the day in par with a
+    // hint, from before pars were kept: the archive learns its par.
+    const int threePar = static_cast<int>(makeFreshPuzzle(dailyPuzzle(dayBack(3))).solution.size());
+    freshRecord.dailySolved[dayBack(3)] = threePar;
+    freshRecord.best[nameOf(3)] = LevelScore{threePar, 0};
+
+    // What each of the last four days shows: s solved, * solved in par, m missed, o open;
+    // then r if the ring of today is round it.
+    auto days = [&] {
+        const Pixels frame = readFramebuffer();
+        std::string shown;
+        for (int back = 0; back < 4; ++back) {
+            const Rect r = archiveCellOf(today, back);
+            const ivec2 at{r.left, r.top};
+            const bool solved = shows(frame, pixelOf("gfx/daySolved.png", at, {3, 15}));
+            const bool star = shows(frame, opaquePixelOf("gfx/icoLevPar.png", {r.right - 10, r.top - 5}));
+            shown += star && solved                                            ? '*'
+                     : solved                                                  ? 's'
+                     : shows(frame, pixelOf("gfx/dayMissed.png", at, {3, 15})) ? 'm'
+                     : shows(frame, pixelOf("gfx/dayOpen.png", at, {3, 15}))   ? 'o'
+                                                                               : '?';
+            if (shows(frame, opaquePixelOf("gfx/dayToday.png", {r.left - 2, r.top - 2}))) shown += 'r';
+        }
+        return shown;
+    };
+    std::vector<std::string> seen;
+    std::optional<DailyDay> playedFor;
+    std::string playedId;
+    const Mark bar = pixelOf("gfx/statBar.png", {layout::statsBarLeft, layout::statsBarTop(0)}, {1, 8});
+    std::vector<bool> barsShown;
+    sp->click(press::titleFresh).moveTo(5, 5).after(100, [] { keepForReadme("fresh", readFramebuffer()); });
+    sp->key(KeyPress{Key::Letter, 'A'}).moveTo(5, 5).after(100, [&] {
+        seen.push_back(days());
+        keepForReadme("archive", readFramebuffer());
+    });
+    sp->click(press::middle(archiveCellOf(today, 2)));
+    waitForLevel();
+    sp->after(100, [&] {
+        playedFor = game->puzzle().daily();
+        playedId = formatPuzzleId(game->puzzle().fresh()->id);
+    });
+    solveWithHints();
+    sp->moveTo(5, 5).after(100, [&] { seen.push_back(days()); });
+    sp->key(Key::Escape).click(press::freshStatistics).moveTo(5, 5).after(100, [&] {
+        const Pixels frame = readFramebuffer();
+        for (int k = 0; k < 3; ++k) {
+            Mark m = bar;
+            m.y = layout::statsBarTop(k) + 8;
+            barsShown.push_back(shows(frame, m));
+        }
+        keepForReadme("statistics", frame);
+    });
+    sp->key(Key::Escape).key(Key::Escape).after(100, [] {});
+    sp->quit();
+    runUntilQuit();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"*rsms", "*rsss"}));
+    ASSERT_TRUE(playedFor.has_value());
+    EXPECT_EQ(playedFor->day, dayBack(2));
+    EXPECT_TRUE(playedFor->late) << "a past day is played late";
+    EXPECT_EQ(playedId, nameOf(2));
+    EXPECT_TRUE(freshRecord.lateSolved.contains(dayBack(2)));
+    EXPECT_FALSE(freshRecord.dailySolved.contains(dayBack(2)));
+    const DailyStats stats = dailyStats(freshRecord, today);
+    EXPECT_EQ(stats.solved, 2) << "today and three days ago";
+    EXPECT_EQ(stats.streak, 1) << "the days played late do not join today to the day three days ago";
+    EXPECT_EQ(freshRecord.par.at(nameOf(3)), threePar) << "learnt when the archive opened";
+    const Bytes file = readFile(freshFileName);
+    const std::string text(file.begin(), file.end());
+    EXPECT_NE(text.find("late-daily " + formatDate(dayBack(2)) + " "), std::string::npos) << text;
+    // In par: today's and three days ago (by slides, a hint or not); over: the two played late.
+    EXPECT_EQ(freshStats(freshRecord, today).atPar,
+              2 + (freshRecord.best[nameOf(2)].best <= freshRecord.par[nameOf(2)]));
+    EXPECT_EQ(barsShown, (std::vector<bool>{true, freshStats(freshRecord, today).overByFew > 0,
+                                            freshStats(freshRecord, today).overByMore > 0}));
+}
+
+// Each puzzle left unfinished is kept by its ID: the list shows them newest first and
+// resumes any of them; the puzzle of the day opened again resumes too.
+TEST_F(ScreensTest, UnfinishedPuzzlesAreKeptByIdAndResumedFromTheListOrTheDaily) {
+    const PuzzleId daily = dailyPuzzle(todayUtc());
+    auto slideOnce = [&](ivec2 size) {
+        sp->when([] { return !sliding(); }, [] {});
+        const ivec2 p = press::cell(size.y, size.x, 0, 0);
+        sp->drag(p.x, p.y, p.x + 40, p.y);
+        sp->when([] { return !sliding() && play().moveCount() > 0; }, [] {});
+    };
+    std::vector<std::string> ids;  // of each puzzle left, in order
+    auto leave = [&] {
+        sp->when([] { return true; }, [&] { ids.push_back(formatPuzzleId(game->puzzle().fresh()->id)); });
+        sp->click(press::back).moveTo(5, 5).after(100, [] {});
+    };
+    const Mark rowShown = pixelOf("gfx/listRow.png", {layout::unfinishedRow(0).left - 1, 0}, {3, 15});
+    std::vector<std::string> rows;
+    std::vector<int> movesOnOpen;
+    std::vector<std::optional<DailyDay>> daysOnOpen;
+    auto opened = [&] {
+        sp->after(100, [&] {
+            movesOnOpen.push_back(play().moveCount());
+            daysOnOpen.push_back(game->puzzle().daily());
+        });
+    };
+
+    sp->click(press::titleFresh).click(press::freshSize(0)).click(press::freshDifficulty(0)).click(press::freshNew);
+    waitForLevel();
+    slideOnce(ivec2(3, 3));
+    leave();
+    sp->click(press::freshDaily);
+    waitForLevel();
+    slideOnce(daily.size);
+    leave();
+    sp->click(press::freshSize(1)).click(press::freshNew);
+    waitForLevel();
+    slideOnce(ivec2(3, 4));
+    slideOnce(ivec2(3, 4));
+    leave();
+    sp->key(KeyPress{Key::Letter, 'U'}).moveTo(5, 5).after(100, [&] {
+        const Pixels frame = readFramebuffer();
+        std::string shown;
+        for (int k = 0; k < 4; ++k) {
+            Mark m = rowShown;
+            m.y = layout::unfinishedRow(k).top - 1 + 15;
+            shown += shows(frame, m) ? 'r' : '-';
+        }
+        rows.push_back(shown);
+        keepForReadme("unfinished", frame);
+    });
+    sp->click(press::unfinishedRow(2));  // the oldest: the first new puzzle
+    waitForLevel();
+    opened();
+    sp->when([] { return true; }, [&] { ids.push_back(formatPuzzleId(game->puzzle().fresh()->id)); });
+    sp->click(press::back).moveTo(5, 5).after(100, [] {});  // back to the list, now led by it
+    sp->key(Key::Escape).click(press::freshDaily);
+    waitForLevel();
+    opened();
+    sp->click(press::back).moveTo(5, 5).after(100, [] {});
+    sp->click(press::freshBack).after(100, [] {});
+    sp->quit();
+    runUntilQuit();
+
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids[3], ids[0]) << "the oldest row resumed the first puzzle";
+    EXPECT_EQ(ids[1], formatPuzzleId(daily));
+    EXPECT_EQ(rows, (std::vector<std::string>{"rrr-"}));
+    EXPECT_EQ(movesOnOpen, (std::vector<int>{1, 1}));
+    EXPECT_EQ(daysOnOpen, (std::vector<std::optional<DailyDay>>{std::nullopt, DailyDay{todayUtc()}}));
+    // Newest first: the daily left last, then the first puzzle, then the one of two slides.
+    ASSERT_EQ(freshRecord.unfinished.size(), 3u);
+    EXPECT_EQ(formatPuzzleId(freshRecord.unfinished[0].id), ids[1]);
+    EXPECT_EQ(formatPuzzleId(freshRecord.unfinished[1].id), ids[0]);
+    EXPECT_EQ(formatPuzzleId(freshRecord.unfinished[2].id), ids[2]);
+    EXPECT_EQ(freshRecord.unfinished[2].history.size(), 2u);
+    const Bytes file = readFile(freshFileName);
+    const std::string text(file.begin(), file.end());
+    EXPECT_EQ(text.rfind("varnok fresh puzzles 1\ndaily-unfinished " + ids[1] + " ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nolder-unfinished " + ids[0] + " "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nolder-unfinished " + ids[2] + " "), std::string::npos) << text;
 }
 
 TEST_F(ScreensTest, HelpPagesInBothDirections) {

@@ -188,23 +188,64 @@ TEST(FreshRecordFile, WrittenAndReadBackWhole) {
     u.history = {Move{ivec2(1, 2), Left}, Move{ivec2(0, 0), Down}};
     u.daily = true;
     u.hinted = true;
-    record.unfinished = u;
+    const UnfinishedFresh older{PuzzleId{ivec2(4, 4), Difficulty::Easy, 7}, "ABCDEFGHIJKLMNO_", {}, false, false};
+    record.unfinished = {u, older};
     record.best = {{"3x3-H-42", LevelScore{7, 9}}, {"6x9-E-0", LevelScore{3, 0}}};
+    record.par = {{"3x3-H-42", 7}};
     record.dailySolved = {{day(2026, 12, 12), 5}, {day(2026, 12, 13), 4}};
+    record.lateSolved = {{day(2026, 12, 1), 9}};
+    const std::string text = serializeFresh(record);
+    // The newest as the game before wrote its only one, the older ones as lines that game keeps.
+    EXPECT_EQ(text.rfind("varnok fresh puzzles 1\ndaily-unfinished 3x3-H-42 ABC_DEFGH 2 1 2 2 0 0 1 hinted\n"
+                         "older-unfinished 4x4-E-7 ABCDEFGHIJKLMNO_ 0\n",
+                         0),
+              0u)
+        << text;
     FreshRecord back;
-    EXPECT_EQ(parseFresh(serializeFresh(record), back), "");
-    ASSERT_TRUE(back.unfinished);
-    EXPECT_EQ(back.unfinished->id, u.id);
-    EXPECT_EQ(back.unfinished->letters, u.letters);
-    EXPECT_EQ(slides(back.unfinished->history), slides(u.history));
-    EXPECT_TRUE(back.unfinished->daily);
-    EXPECT_TRUE(back.unfinished->hinted);
+    EXPECT_EQ(parseFresh(text, back), "");
+    ASSERT_EQ(back.unfinished.size(), 2u);
+    EXPECT_EQ(back.unfinished[0].id, u.id);
+    EXPECT_EQ(back.unfinished[0].letters, u.letters);
+    EXPECT_EQ(slides(back.unfinished[0].history), slides(u.history));
+    EXPECT_TRUE(back.unfinished[0].daily);
+    EXPECT_TRUE(back.unfinished[0].hinted);
+    EXPECT_EQ(back.unfinished[1].id, older.id);
+    EXPECT_EQ(back.unfinished[1].letters, older.letters);
+    EXPECT_FALSE(back.unfinished[1].daily || back.unfinished[1].hinted);
     ASSERT_EQ(back.best.size(), 2u);
     EXPECT_EQ(back.best["3x3-H-42"].best, 7);
     EXPECT_EQ(back.best["3x3-H-42"].bestUnhelped, 9);
     EXPECT_EQ(back.best["6x9-E-0"].best, 3);
     EXPECT_EQ(back.best["6x9-E-0"].bestUnhelped, 0);
+    EXPECT_EQ(back.par, record.par);
     EXPECT_EQ(back.dailySolved, record.dailySolved);
+    EXPECT_EQ(back.lateSolved, record.lateSolved);
+    EXPECT_TRUE(back.later.empty());
+}
+
+// What the game before this one (one unfinished puzzle, no pars, no days solved late)
+// wrote is read whole; what it makes of this game's file is the newest unfinished
+// puzzle, with the rest kept as a later game's lines, in their order.
+TEST(FreshRecordFile, OneUnfinishedOfTheGameBeforeReadsAndItsReaderKeepsTheRest) {
+    FreshRecord before;
+    EXPECT_EQ(parseFresh("varnok fresh puzzles 1\nunfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\nbest 3x3-E-2 4\n"
+                         "daily 2026-12-13 4\n",
+                         before),
+              "");
+    ASSERT_EQ(before.unfinished.size(), 1u);
+    EXPECT_EQ(formatPuzzleId(before.unfinished[0].id), "3x3-E-1");
+    EXPECT_EQ(before.unfinished[0].history.size(), 1u);
+    // The same file after this game kept one more: written by the game before again
+    // with a newer puzzle of its own, and one of ours it resumed and left again.
+    const std::string rewritten =
+        "varnok fresh puzzles 1\nunfinished 3x3-E-1 ABCDEFGH_ 2 0 0 1 0 0 1\nbest 3x3-E-2 4\n"
+        "older-unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\nolder-daily-unfinished 3x3-M-5 ABCDEFGH_ 0\n";
+    FreshRecord after;
+    EXPECT_EQ(parseFresh(rewritten, after), "") << "a stale older line of the same ID is no damage";
+    ASSERT_EQ(after.unfinished.size(), 2u);
+    EXPECT_EQ(after.unfinished[0].history.size(), 2u) << "the newer line wins";
+    EXPECT_EQ(formatPuzzleId(after.unfinished[1].id), "3x3-M-5");
+    EXPECT_TRUE(after.unfinished[1].daily);
 }
 
 TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
@@ -213,32 +254,40 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
         std::string text;
         const char* said;  // "" when all was taken
         size_t bestKept;
-        bool unfinishedKept;
+        size_t unfinishedKept;
     } cases[] = {
-        {head + good, "", 1, false},
-        {head + good + "\n", "", 1, false},
-        {"", "nothing in it was taken", 0, false},
-        {"varnok fresh puzzles 2\n" + good, "", 1, false},  // a later version: what it knows is taken
-        {"varnok fresh puzzles 0\n" + good, "nothing in it was taken", 0, false},
-        {"varnok fresh puzzles x\n" + good, "nothing in it was taken", 0, false},
-        {"varnok fresh puzzles 1 more\n" + good, "nothing in it was taken", 0, false},
-        {head + good + "best 3x3-E-1\n", "1 line", 1, false},
-        {head + good + "best 9x9-E-1 4\n", "1 line", 1, false},
-        {head + good + "best 3x3-E-2 0\n", "1 line", 1, false},
-        {head + good + "best 3x3-E-2 4 more\n", "1 line", 1, false},
-        {head + good + "best 3x3-E-2 4 unhelped 6\n", "", 2, false},
-        {head + good + "best 3x3-E-2 4 unhelped 3\n", "1 line", 1, false},  // fewer than the best
-        {head + good + "best 3x3-E-2 4 unhelped\n", "1 line", 1, false},
-        {head + good + "daily 2026-02-30 4\nbest\n", "2 lines", 1, false},
-        {head + good + "streak-freeze 2\n", "", 1, false},  // a later game's record
-        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\n" + good, "", 1, true},
-        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 hinted\n", "", 0, true},
-        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 helped\n", "1 line", 0, false},
-        {head + "unfinished 3x3-E-1 ABCDEFGH_ 2 0 0 1\n", "1 line", 0, false},      // a move short
-        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 7\n", "1 line", 0, false},      // no such direction
-        {head + "unfinished 3x3-E-1 ABCDEFGH 0\n", "1 line", 0, false},             // a letter short
-        {head + "unfinished 3x3-E-1 ABCDEFGH_ 99999999999\n", "1 line", 0, false},  // an endless history
-        {head + "unfinished 3x3-E-1 ABCDEFGH_ 0\nunfinished 3x3-E-2 ABCDEFGH_ 0\n", "1 line", 0, true},
+        {head + good, "", 1, 0},
+        {head + good + "\n", "", 1, 0},
+        {"", "nothing in it was taken", 0, 0},
+        {"varnok fresh puzzles 2\n" + good, "", 1, 0},  // a later version: what it knows is taken
+        {"varnok fresh puzzles 0\n" + good, "nothing in it was taken", 0, 0},
+        {"varnok fresh puzzles x\n" + good, "nothing in it was taken", 0, 0},
+        {"varnok fresh puzzles 1 more\n" + good, "nothing in it was taken", 0, 0},
+        {head + good + "best 3x3-E-1\n", "1 line", 1, 0},
+        {head + good + "best 9x9-E-1 4\n", "1 line", 1, 0},
+        {head + good + "best 3x3-E-2 0\n", "1 line", 1, 0},
+        {head + good + "best 3x3-E-2 4 more\n", "1 line", 1, 0},
+        {head + good + "best 3x3-E-2 4 unhelped 6\n", "", 2, 0},
+        {head + good + "best 3x3-E-2 4 unhelped 3\n", "1 line", 1, 0},  // fewer than the best
+        {head + good + "best 3x3-E-2 4 unhelped\n", "1 line", 1, 0},
+        {head + good + "daily 2026-02-30 4\nbest\n", "2 lines", 1, 0},
+        {head + good + "streak-freeze 2\n", "", 1, 0},  // a later game's record
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1\n" + good, "", 1, 1},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 hinted\n", "", 0, 1},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 1 helped\n", "1 line", 0, 0},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 2 0 0 1\n", "1 line", 0, 0},      // a move short
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 1 0 0 7\n", "1 line", 0, 0},      // no such direction
+        {head + "unfinished 3x3-E-1 ABCDEFGH 0\n", "1 line", 0, 0},             // a letter short
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 99999999999\n", "1 line", 0, 0},  // an endless history
+        // Several unfinished, newest first; a damaged one among them is left out alone.
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 0\nunfinished 3x3-E-2 ABCDEFGH_ 0\n", "", 0, 2},
+        {head + "unfinished 3x3-E-1 ABCDEFGH_ 0\nolder-unfinished 3x3-E-2 ABCDEFGH_ 1 0 0 9\n" +
+             "older-daily-unfinished 3x3-M-3 ABCDEFGH_ 0 hinted\n",
+         "1 line", 0, 2},
+        {head + "older-unfinished 3x3-E-2 ABCDEFGH 0\n", "1 line", 0, 0},
+        {head + "older-unfinished 9x9-E-2 ABCDEFGH_ 0\n", "1 line", 0, 0},
+        {head + "par 3x3-E-1 6\npar 3x3-E-2 0\npar 3x3-Q-3 5\npar 3x3-E-4 5 6\n", "3 lines", 0, 0},
+        {head + "late-daily 2026-12-01 4\nlate-daily 2026-13-01 4\nlate-daily 2026-12-02\n", "2 lines", 0, 0},
     };
     for (const auto& c : cases) {
         FreshRecord record;
@@ -246,7 +295,7 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
         EXPECT_NE(said.find(c.said), std::string::npos) << c.text << ": " << said;
         EXPECT_EQ(said.empty(), *c.said == 0) << c.text;
         EXPECT_EQ(record.best.size(), c.bestKept) << c.text;
-        EXPECT_EQ(record.unfinished.has_value(), c.unfinishedKept) << c.text;
+        EXPECT_EQ(record.unfinished.size(), c.unfinishedKept) << c.text;
     }
 }
 
@@ -254,18 +303,21 @@ TEST(FreshRecordFile, DamagedLinesAreLeftOutTheRestKept) {
 TEST(FreshRecordFile, ASolveKeepsTheBestHelpedOrNot) {
     freshRecord = FreshRecord();
     const PuzzleId id{ivec2(4, 4), Difficulty::Medium, 8231};
-    freshRecord.unfinished = UnfinishedFresh{id, "", {}, false, true};
+    const UnfinishedFresh other{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "", {}, false, false};
+    freshRecord.unfinished = {UnfinishedFresh{id, "", {}, false, true}, other};
     const auto today = day(2026, 12, 13);
-    noteFreshSolved(id, 5, true, today);
-    EXPECT_FALSE(freshRecord.unfinished) << "solved, it is no longer unfinished";
+    noteFreshSolved(id, 5, 5, true, DailyDay{today});
+    ASSERT_EQ(freshRecord.unfinished.size(), 1u) << "solved, it is no longer unfinished";
+    EXPECT_EQ(freshRecord.unfinished[0].id, other.id) << "the others are";
+    EXPECT_EQ(freshRecord.par.at("4x4-M-8231"), 5);
     const LevelScore& score = freshRecord.best["4x4-M-8231"];
     EXPECT_EQ(score.best, 5);
     EXPECT_EQ(score.bestUnhelped, 0) << "a hint helped";
     EXPECT_FALSE(solvedAtPar(score, 5));
-    noteFreshSolved(id, 6, false, std::nullopt);
+    noteFreshSolved(id, 6, 5, false, std::nullopt);
     EXPECT_EQ(score.best, 5);
     EXPECT_EQ(score.bestUnhelped, 6);
-    noteFreshSolved(id, 4, false, today);
+    noteFreshSolved(id, 4, 5, false, DailyDay{today});
     EXPECT_EQ(score.best, 4);
     EXPECT_EQ(score.bestUnhelped, 4);
     EXPECT_TRUE(solvedAtPar(score, 5));
@@ -306,6 +358,203 @@ TEST(FreshRecordFile, DailyStreaks) {
     EXPECT_EQ(stats.streak, 4);
     record.dailySolved.erase(today);
     EXPECT_EQ(dailyStats(record, today).streak, 3) << "today's unsolved: yesterday's streak lives on";
+}
+
+// Ten unfinished puzzles are kept, newest first; the eleventh drops the oldest, and
+// leaving one again makes it the newest without dropping any.
+TEST(FreshRecordFile, TenUnfinishedKeptTheEleventhDropsTheOldest) {
+    auto unfinished = [](uint32_t seed) {
+        return UnfinishedFresh{PuzzleId{ivec2(3, 3), Difficulty::Easy, seed}, "ABCDEFGH_", {}, false, false};
+    };
+    auto seeds = [](const FreshRecord& record) {
+        std::vector<uint32_t> out;
+        for (const UnfinishedFresh& u : record.unfinished) out.push_back(u.id.seed);
+        return out;
+    };
+    FreshRecord record;
+    for (uint32_t seed = 1; seed <= 10; ++seed) EXPECT_TRUE(keepUnfinished(record, unfinished(seed)).empty());
+    EXPECT_EQ(seeds(record), (std::vector<uint32_t>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    UnfinishedFresh again = unfinished(3);
+    again.history = {Move{ivec2(0, 0), Up}};
+    EXPECT_TRUE(keepUnfinished(record, again).empty()) << "one kept already is replaced, not added";
+    EXPECT_EQ(seeds(record), (std::vector<uint32_t>{3, 10, 9, 8, 7, 6, 5, 4, 2, 1}));
+    EXPECT_EQ(record.unfinished[0].history.size(), 1u);
+    const std::vector<UnfinishedFresh> dropped = keepUnfinished(record, unfinished(11));
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].id.seed, 1u) << "the oldest goes";
+    EXPECT_EQ(seeds(record), (std::vector<uint32_t>{11, 3, 10, 9, 8, 7, 6, 5, 4, 2}));
+    // Through the file and back, in the same order.
+    FreshRecord back;
+    EXPECT_EQ(parseFresh(serializeFresh(record), back), "");
+    EXPECT_EQ(seeds(back), seeds(record));
+    EXPECT_EQ(back.unfinished[1].history.size(), 1u);
+    // The game's own record says which one it dropped.
+    freshRecord = record;
+    testing::internal::CaptureStderr();
+    noteFreshUnfinished(unfinished(12));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "varnok: 10 unfinished fresh puzzles are kept; the oldest, 3x3-E-2 (0 moves), is no longer kept\n");
+    EXPECT_EQ(freshRecord.unfinished.size(), maxUnfinished);
+    freshRecord = FreshRecord();
+}
+
+// A past day played from the archive shows as solved there but counts in neither the
+// days solved nor the streak; the same day solved on the day does.
+TEST(FreshRecordFile, APastDayFromTheArchiveIsSolvedButNotInTheStreak) {
+    freshRecord = FreshRecord();
+    const auto today = day(2026, 12, 14);
+    noteFreshSolved(dailyPuzzle(today - std::chrono::days(1)), 6, 5, false, DailyDay{today - std::chrono::days(1)});
+    for (int back = 2; back <= 4; ++back)
+        noteFreshSolved(dailyPuzzle(today - std::chrono::days(back)), 9, 5, false,
+                        DailyDay{today - std::chrono::days(back), true});
+    const DailyStats stats = dailyStats(freshRecord, today);
+    EXPECT_EQ(stats.solved, 1);
+    EXPECT_EQ(stats.streak, 1);
+    EXPECT_EQ(stats.bestStreak, 1) << "the days played late make no streak";
+    const std::vector<ArchiveDay> days = archive(freshRecord, today);
+    ASSERT_EQ(days.size(), static_cast<size_t>(archiveDays));
+    EXPECT_EQ(days.back().day, today);
+    EXPECT_EQ(days.front().day, today - std::chrono::days(archiveDays - 1));
+    for (int back = 2; back <= 4; ++back) {
+        const ArchiveDay& d = days[days.size() - 1 - back];
+        EXPECT_EQ(d.state, DayState::Solved) << back;
+        EXPECT_TRUE(d.late) << back;
+        EXPECT_EQ(d.slides, 9);
+    }
+    EXPECT_FALSE(days[days.size() - 2].late);
+    // Through the file: the late days stay apart from the days solved on the day.
+    FreshRecord back;
+    EXPECT_EQ(parseFresh(serializeFresh(freshRecord), back), "");
+    EXPECT_EQ(dailyStats(back, today).solved, 1);
+    EXPECT_EQ(back.lateSolved.size(), 3u);
+    // Solved on its day after a late solve, the day counts.
+    noteFreshSolved(dailyPuzzle(today), 5, 5, false, DailyDay{today});
+    EXPECT_EQ(dailyStats(freshRecord, today).streak, 2);
+    freshRecord = FreshRecord();
+}
+
+TEST(FreshRecordFile, ArchiveDaysMarkedSolvedAtParMissedAndOpen) {
+    const auto today = day(2026, 12, 14);
+    auto name = [&](int back) { return formatPuzzleId(dailyPuzzle(today - std::chrono::days(back))); };
+    FreshRecord record;
+    const struct {
+        int back;            // days before today
+        int onTheDay, late;  // fewest slides, 0: not solved so
+        LevelScore best;
+        int par;
+        DayState state;
+        bool lateShown;
+    } cases[] = {
+        {0, 0, 0, {}, 0, DayState::Open, false},
+        {1, 0, 0, {}, 0, DayState::Missed, false},
+        {2, 7, 0, {7, 7}, 7, DayState::SolvedAtPar, false},
+        {3, 6, 0, {6, 6}, 7, DayState::SolvedAtPar, false},  // under par
+        {4, 8, 0, {8, 8}, 7, DayState::Solved, false},
+        {5, 7, 0, {7, 0}, 7, DayState::Solved, false},  // at par with a hint
+        {6, 0, 7, {7, 7}, 7, DayState::SolvedAtPar, true},
+        {7, 9, 8, {8, 8}, 8, DayState::SolvedAtPar, false},           // on the day, then better late
+        {8, 7, 0, {7, 7}, 0, DayState::Solved, false},                // par not known
+        {0 + archiveDays, 5, 0, {5, 5}, 5, DayState::Missed, false},  // out of reach: not shown
+    };
+    for (const auto& c : cases) {
+        const auto d = today - std::chrono::days(c.back);
+        if (c.onTheDay) record.dailySolved[d] = c.onTheDay;
+        if (c.late) record.lateSolved[d] = c.late;
+        if (c.best.best) record.best[name(c.back)] = c.best;
+        if (c.par) record.par[name(c.back)] = c.par;
+    }
+    record.dailySolved[today + std::chrono::days(1)] = 3;  // a clock set ahead once
+    const std::vector<ArchiveDay> days = archive(record, today);
+    ASSERT_EQ(days.size(), static_cast<size_t>(archiveDays));
+    for (const auto& c : cases) {
+        if (c.back >= archiveDays) continue;
+        const ArchiveDay& d = days[days.size() - 1 - c.back];
+        EXPECT_EQ(d.id, dailyPuzzle(d.day)) << c.back;
+        EXPECT_EQ(d.state, c.state) << c.back;
+        EXPECT_EQ(d.late, c.lateShown) << c.back;
+        EXPECT_EQ(d.slides, c.late && c.onTheDay ? std::min(c.late, c.onTheDay) : c.onTheDay + c.late) << c.back;
+        EXPECT_EQ(d.par, c.par) << c.back;
+    }
+    for (size_t k = 0; k + 9 < days.size(); ++k) EXPECT_EQ(days[k].state, DayState::Missed) << k;
+}
+
+// Each puzzle solved counts once: by size and difficulty, and by its fewest slides
+// against its par.
+TEST(FreshRecordFile, StatisticsCountEachPuzzleOnce) {
+    const auto today = day(2026, 12, 14);
+    FreshRecord record;
+    const struct {
+        const char* id;
+        LevelScore best;
+        int par;  // 0: not known
+    } solved[] = {
+        {"3x3-E-1", {5, 5}, 5},   {"3x3-E-2", {4, 0}, 5},  // under par with a hint: by slides alone
+        {"3x3-H-3", {8, 8}, 7},   {"6x9-M-4", {9, 11}, 7}, {"6x9-M-5", {10, 10}, 7},
+        {"4x5-E-6", {30, 30}, 6}, {"5x7-H-7", {6, 6}, 0},
+    };
+    for (const auto& s : solved) {
+        record.best[s.id] = s.best;
+        if (s.par) record.par[s.id] = s.par;
+    }
+    record.par["4x4-M-9"] = 6;  // a par with no solve: not a solve
+    record.dailySolved[today] = 5;
+    record.dailySolved[today - std::chrono::days(1)] = 5;
+    record.lateSolved[today - std::chrono::days(2)] = 5;
+    const FreshStats stats = freshStats(record, today);
+    EXPECT_EQ(stats.total, 7);
+    EXPECT_EQ(stats.solved[0][0], 2);  // 3x3 Easy
+    EXPECT_EQ(stats.solved[0][2], 1);  // 3x3 Hard
+    EXPECT_EQ(stats.solved[6][1], 2);  // 6x9 Medium
+    EXPECT_EQ(stats.solved[3][0], 1);  // 4x5 Easy
+    EXPECT_EQ(stats.solved[5][2], 1);  // 5x7 Hard
+    int counted = 0;
+    for (const auto& size : stats.solved)
+        for (int n : size) counted += n;
+    EXPECT_EQ(counted, stats.total);
+    EXPECT_EQ(stats.atPar, 2);       // 3x3-E-1, 3x3-E-2
+    EXPECT_EQ(stats.overByFew, 2);   // 3x3-H-3 by 1, 6x9-M-4 by 2
+    EXPECT_EQ(stats.overByMore, 2);  // 6x9-M-5 by 3, 4x5-E-6 by 24
+    // 5x7-H-7, whose par is not known, is in none.
+    EXPECT_EQ(stats.daily.solved, 2);
+    EXPECT_EQ(stats.daily.streak, 2);
+    EXPECT_EQ(stats.daily.bestStreak, 2);
+    EXPECT_EQ(freshStats(FreshRecord(), today).total, 0);
+    // A solve from before pars were kept learns its par once, from the puzzle itself.
+    EXPECT_TRUE(learnMissingPars(record));
+    EXPECT_EQ(record.par.at("5x7-H-7"), static_cast<int>(makeFreshPuzzle(*parsePuzzleId("5x7-H-7")).solution.size()));
+    EXPECT_FALSE(learnMissingPars(record)) << "once";
+    EXPECT_EQ(
+        freshStats(record, today).atPar + freshStats(record, today).overByFew + freshStats(record, today).overByMore,
+        7);
+    // The fresh screen's best for a size and difficulty: the fewest slides among them, hinted or not.
+    EXPECT_EQ(bestOf(record, ivec2(3, 3), Difficulty::Easy), 4);
+    EXPECT_EQ(bestOf(record, ivec2(6, 9), Difficulty::Medium), 9);
+    EXPECT_EQ(bestOf(record, ivec2(6, 9), Difficulty::Easy), 0) << "none yet";
+    EXPECT_EQ(bestOf(record, ivec2(4, 4), Difficulty::Medium), 0) << "a par alone is no solve";
+}
+
+TEST(DailyPuzzle, CountdownToTheNextAndTheDayOfAnId) {
+    using std::chrono::days, std::chrono::hours, std::chrono::minutes, std::chrono::seconds, std::chrono::system_clock;
+    const std::chrono::sys_days today = day(2026, 12, 14);
+    const struct {
+        system_clock::duration since;  // after 00:00 UTC today
+        int minutes;
+    } cases[] = {
+        {hours(0), 1440},
+        {seconds(1), 1440},
+        {seconds(59), 1440},
+        {minutes(1), 1439},
+        {hours(16) + minutes(47) + seconds(30), 433},
+        {hours(23) + minutes(59), 1},
+        {hours(23) + seconds(3599), 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(untilNextDailyPuzzle(system_clock::time_point(today) + c.since).count(), c.minutes)
+            << std::chrono::duration_cast<seconds>(c.since).count();
+    EXPECT_EQ(dayOfDailyPuzzle(dailyPuzzle(today), today, 1), today);
+    EXPECT_EQ(dayOfDailyPuzzle(dailyPuzzle(today - days(40)), today, 60), today - days(40));
+    EXPECT_EQ(dayOfDailyPuzzle(dailyPuzzle(today - days(40)), today, 40), std::nullopt);
+    EXPECT_EQ(dayOfDailyPuzzle(dailyPuzzle(today + days(1)), today, 60), std::nullopt) << "not a day to come";
 }
 
 TEST(FreshRecordFile, KeptBoardsMustFitTheirPuzzle) {

@@ -561,20 +561,21 @@ TEST_F(SaveFileTest, AHugeFreshHistoryIsStoredAsItsNewestMoves) {
     UnfinishedFresh u{PuzzleId{ivec2(3, 3), Difficulty::Easy, 1}, "ABCDEFGH_", {}, false, false};
     u.history.assign(maxFreshMoves + 1, Move{ivec2(0, 1), Right});
     u.history.back() = Move{ivec2(2, 0), Down};
-    freshRecord.unfinished = u;
+    freshRecord.unfinished = {u};
     testing::internal::CaptureStderr();
     saveFresh();
     saveFresh();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "varnok: the unfinished puzzle's history is too long to store whole; its oldest 1 moves are left out\n")
+              "varnok: the unfinished puzzle 3x3-E-1 has a history too long to store whole; its oldest 1 moves are "
+              "left out\n")
         << "noted once";
-    EXPECT_EQ(freshRecord.unfinished->history.size(), maxFreshMoves + 1) << "the game keeps it whole in memory";
+    EXPECT_EQ(freshRecord.unfinished[0].history.size(), maxFreshMoves + 1) << "the game keeps it whole in memory";
     testing::internal::CaptureStderr();
     loadFresh();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ASSERT_TRUE(freshRecord.unfinished);
-    ASSERT_EQ(freshRecord.unfinished->history.size(), maxFreshMoves);
-    EXPECT_EQ(freshRecord.unfinished->history.back().direction, Down) << "the newest move is kept";
+    ASSERT_EQ(freshRecord.unfinished.size(), 1u);
+    ASSERT_EQ(freshRecord.unfinished[0].history.size(), maxFreshMoves);
+    EXPECT_EQ(freshRecord.unfinished[0].history.back().direction, Down) << "the newest move is kept";
 }
 
 TEST_F(SaveFileTest, AKilledSaveLeavesAWholeFile) {
