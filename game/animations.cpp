@@ -278,9 +278,10 @@ void Victory::drawCard() const {
     }
     const float middle = layout::screenWidth / 2.0f;
     if (facts.day) {
-        const std::string day = "Daily " + formatDate(*facts.day) + "   Streak " + std::to_string(facts.streak);
+        const std::string day = "Daily " + formatDate(facts.day->day) +
+                                (facts.day->late ? "   played late" : "   Streak " + std::to_string(facts.streak));
         drawText(assets, day, middle, static_cast<float>(y), {TextAlign::Centre});
-        drawText(assets, "Next puzzle in " + untilNextDay(std::chrono::system_clock::now()), middle,
+        drawText(assets, "Next puzzle in " + formatUntilNextDaily(std::chrono::system_clock::now()), middle,
                  static_cast<float>(y) + textLineHeight, {TextAlign::Centre});
     }
     if (copyRequest > 0 && now < copyAskedAt + copyNoteTicks) {

@@ -45,8 +45,8 @@ struct SolveFacts {
     int best = 0;          // the fewest moves kept, this solve's included
     bool newBest = false;  // fewer moves than the best kept before it
     bool hinted = false;
-    std::optional<std::chrono::sys_days> day;  // the puzzle of the day's date
-    int streak = 0;                            // with the puzzle of the day
+    std::optional<DailyDay> day;  // a puzzle of the day's date, and whether played late
+    int streak = 0;               // with a puzzle of the day played on its day
     std::string shareLine;
 };
 

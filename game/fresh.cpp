@@ -40,10 +40,7 @@ constexpr int newButton = freshSizeCount + 3, dailyButton = newButton + 1, resum
 
 // "2026-12-14, next in 7h 05m": the day of today's puzzle and the time to the next.
 std::string dailyLine(std::chrono::system_clock::time_point now) {
-    const int left = static_cast<int>(untilNextDailyPuzzle(now).count());
-    const std::string minutes = std::to_string(left % 60);
-    return formatDate(std::chrono::floor<std::chrono::days>(now)) + ", next in " + std::to_string(left / 60) + "h " +
-           (minutes.size() < 2 ? "0" : "") + minutes + "m";
+    return formatDate(std::chrono::floor<std::chrono::days>(now)) + ", next in " + formatUntilNextDaily(now);
 }
 
 class FreshScreen : public Screen {

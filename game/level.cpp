@@ -97,7 +97,7 @@ public:
             SolveFacts facts = solveFacts();
             // The solve is stored before anything that could fail.
             puzzle.store(true);
-            if (facts.day) facts.streak = dailyStats(freshRecord, todayUtc()).streak;
+            if (facts.day && !facts.day->late) facts.streak = dailyStats(freshRecord, todayUtc()).streak;
             facts.shareLine =
                 shareLine({puzzle.level(), puzzle.fresh() ? std::optional(puzzle.fresh()->id) : std::nullopt, facts.day,
                            facts.moves, facts.par, facts.hinted, facts.streak});

@@ -36,8 +36,6 @@ public:
     int par() const { return static_cast<int>(rules.solution.size()); }
     // The fewest moves of its solves kept where its kind is kept; 0 before any.
     int best() const;
-    // The day it is the puzzle of, while today's puzzle of the day is played.
-    std::optional<std::chrono::sys_days> daily() const { return day; }
 
     // While it is played (its screen or the help opened from it): a quit keeps it.
     void setActive(bool on) { active = on; }

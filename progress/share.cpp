@@ -2,7 +2,7 @@
 
 std::string shareLine(const SolveSummary& solve) {
     std::string line = "Varnok ";
-    if (solve.day) line += "daily " + formatDate(*solve.day);
+    if (solve.day) line += "daily " + formatDate(solve.day->day) + (solve.day->late ? " (late)" : "");
     else if (solve.fresh) line += formatPuzzleId(*solve.fresh);
     else line += "level " + std::to_string(solve.level + 1);
     line += ": " + std::to_string(solve.moves) + (solve.moves == 1 ? " move" : " moves");
@@ -12,12 +12,6 @@ std::string shareLine(const SolveSummary& solve) {
         if (solve.hinted) line += ", hinted";
         else if (solve.par > 0 && solve.moves <= solve.par) line += " \u2605";
     }
-    if (solve.day) line += ", streak " + std::to_string(solve.streak);
+    if (solve.day && !solve.day->late) line += ", streak " + std::to_string(solve.streak);
     return line;
-}
-
-std::string untilNextDay(std::chrono::system_clock::time_point now) {
-    using namespace std::chrono;
-    const auto left = duration_cast<minutes>(floor<days>(now) + days(1) - now);
-    return std::to_string(left.count() / 60) + "h " + std::to_string(left.count() % 60) + "m";
 }

@@ -8,13 +8,13 @@
 
 // One solve as a player shares it: what was solved and how it went.
 struct SolveSummary {
-    int level = -1;                            // a catalogue level's index, or -1
-    std::optional<PuzzleId> fresh;             // a fresh puzzle's ID
-    std::optional<std::chrono::sys_days> day;  // set for the puzzle of the day
+    int level = -1;                 // a catalogue level's index, or -1
+    std::optional<PuzzleId> fresh;  // a fresh puzzle's ID
+    std::optional<DailyDay> day;    // set for a puzzle of the day
     int moves = 0;
     int par = 0;  // 0 when none is known
     bool hinted = false;
-    int streak = 0;  // the current streak, for the puzzle of the day
+    int streak = 0;  // the current streak, for a puzzle of the day played on its day
 };
 
 // The one line of plain text a solve is shared as, UTF-8, e.g.
@@ -22,8 +22,5 @@ struct SolveSummary {
 //   "Varnok 4x4-M-52458: 12 moves, par 10, hinted"
 //   "Varnok level 61: 90 moves, par 84"
 // A puzzle of the day or a fresh puzzle earns the star at or under par without a hint.
+// A past day played late says so, without a streak: it does not count in one.
 std::string shareLine(const SolveSummary& solve);
-
-// The time left until the next puzzle of the day, at 00:00 UTC, as "7h 12m" (whole
-// minutes, rounded down).
-std::string untilNextDay(std::chrono::system_clock::time_point now);

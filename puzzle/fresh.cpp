@@ -92,6 +92,12 @@ std::chrono::minutes untilNextDailyPuzzle(std::chrono::system_clock::time_point 
     return std::chrono::ceil<std::chrono::minutes>(next - now);
 }
 
+std::string formatUntilNextDaily(std::chrono::system_clock::time_point now) {
+    const int left = static_cast<int>(untilNextDailyPuzzle(now).count());
+    const std::string minutes = std::to_string(left % 60);
+    return std::to_string(left / 60) + "h " + (minutes.size() < 2 ? "0" : "") + minutes + "m";
+}
+
 std::optional<std::chrono::sys_days> dayOfDailyPuzzle(const PuzzleId& id, std::chrono::sys_days today, int days) {
     for (int back = 0; back < days; ++back)
         if (dailyPuzzle(today - std::chrono::days(back)) == id) return today - std::chrono::days(back);

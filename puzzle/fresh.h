@@ -52,6 +52,8 @@ struct DailyDay {
 // The time left until the next puzzle of the day (00:00 UTC), in whole minutes rounded
 // up: from 1 just before midnight to 1440 at midnight.
 std::chrono::minutes untilNextDailyPuzzle(std::chrono::system_clock::time_point now);
+// The same as a player reads it: "7h 05m".
+std::string formatUntilNextDaily(std::chrono::system_clock::time_point now);
 // The latest day from `today` back over `days` days whose puzzle of the day is `id`.
 std::optional<std::chrono::sys_days> dayOfDailyPuzzle(const PuzzleId& id, std::chrono::sys_days today, int days);
 

@@ -551,6 +551,9 @@ TEST(DailyPuzzle, CountdownToTheNextAndTheDayOfAnId) {
     for (const auto& c : cases)
         EXPECT_EQ(untilNextDailyPuzzle(system_clock::time_point(today) + c.since).count(), c.minutes)
             << std::chrono::duration_cast<seconds>(c.since).count();
+    EXPECT_EQ(formatUntilNextDaily(system_clock::time_point(today) + hours(16) + minutes(47) + seconds(30)), "7h 13m");
+    EXPECT_EQ(formatUntilNextDaily(system_clock::time_point(today) + hours(23) + minutes(59)), "0h 01m");
+    EXPECT_EQ(formatUntilNextDaily(system_clock::time_point(today)), "24h 00m");
     EXPECT_EQ(dayOfDailyPuzzle(dailyPuzzle(today), today, 1), today);
     EXPECT_EQ(dayOfDailyPuzzle(dailyPuzzle(today - days(40)), today, 60), today - days(40));
     EXPECT_EQ(dayOfDailyPuzzle(dailyPuzzle(today - days(40)), today, 40), std::nullopt);
