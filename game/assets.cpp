@@ -40,6 +40,10 @@ Assets::Assets(bool pictures) {
     glyphs['x'] = picture("gfx/gx.png");
     glyphs['-'] = picture("gfx/gdash.png");
     for (char c : {'E', 'M', 'H'}) glyphs[c] = picture(std::string("gfx/g") + c + ".png");
+    for (int code = '!'; code <= '~'; ++code) {
+        type[0][static_cast<size_t>(code - '!')] = picture("gfx/tc" + std::to_string(code) + ".png");
+        type[1][static_cast<size_t>(code - '!')] = picture("gfx/tg" + std::to_string(code) + ".png");
+    }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string lower(1, static_cast<char>(letter - 'A' + 'a')), key(1, letter);
         tiles[key] = picture("gfx/tiles/" + lower + ".png", true);

@@ -25,6 +25,8 @@ public:
     Image* tile(char letter, bool lit) const;
     // The glyph of an ID's character: the digits, 'x', '-', 'E', 'M', 'H'; null for others.
     Image* glyph(char c) const;
+    // Running text's picture of a character from '!' to '~', cream or gold (game/text.h).
+    Image* typeGlyph(char c, bool gold) const { return type[gold][static_cast<size_t>(c - '!')].get(); }
 
     std::unique_ptr<Image> gameboard, butterflyOff, levNew, levClear, levStarted, levPar, focusAcross, focusDown,
         tileCursor;
@@ -36,6 +38,7 @@ private:
     std::array<std::unique_ptr<Sound>, static_cast<size_t>(SoundId::Count)> sounds;
     std::map<std::string, std::unique_ptr<Image>> tiles;  // "A".."Z" and "_", lit ones with "_On"
     std::map<char, std::unique_ptr<Image>> glyphs;        // besides the digits
+    std::array<std::unique_ptr<Image>, '~' - '!' + 1> type[2];
 };
 
 // The colour of the art's night backdrop, for the window round the screen.

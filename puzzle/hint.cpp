@@ -3,8 +3,6 @@
 #include <span>
 #include <vector>
 
-#include "puzzle/path.h"
-
 namespace {
 
 // The slide that continues `path` from the board in play, if the board stands on it.
@@ -25,14 +23,12 @@ bool nextOnPath(const LetterGrid& board, const LetterGrid& from, std::span<const
 
 // From the board in play to the goal without a search: the slides undone, newest
 // first, then the known solution from the start, with every detour cut; nothing when
-// that is longer than wayBackLimit.
-std::vector<Move> wayBack(const Play& play) {
+// that is longer than wayBackLimit. Costs the way's length, not the history's.
+std::vector<Move> wayBack(Play& play) {
     const Board& board = play.board;
-    std::vector<Move> path;
-    path.reserve(board.history.size() + play.solution.size());
-    for (auto move = board.history.rbegin(); move != board.history.rend(); ++move) path.push_back(inverse(*move));
-    path.insert(path.end(), play.solution.begin(), play.solution.end());
-    return withoutDetours(board.current, path, wayBackLimit);
+    // Whatever set the history without the rules (a resumed puzzle) is caught up here.
+    if (!play.trail.follows(board.current, board.history)) play.trail.reset(board.current, board.history);
+    return play.trail.wayBack(board.history, play.solution, wayBackLimit);
 }
 
 }  // namespace

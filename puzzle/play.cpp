@@ -18,6 +18,8 @@ void copyCellsInUse(const LetterGrid& from, LetterGrid& to) {
 BoardChange Play::turnLine(BoardChange::Kind kind, const Move& line) {
     BoardChange change{kind, line, board.current};
     applyMove(board.current, line);
+    if (kind == BoardChange::Kind::Forward) trail.push(board.current);
+    else trail.pop();
     return change;
 }
 
@@ -27,6 +29,7 @@ BoardChange Play::restartKeepingRedo() {
     restarts.push_back({board.current, std::move(board.history)});
     board.history.clear();
     copyCellsInUse(start, board.current);
+    trail.reset(board.current, board.history);
     return change;
 }
 
@@ -37,6 +40,7 @@ void Play::begin(const LetterGrid& from, std::vector<Move> known) {
     redoable.clear();
     helped = false;
     found.clear();
+    trail.reset(board.current, board.history);
 }
 
 BoardChange Play::slide(const Move& move) {
@@ -59,6 +63,7 @@ BoardChange Play::undo() {
     copyCellsInUse(replaced.letters, board.current);
     board.history = std::move(replaced.history);
     restarts.pop_back();
+    trail.reset(board.current, board.history);
     redoable.push_back({true, Move{}});
     return change;
 }

@@ -4,6 +4,7 @@
 
 #include "puzzle/board.h"
 #include "puzzle/solver.h"
+#include "puzzle/trail.h"
 
 // What one change did to the letters, for the view to show.
 struct BoardChange {
@@ -44,6 +45,7 @@ struct Play {
     LetterGrid foundFrom;
     std::vector<Move> found;
     SolverMemory hintMemory;  // the hint's search tables, kept from one hint to the next
+    HistoryTrail trail;       // the boards the history passed, kept by every change below
 
     // Starts play of the board just set up: `start` is its fresh start position,
     // `solution` a shortest known run of slides from there. Nothing to undo or redo yet.

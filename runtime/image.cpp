@@ -138,6 +138,7 @@ void Image::load() {
     serial = nextSerial++;
 
     findHole(pixels);
+    findInk(pixels);
     // Mipmaps only for a picture drawn smaller than its texels: they cost a third
     // more memory, and GL on a software renderer compiles code for them.
     const int scale = width > 0 ? pixels.width / width : 1;
@@ -158,6 +159,20 @@ void Image::findHole(const Pixels& pixels) {
     if (right <= left || bottom <= top) return;
     if (static_cast<long>(right - left) * (bottom - top) * 4 < static_cast<long>(width) * height) return;
     holeLeft = left, holeTop = top, holeRight = right, holeBottom = bottom;
+}
+
+void Image::findInk(const Pixels& pixels) {
+    int first = pixels.width, last = -1;
+    for (int y = 0; y < pixels.height; ++y) {
+        const unsigned char* row = pixels.rgba.data() + static_cast<size_t>(y) * pixels.width * 4;
+        for (int x = 0; x < first; ++x)
+            if (row[x * 4 + 3]) first = x;
+        for (int x = pixels.width - 1; x > last; --x)
+            if (row[x * 4 + 3]) last = x;
+    }
+    const float scale = width > 0 ? static_cast<float>(pixels.width) / static_cast<float>(width) : 1;
+    inkLeft = last < first ? 0 : static_cast<float>(first) / scale;
+    inkRight = last < first ? 0 : static_cast<float>(last + 1) / scale;
 }
 
 // Binding is recorded with the quads; the texture is bound when the frame is drawn.

@@ -40,11 +40,15 @@ public:
     // The see-through middle skipped when drawn at its own size, in logical pixels
     // from the picture's top-left corner; empty for none.
     int holeLeft = 0, holeTop = 0, holeRight = 0, holeBottom = 0;
+    // The columns that hold any visible pixel, in logical pixels from the left edge
+    // (both 0 for a blank picture): what sets characters side by side by their ink.
+    float inkLeft = 0, inkRight = 0;
 
 private:
     friend void reloadPictures();
     void load();
     void findHole(const Pixels& pixels);
+    void findInk(const Pixels& pixels);
     std::string path;
     std::string loadedFrom;
     bool drawnSmaller = false;

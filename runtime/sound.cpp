@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#else
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -36,12 +38,13 @@ const ALCint* const contextAttributes = nullptr;  // the browser's OpenAL refuse
 const ALCint contextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 #endif
 
-#ifndef __EMSCRIPTEN__
-// An open device mixes all the time, silence too: a thread of the mixer wakes every
-// few milliseconds. It rests (ALC_SOFT_pause_device) from a little after the last
-// sound started has ended until the next one starts. OpenAL Soft's wave writer, which
-// the tests listen through (chosen by ALSOFT_DRIVERS), keeps running: its file is the
+// An open device mixes all the time, silence too: OpenAL Soft's mixer thread wakes
+// every few milliseconds, and the browser's OpenAL feeds its audio context from a
+// 25 ms timer. It rests (ALC_SOFT_pause_device) from a little after the last sound
+// started has ended until the next one starts. OpenAL Soft's wave writer, which the
+// tests listen through (chosen by ALSOFT_DRIVERS), keeps running: its file is the
 // tests' clock, and once paused it writes its samples over the file's header.
+// On the desktop a thread of its own waits for the quiet; in the browser a timeout.
 class DeviceRest {
 public:
     using Clock = std::chrono::steady_clock;
@@ -55,11 +58,20 @@ public:
         if (!alcIsExtensionPresent(on, "ALC_SOFT_pause_device") || !pause || !resume || recording) return;
         device = on, pauseDevice = pause, resumeDevice = resume;
         quietAt = Clock::now();
+#ifdef __EMSCRIPTEN__
+        checkAt(quietAt);
+#else
         thread = std::jthread([this](std::stop_token stop) { run(stop); });
+#endif
     }
 
     void stop() {
+#ifdef __EMSCRIPTEN__
+        if (timeout) emscripten_clear_timeout(timeout);
+        timeout = 0;
+#else
         thread = {};  // asks the thread to stop and joins it
+#endif
         device = nullptr;
         resting = false;
         started.clear();
@@ -67,29 +79,72 @@ public:
 
     // Wakes the device if it rests and starts `source`, which plays for `length`.
     void play(ALuint source, Clock::duration length) {
-        std::lock_guard lock(mutex);
+        Lock lock(mutex);
         if (device) {
             if (resting) resumeDevice(device);
             resting = false;
             // What is mixed reaches the speaker a little later: let the end play out.
             quietAt = std::max(quietAt, Clock::now() + length + std::chrono::milliseconds(250));
             started.push_back(source);
+#ifdef __EMSCRIPTEN__
+            checkAt(quietAt);
+#else
             wake.notify_one();
+#endif
         }
         alSourcePlay(source);
     }
 
     void forget(ALuint source) {
-        std::lock_guard lock(mutex);
+        Lock lock(mutex);
         std::erase(started, source);
     }
 
     bool isResting() {
-        std::lock_guard lock(mutex);
+        Lock lock(mutex);
         return resting;
     }
 
 private:
+    // Rests the device unless a sound started still plays (one longer than its file
+    // says, which none should be): then it looks again a little later.
+    void restUnlessPlaying() {
+        if (std::any_of(started.begin(), started.end(), [](ALuint s) {
+                ALint state = AL_STOPPED;
+                alGetSourcei(s, AL_SOURCE_STATE, &state);
+                return state == AL_PLAYING;
+            })) {
+            quietAt = Clock::now() + std::chrono::milliseconds(100);
+            return;
+        }
+        started.clear();
+        pauseDevice(device);
+        resting = true;
+    }
+
+#ifdef __EMSCRIPTEN__
+    struct Lock {
+        explicit Lock(int) {}
+    };
+    int mutex = 0;  // one thread: nothing to lock
+
+    void checkAt(Clock::time_point when) {
+        if (timeout) emscripten_clear_timeout(timeout);
+        const double ms = std::chrono::duration<double, std::milli>(when - Clock::now()).count();
+        timeout = emscripten_set_timeout(
+            [](void* self) {
+                auto& rest = *static_cast<DeviceRest*>(self);
+                rest.timeout = 0;
+                if (!rest.device || rest.resting) return;
+                rest.restUnlessPlaying();
+                if (!rest.resting) rest.checkAt(rest.quietAt);
+            },
+            std::max(ms, 0.0), this);
+    }
+    long timeout = 0;
+#else
+    using Lock = std::lock_guard<std::mutex>;
+
     void run(std::stop_token stop) {
         std::unique_lock lock(mutex);
         while (!stop.stop_requested()) {
@@ -99,34 +154,25 @@ private:
             }
             const Clock::time_point until = quietAt;
             if (wake.wait_until(lock, stop, until, [&] { return quietAt != until; }) || stop.stop_requested()) continue;
-            // A sound longer than its file says (none should be) keeps the device awake.
-            if (std::any_of(started.begin(), started.end(), [](ALuint s) {
-                    ALint state = AL_STOPPED;
-                    alGetSourcei(s, AL_SOURCE_STATE, &state);
-                    return state == AL_PLAYING;
-                })) {
-                quietAt = Clock::now() + std::chrono::milliseconds(100);
-                continue;
-            }
-            started.clear();
-            pauseDevice(device);
-            resting = true;
+            restUnlessPlaying();
         }
     }
+    std::mutex mutex;
+    std::condition_variable_any wake;
+#endif
 
     ALCdevice* device = nullptr;
     void (*pauseDevice)(ALCdevice*) = nullptr;
     void (*resumeDevice)(ALCdevice*) = nullptr;
-    std::mutex mutex;
-    std::condition_variable_any wake;
     bool resting = false;
     Clock::time_point quietAt;    // when the sounds started so far have played out
     std::vector<ALuint> started;  // sources started since the device last rested
-    std::jthread thread;          // last: stopped before the rest is gone
+#ifndef __EMSCRIPTEN__
+    std::jthread thread;  // last: stopped before the rest is gone
+#endif
 };
 
 DeviceRest rest;
-#endif
 
 void openDevice() {
     // OpenAL Soft's own account of each backend that failed is noise to a player;
@@ -142,9 +188,7 @@ void openDevice() {
         problem = "Could not change the current ALC context";
     }
     audioOpen = problem == nullptr;
-#ifndef __EMSCRIPTEN__
     if (audioOpen) rest.start(device);
-#endif
     if (!audioOpen) {
         shutdownAudio();
         std::fprintf(stderr, "varnok: no sound device could be opened (%s); the game plays silently\n", problem);
@@ -168,9 +212,7 @@ void audioOnInput() {
 }
 
 void shutdownAudio() {
-#ifndef __EMSCRIPTEN__
     rest.stop();
-#endif
     audioOpen = false;
     waitingForInput = false;
     if (context) {
@@ -184,9 +226,7 @@ void shutdownAudio() {
 
 bool audioDeviceOpen() { return audioOpen; }
 
-#ifndef __EMSCRIPTEN__
 bool audioDeviceResting() { return rest.isResting(); }
-#endif
 
 void setSoundEnabled(bool on) { effectsOn = on; }
 
@@ -222,9 +262,7 @@ void Sound::load() {
 
 Sound::~Sound() {
     if (!audioOpen || !loaded) return;
-#ifndef __EMSCRIPTEN__
     rest.forget(source);
-#endif
     alDeleteSources(1, &source);
     alDeleteBuffers(1, &buffer);
 }
@@ -233,9 +271,5 @@ void Sound::play() {
     if (!effectsOn || !audioOpen) return;
     if (!loaded) load();
     if (!source) return;
-#ifdef __EMSCRIPTEN__
-    alSourcePlay(source);
-#else
     rest.play(source, length);
-#endif
 }

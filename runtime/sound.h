@@ -16,10 +16,8 @@ bool audioDeviceOpen();
 // Silences every effect while false; read only when a sound is started.
 void setSoundEnabled(bool on);
 bool soundEnabled();
-#ifndef __EMSCRIPTEN__
 // Whether the device rests now: nothing plays, and it mixes nothing until a sound starts.
 bool audioDeviceResting();
-#endif
 
 // One WAV effect on a source of its own; a file that cannot be loaded gives a silent Sound.
 // Made before the device opened, it loads at its first play once there is one.

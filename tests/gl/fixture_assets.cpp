@@ -16,6 +16,8 @@ Colour tileColour(char letter, bool lit) {
 }
 Colour shutterColour(int k) { return Colour{static_cast<uint8_t>(200 + 10 * k), 100, 50}; }
 Colour digitColour(int d) { return Colour{255, static_cast<uint8_t>(20 * d), 255}; }
+Colour typeColour(bool gold) { return gold ? Colour{255, 200, 70} : Colour{255, 243, 214}; }
+int typeInkWidth(char c) { return 3 + c % 7; }
 
 namespace {
 
@@ -79,6 +81,14 @@ void writeFixtureAssets() {
     for (int d = 0; d < 10; ++d) write("gfx/" + std::to_string(d) + ".png", 10, 20, digitColour(d));
     for (const char* name : {"gx", "gdash", "gE", "gM", "gH"})
         write(std::string("gfx/") + name + ".png", 10, 20, Colour{250, 250, 250});
+    for (int code = '!'; code <= '~'; ++code)
+        for (bool gold : {false, true}) {
+            const int width = typeInkWidth(static_cast<char>(code));
+            write(std::string("gfx/t") + (gold ? "g" : "c") + std::to_string(code) + ".png", 18, 18, typeColour(gold),
+                  [width](int x, int y) {
+                      return x >= typeInkLeft && x < typeInkLeft + width && y >= 4 && y < 14 ? 255 : 0;
+                  });
+        }
     write("gfx/idPlate.png", 108, 24, Colour{11, 14, 44});
     for (const char* name : {"vY", "vO", "vU", "vD", "vI", "vT", "vExclaim"})
         write(std::string("gfx/") + name + ".png", 72, 82, Colour{250, 250, 250});

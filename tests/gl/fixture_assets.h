@@ -11,6 +11,11 @@ struct Colour {
 Colour tileColour(char letter, bool lit);
 Colour shutterColour(int k);  // k = 0..3 for shutter1..shutter4
 Colour digitColour(int d);
+// Running text's stand-ins: each character's ink is a solid block typeInkWidth(c)
+// columns wide, from column typeInkLeft of its 18 x 18 box, rows 4 to 13.
+Colour typeColour(bool gold);
+int typeInkWidth(char c);
+constexpr int typeInkLeft = 3;
 extern const Colour frameColour, butterflyOffColour, dimmerColour;
 
 void writeFixtureAssets();

@@ -9,6 +9,7 @@
 #include "game/assets.h"
 #include "game/boardview.h"
 #include "game/puzzleinplay.h"
+#include "game/text.h"
 #include "progress/record.h"
 #include "puzzle/board.h"
 #include "runtime/display.h"
@@ -558,4 +559,57 @@ TEST_F(DrawingTest, ShuttersFrameUndoOffAndLevelNumber) {
     }
     // A 9x6 level has no shutters: its corner tile shows.
     EXPECT_EQ(at(frame, 40, 40), cell(frame, 0, 0));
+}
+
+TEST_F(DrawingTest, TextIsSetByItsInkAlignedAndWrapped) {
+    // Ink columns of one row of the frame in [from, to), as a string of '#', 'g' (gold) and '.'.
+    auto row = [](const Pixels& frame, int y, int from, int to) {
+        std::string seen;
+        for (int x = from; x < to; ++x) {
+            const Pixel p = at(frame, x, y);
+            seen += p == of(typeColour(false)) ? '#' : p == of(typeColour(true)) ? 'g' : '.';
+        }
+        return seen;
+    };
+    auto ink = [](char c, char mark) { return std::string(static_cast<size_t>(typeInkWidth(c)), mark); };
+    // "Ab c": each character's ink, a column apart; the space four columns wide.
+    const std::string set = ink('A', '#') + "." + ink('b', '#') + "....." + ink('c', '#');
+    EXPECT_FLOAT_EQ(textWidth(*assets, "Ab c"), static_cast<float>(set.size()));
+    EXPECT_FLOAT_EQ(textWidth(*assets, "Ab c", 2), 2.0f * static_cast<float>(set.size()));
+    drawText(*assets, "Ab c", 10, 100);
+    drawText(*assets, "Ab c", 300, 130, {TextAlign::Right, 1, TextTone::Gold});
+    drawText(*assets, "Ab c", 160, 160, {TextAlign::Centre});
+    drawText(*assets, "\xc3\xa9", 10, 190);  // not ASCII: one '?'
+    Pixels frame = readFramebuffer();
+    EXPECT_EQ(row(frame, 105, 9, 11 + static_cast<int>(set.size())), "." + set + ".");
+    EXPECT_EQ(row(frame, 99, 10, 10 + static_cast<int>(set.size())), std::string(set.size(), '.'))
+        << "the ink starts a few rows below the line's top";
+    std::string gold = set;
+    std::replace(gold.begin(), gold.end(), '#', 'g');
+    EXPECT_EQ(row(frame, 135, 300 - static_cast<int>(set.size()) - 1, 301), "." + gold + ".");
+    const int centredLeft = 160 - static_cast<int>(set.size()) / 2;
+    EXPECT_EQ(row(frame, 165, centredLeft, centredLeft + static_cast<int>(set.size())), set);
+    EXPECT_EQ(row(frame, 195, 10, 10 + typeInkWidth('?') + 1), ink('?', '#') + ".");
+
+    // Lines no wider than asked, every word kept in order; a word too long alone is cut.
+    const float width = textWidth(*assets, "tile slides");
+    const std::vector<std::string> lines = wrapText(*assets, "tile slides  wrap round a grid", width);
+    ASSERT_GE(lines.size(), 2u);
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(textWidth(*assets, line), width) << line;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(lines.front(), "tile slides");
+    EXPECT_EQ(joined, "tile slides wrap round a grid");
+    const float narrow = textWidth(*assets, "abcd");
+    const std::vector<std::string> cut = wrapText(*assets, "abcdefghij", narrow);
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.front(), "abcd");
+    std::string whole;
+    for (const std::string& piece : cut) {
+        EXPECT_LE(textWidth(*assets, piece), narrow) << piece;
+        whole += piece;
+    }
+    EXPECT_EQ(whole, "abcdefghij");
 }

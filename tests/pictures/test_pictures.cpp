@@ -209,7 +209,8 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    EXPECT_EQ(pictures, 118) << "every picture the game loads";  // 11 for fresh puzzles, their help page among them
+    // 11 for fresh puzzles, their help page among them; 188 for running text
+    EXPECT_EQ(pictures, 306) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts

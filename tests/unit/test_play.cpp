@@ -13,6 +13,7 @@
 #include "puzzle/hint.h"
 #include "puzzle/levels.h"
 #include "puzzle/par.h"
+#include "puzzle/path.h"
 #include "puzzle/play.h"
 
 namespace {
@@ -136,6 +137,51 @@ TEST(Play, TheMoveCountFollowsEveryChange) {
             applyMove(replay, change.line);
             EXPECT_TRUE(sameLetters(replay, board.current)) << s.what << ": the line shown is the one turned";
         }
+    }
+}
+
+TEST(Play, TheTrailGivesTheWayBackThatCuttingTheWholeHistoryGives) {
+    // What the trail must match: the history undone, newest first, then the known
+    // solution, cut by withoutDetours over all of it.
+    auto cutWholeHistory = [](size_t limit) {
+        std::vector<Move> path;
+        for (auto move = board.history.rbegin(); move != board.history.rend(); ++move) path.push_back(inverse(*move));
+        path.insert(path.end(), play.solution.begin(), play.solution.end());
+        return withoutDetours(board.current, path, limit);
+    };
+    auto text = [](const std::vector<Move>& path) {
+        MoveHistory h(path.begin(), path.end());
+        return moves(h);
+    };
+    for (int level : {0, 20, 60}) {
+        std::mt19937 random(static_cast<unsigned>(level) + 5);
+        startLevel(level);
+        // Slides on two lines mostly, so the history comes back to boards it passed,
+        // and on any line, so it passes many boards that undo then takes off again.
+        const Move lines[] = {{{0, 0}, Left}, {{0, 0}, Right}, {{1, 1}, Up}, {{1, 1}, Down}};
+        for (int step = 0; step < 6000; ++step) {
+            const unsigned roll = random() % 100;
+            const Move anyLine{{static_cast<int>(random() % static_cast<unsigned>(board.current.columnCount)),
+                                static_cast<int>(random() % static_cast<unsigned>(board.current.rowCount))},
+                               static_cast<Direction>(random() % 4)};
+            if (roll < 40) play.slide(lines[random() % 4]);
+            else if (roll < 70) play.slide(anyLine);
+            else if (roll < 88) play.undo();
+            else if (roll < 97) play.redo();
+            else play.restart();
+            ASSERT_TRUE(play.trail.follows(board.current, board.history)) << "level " << level << " step " << step;
+            if (step % 7 != 0) continue;
+            for (size_t limit : {size_t{12}, size_t{4096}})
+                ASSERT_EQ(text(play.trail.wayBack(board.history, play.solution, limit)), text(cutWholeHistory(limit)))
+                    << "level " << level << " step " << step << " limit " << limit;
+        }
+        // A history set from outside, which need not lead from the start (a kept one
+        // that lost its oldest slides): the trail no longer follows it until reset.
+        if (board.history.size() > 4) board.history.erase(board.history.begin(), board.history.begin() + 3);
+        else board.history.push_front(lines[0]);
+        EXPECT_FALSE(play.trail.follows(board.current, board.history));
+        play.trail.reset(board.current, board.history);
+        EXPECT_EQ(text(play.trail.wayBack(board.history, play.solution, 4096)), text(cutWholeHistory(4096)));
     }
 }
 

@@ -81,7 +81,12 @@ test("a mouse drag solves level 1 on a desktop-sized page, and the solve reaches
     await intoLevel1ByMouse(game);
     assert.equal(await sound(), "running");
     assert.equal(await game.level1Stored(), false, "nothing is stored before the level is solved");
+    // Silence costs nothing: once the sounds have played out the device rests, its
+    // feeding timer stopped, and the next sound wakes it.
+    await waitUntil("the sound device resting", async () => (await sound()) === "suspended");
+    assert.equal(await game.page.evaluate(() => AL.currentCtx.interval), null);
     await game.mouseDrag(column2Top, column2Lower);
+    await waitUntil("the sound device woken by the slide", async () => (await sound()) === "running");
     await waitUntil("level 1 stored as solved", () => game.level1Stored());
     assert.deepEqual(game.errors, []);
   });
