@@ -106,6 +106,16 @@ constexpr int puzzleIdStep = 9;
 constexpr ivec2 idPlateAt{212, 1};        // a plate under it, over the frame's LEVEL
 constexpr ivec2 freshParMarkAt{204, 12};  // the par mark, over the plate's lower left corner
 
+// The words of the puzzle in play and their meanings: the puzzle's name under the
+// heading, a list of lines in the panel, scrolled by the two arrows beside Back
+// (Back as on the options screen).
+constexpr int wordsNameTop = 38;
+constexpr Rect wordsList{8, 58, 311, 423};  // the panel; presses in it start a drag
+constexpr int wordsTextInset = 8;           // the lines' left edge and top, inside the panel
+constexpr int wordsEntryGap = 4;            // between one word's lines and the next word's
+constexpr Rect wordsUp{214, 430, 256, 463};
+constexpr Rect wordsDown{264, 430, 306, 463};
+
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};
 constexpr int victoryLineY = 200;

@@ -114,6 +114,7 @@ const SizeCase kSizes[] = {
     {"gfx/mainmenu.png", 320, 480, 320, 480},
     {"gfx/options.png", 320, 480, 320, 480},
     {"gfx/fresh.png", 320, 480, 320, 480},
+    {"gfx/words.png", 320, 480, 320, 480},
     {"gfx/levelSelect.png", 320, 480, 320, 480},
     {"gfx/gameboard.png", 320, 480, 320, 480},
     {"gfx/help1.png", 320, 480, 320, 480},
@@ -209,8 +210,8 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
             EXPECT_EQ(fh, k * h) << fine;
         }
     }
-    // 11 for fresh puzzles, their help page among them; 188 for running text
-    EXPECT_EQ(pictures, 306) << "every picture the game loads";
+    // 11 for fresh puzzles, their help page among them; 188 for running text; 1 for the words
+    EXPECT_EQ(pictures, 307) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -355,6 +356,8 @@ const ButtonCase kButtons[] = {
     {"gfx/fresh.png", 0, 0, layout::freshDaily},
     {"gfx/fresh.png", 0, 0, layout::freshResume},
     {"gfx/freshResumeOff.png", layout::freshResumeAt.x, layout::freshResumeAt.y, layout::freshResume},
+    {"gfx/words.png", 0, 0, layout::wordsUp},
+    {"gfx/words.png", 0, 0, layout::wordsDown},
     {"gfx/options.png", 0, 0, layout::optionsSound},
     {"gfx/options.png", 0, 0, layout::optionsReset},
     {"gfx/back.png", layout::optionsBackAt.x, layout::optionsBackAt.y, layout::optionsBack},
