@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/help.h"
 #include "game/layout.h"
+#include "game/words.h"
 #include "puzzle/hint.h"
 
 namespace {
@@ -65,7 +66,11 @@ public:
     }
 
     void handle(const Event& event) override {
-        if (victory) victory->handle(event);
+        // W on the victory: the solved words and what they mean.
+        if (victory && event.type == Event::KeyDown && event.key.key == Key::Letter && event.key.letter == 'W' &&
+            !event.key.ctrl)
+            game.enter(makeWordsScreen(game));
+        else if (victory) victory->handle(event);
         // Read in order once the line has moved on for the time passed, as the frame's own work.
         else if (!intro) pending.push_back(event);
         else if (event.type == Event::KeyDown) pending.push_back(event);  // read once the intro is over

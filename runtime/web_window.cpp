@@ -308,9 +308,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void varnokPictureSetArrived(int n) {
 extern "C" EMSCRIPTEN_KEEPALIVE void varnokPageFileArrived() { wakeLoop(); }
 
 const PageFile& pageFile(const std::string& name) {
-    const auto [at, asked] = pageFiles.try_emplace(name);
+    const auto [at, first] = pageFiles.try_emplace(name);
     PageFile& file = at->second;
-    if (asked) fetchPageFile(name.c_str());
+    // Asked for anew after it failed, it is fetched again.
+    if (first || file.state == PageFile::Failed) {
+        file = PageFile();
+        fetchPageFile(name.c_str());
+    }
     if (file.state != PageFile::Fetching) return file;
     const int length = pageFileLength(name.c_str());
     if (length >= 0) {

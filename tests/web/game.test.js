@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const {Game, at, launch, openGame, sitePage, serveSite, sleep, waitUntil} = require("./browser.js");
+const {Game, at, launch, letterbox, openGame, sitePage, serveSite, sleep, waitUntil} = require("./browser.js");
 
 let site;
 const profiles = [];
@@ -512,6 +512,68 @@ for (const row of queries) {
     });
   });
 }
+
+// The words screen: the list panel's lines that show a gold word, each with whether
+// cream writing (its meaning) follows on the same line.
+async function wordLines(game) {
+  const shot = await game.shot(), box = letterbox(shot.width, shot.height), scale = box.width / 320;
+  const near = (j, c) => [0, 1, 2].every((k) => Math.abs(shot.rgba[j + k] - c[k]) <= 24);
+  const gold = [0xff, 0xc8, 0x45], cream = [0xff, 0xf3, 0xd6];
+  const lines = [];
+  for (let y = 62; y < 420; y += 16) {
+    let word = false, meaning = false;
+    for (let ly = y; ly < y + 14; ++ly) {
+      let seenGold = false;
+      for (let lx = 14; lx < 306; ++lx) {
+        const j = (Math.floor(box.y + (ly + 0.5) * scale) * shot.width + Math.floor(box.x + (lx + 0.5) * scale)) * 4;
+        if (near(j, gold)) seenGold = word = true;
+        else if (seenGold && near(j, cream)) meaning = true;
+      }
+    }
+    if (word) lines.push(meaning);
+  }
+  return lines;
+}
+
+function wordsScreen(game) {
+  return game.waitFor("words", async (s) => await game.matchShare("gfx/words.png", 0, 0, [[8, 30, 312, 424]], s) > 0.9);
+}
+
+test("the words of a solve and their meanings: fetched when the words screen first opens, or said why not", async () => {
+  for (const fails of [false, true]) {
+    await withBrowser(async (browser) => {
+      const game = await openGame(browser, site.url);
+      const asked = [];
+      await game.page.setRequestInterception(true);
+      game.page.on("request", (request) => {
+        if (request.url().endsWith("/meanings.txt")) {
+          asked.push(request.url());
+          if (fails) return request.abort("failed");
+        }
+        request.continue();
+      });
+      await solveLevel1ByKeys(game);
+      assert.deepEqual(asked, [], "the meanings are not fetched with the page nor for a solve");
+      await game.keys("w");
+      await wordsScreen(game);
+      // MOM across, FOR down; each with its meaning once the table has come.
+      if (!fails) {
+        await waitUntil("the meanings shown", async () => (await wordLines(game)).join() === "true,true");
+      } else {
+        await sleep(1000);
+        assert.deepEqual(await wordLines(game), [false, false], "the words alone, under why there are no meanings");
+      }
+      assert.equal(asked.length, 1);
+      // Escape back to the victory, W again: a table that came is kept, one that
+      // did not is asked for again.
+      await game.keys("Escape", "w");
+      await wordsScreen(game);
+      await sleep(500);
+      assert.equal(asked.length, fails ? 2 : 1);
+      assert.deepEqual(game.errors, []);
+    });
+  }
+});
 
 // The same ID is the same puzzle as on the desktop: the goal and start of each ID, as
 // tests/unit/test_fresh.cpp (GradedPuzzles.GoldenBoards) holds them, read back from
