@@ -133,8 +133,9 @@ private:
             const int entry = lines.empty() ? 0 : lines.back().entry + 1;
             const std::vector<std::string> wrapped = wrapText(assets, word + " " + text, textWidth);
             for (size_t k = 0; k < wrapped.size(); ++k) {
-                if (k == 0 && wrapped[0].starts_with(word + " "))
-                    lines.push_back({word, wrapped[0].substr(word.size() + 1), entry});
+                // The word alone, when there is no meaning to follow it.
+                if (k == 0 && !word.empty() && (wrapped[0] == word || wrapped[0].starts_with(word + " ")))
+                    lines.push_back({word, wrapped[0].substr(std::min(wrapped[0].size(), word.size() + 1)), entry});
                 else lines.push_back({"", wrapped[k], entry});
             }
         };

@@ -513,24 +513,24 @@ for (const row of queries) {
   });
 }
 
-// The words screen: the list panel's lines that show a gold word, each with whether
-// cream writing (its meaning) follows on the same line.
+// The words screen: the runs of rows of the list panel that show a gold word, each
+// with whether cream writing (its meaning) follows the gold on those rows.
 async function wordLines(game) {
   const shot = await game.shot(), box = letterbox(shot.width, shot.height), scale = box.width / 320;
   const near = (j, c) => [0, 1, 2].every((k) => Math.abs(shot.rgba[j + k] - c[k]) <= 24);
   const gold = [0xff, 0xc8, 0x45], cream = [0xff, 0xf3, 0xd6];
   const lines = [];
-  for (let y = 62; y < 420; y += 16) {
-    let word = false, meaning = false;
-    for (let ly = y; ly < y + 14; ++ly) {
-      let seenGold = false;
-      for (let lx = 14; lx < 306; ++lx) {
-        const j = (Math.floor(box.y + (ly + 0.5) * scale) * shot.width + Math.floor(box.x + (lx + 0.5) * scale)) * 4;
-        if (near(j, gold)) seenGold = word = true;
-        else if (seenGold && near(j, cream)) meaning = true;
-      }
+  let inLine = false;
+  for (let ly = 60; ly < 422; ++ly) {
+    let seenGold = false, meaning = false;
+    for (let lx = 14; lx < 306; ++lx) {
+      const j = (Math.floor(box.y + (ly + 0.5) * scale) * shot.width + Math.floor(box.x + (lx + 0.5) * scale)) * 4;
+      if (near(j, gold)) seenGold = true;
+      else if (seenGold && near(j, cream)) meaning = true;
     }
-    if (word) lines.push(meaning);
+    if (seenGold && !inLine) lines.push(false);
+    if (seenGold) lines[lines.length - 1] ||= meaning;
+    inLine = seenGold;
   }
   return lines;
 }
