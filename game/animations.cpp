@@ -133,8 +133,8 @@ constexpr int copyNoteTicks = 300;
 constexpr int countdownTicks = 100;
 
 // The victory's buttons in the order the keyboard's focus visits them.
-constexpr Rect victoryButtons[] = {layout::backButton, layout::victoryNext, layout::victoryCopy};
-constexpr int backIndex = 0, nextIndex = 1, copyIndex = 2;
+constexpr Rect victoryButtons[] = {layout::backButton, layout::victoryNext, layout::victoryCopy, layout::victoryWords};
+constexpr int backIndex = 0, nextIndex = 1, copyIndex = 2, wordsIndex = 3;
 
 const char* verdictPicture(const SolveFacts& facts) {
     if (facts.par == 0) return nullptr;
@@ -161,8 +161,9 @@ Victory::Victory(const Assets& assets, const InputState& input, const BoardView&
     assets.play(SoundId::Victory);
     std::string why;
     std::vector<std::pair<std::unique_ptr<Image>*, const char*>> wanted = {
-        {&dimmer, "gfx/dimmer.png"},    {&back, "gfx/victoryBack.png"}, {&bar, "gfx/victoryBar.png"},
-        {&plate, "gfx/scorePlate.png"}, {&next, "gfx/victoryNext.png"}, {&copyButton, "gfx/victoryCopy.png"}};
+        {&dimmer, "gfx/dimmer.png"},           {&back, "gfx/victoryBack.png"}, {&bar, "gfx/victoryBar.png"},
+        {&plate, "gfx/scorePlate.png"},        {&next, "gfx/victoryNext.png"}, {&copyButton, "gfx/victoryCopy.png"},
+        {&wordsButton, "gfx/victoryWords.png"}};
     if (const char* name = verdictPicture(facts)) wanted.emplace_back(&verdict, name);
     if (facts.newBest) wanted.emplace_back(&newBest, "gfx/newBest.png");
     bool whole = true;
@@ -196,6 +197,7 @@ VictoryChoice Victory::handle(const Event& event) {
     if (key.key == Key::Escape) return choose(backIndex);
     if (key.key == Key::Letter && !key.ctrl && !key.alt && key.letter == 'N') return choose(nextIndex);
     if (key.key == Key::Letter && !key.ctrl && !key.alt && key.letter == 'C') return choose(copyIndex);
+    if (key.key == Key::Letter && !key.ctrl && !key.alt && key.letter == 'W') return choose(wordsIndex);
     if (activates(key) && focus.index() >= 0) return choose(focus.index());
     focus.navigate(key);
     return VictoryChoice::None;
@@ -204,6 +206,7 @@ VictoryChoice Victory::handle(const Event& event) {
 VictoryChoice Victory::choose(int button) {
     if (button == backIndex) return VictoryChoice::Back;
     if (button == nextIndex) return VictoryChoice::Next;
+    if (button == wordsIndex) return VictoryChoice::Words;
     copy();
     return VictoryChoice::None;
 }
@@ -307,6 +310,7 @@ void Victory::draw() {
         bar->draw(layout::victoryBarAt.x, layout::victoryBarAt.y);
         next->draw(layout::victoryNext.left, layout::victoryNext.top);
         copyButton->draw(layout::victoryCopy.left, layout::victoryCopy.top);
+        wordsButton->draw(layout::victoryWords.left, layout::victoryWords.top);
         drawCard();
     }
     if (stage == Stage::Resting) {

@@ -51,7 +51,7 @@ struct SolveFacts {
 };
 
 // What the player chose on the victory; the level screen carries it out.
-enum class VictoryChoice { None, Next, Back };
+enum class VictoryChoice { None, Next, Words, Back };
 
 // The victory: "YOU DID IT!" grows and waves over the dimmed board for a moment (a
 // press or key after the first 60 ticks cuts it short), then fades while the solved
@@ -85,7 +85,7 @@ private:
     int now = 0;
     Stage stage = Stage::Celebrating;
     int settleFrame = 0;
-    std::unique_ptr<Image> dimmer, back, bar, plate, verdict, newBest, next, copyButton;
+    std::unique_ptr<Image> dimmer, back, bar, plate, verdict, newBest, next, copyButton, wordsButton;
     std::map<char, std::unique_ptr<Image>> letters;
     bool shown = false;
     bool asked = false;  // a new press or key since the last frame

@@ -152,6 +152,16 @@ constexpr ivec2 freshParMarkAt{204, 13};  // the par mark, on the plate's lower 
 constexpr ivec2 dayLabelAt{26, 423};
 constexpr ivec2 dayNoteEnd{294, 423};
 
+// The words of the puzzle in play and their meanings: the puzzle's name under the
+// heading, a list of lines in the panel, scrolled by the two arrows beside Back
+// (Back as on the options screen).
+constexpr int wordsNameTop = 38;
+constexpr Rect wordsList{8, 58, 311, 423};  // the panel; presses in it start a drag
+constexpr int wordsTextInset = 8;           // the lines' left edge and top, inside the panel
+constexpr int wordsEntryGap = 4;            // between one word's lines and the next word's
+constexpr Rect wordsUp{214, 430, 256, 463};
+constexpr Rect wordsDown{264, 430, 306, 463};
+
 // Victory: the caption's letters, left edges and the line they wave about.
 constexpr float victoryLetterX[9] = {8, 40, 74, 124, 147, 173, 210, 230, 253};
 constexpr int victoryLineY = 200;
@@ -171,6 +181,7 @@ constexpr ivec2 victoryBestCentre{239, 7};
 constexpr ivec2 victoryBarAt{0, 420};
 constexpr Rect victoryNext{112, 442, 175, 471};
 constexpr Rect victoryCopy{182, 442, 245, 471};
+constexpr Rect victoryWords{252, 442, 315, 471};
 constexpr int victoryNoteY = 424;  // "COPIED" over the Copy button
 
 }  // namespace layout

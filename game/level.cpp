@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/help.h"
 #include "game/layout.h"
+#include "game/words.h"
 #include "progress/freshrecord.h"
 #include "progress/record.h"
 #include "progress/share.h"
@@ -175,6 +176,11 @@ private:
             return;
         }
         game.play(SoundId::MenuSelect);
+        if (choice == VictoryChoice::Words) {
+            // Over the victory, which is there again when it leaves.
+            game.enter(makeWordsScreen(game));
+            return;
+        }
         if (puzzle.level() < 0) {
             // A new puzzle of the same size and difficulty.
             const PuzzleId& id = puzzle.fresh()->id;

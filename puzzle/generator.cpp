@@ -181,39 +181,7 @@ bool connected(const bool (&letter)[gridLimit][gridLimit], int columns, int rows
     return reached == total;
 }
 
-// The maximal runs of two or more cells where `isLetter` holds, across then down.
-template <class IsLetter>
-std::vector<Slot> runsOf(int columns, int rows, IsLetter isLetter) {
-    std::vector<Slot> runs;
-    for (int across = 1; across >= 0; --across) {
-        const int lines = across ? rows : columns, length = across ? columns : rows;
-        for (int line = 0; line < lines; ++line) {
-            Slot run;
-            for (int i = 0; i <= length; ++i) {
-                ivec2 cell = across ? ivec2(i, line) : ivec2(line, i);
-                if (i < length && isLetter(cell)) {
-                    run.cells.push_back(cell);
-                    continue;
-                }
-                if (run.cells.size() >= 2) runs.push_back(run);
-                run.cells.clear();
-            }
-        }
-    }
-    return runs;
-}
-
 }  // namespace
-
-std::vector<std::string> gridWords(const LetterGrid& grid) {
-    std::vector<std::string> words;
-    for (const Slot& run : runsOf(grid.columnCount, grid.rowCount, [&](ivec2 c) { return grid.at(c) != blankCell; })) {
-        std::string word;
-        for (ivec2 c : run.cells) word += grid.at(c);
-        words.push_back(word);
-    }
-    return words;
-}
 
 LetterGrid generateGrid(int columns, int rows, uint64_t seed) {
     static_assert(longestSide == longestWord && longestSide <= gridLimit);
@@ -235,7 +203,9 @@ LetterGrid generateGrid(int columns, int rows, uint64_t seed) {
             for (int r = first; r <= last; ++r) letter[r][c] = true;
         }
         if (!connected(letter, columns, rows)) continue;
-        std::vector<Slot> slots = runsOf(columns, rows, [&](ivec2 c) { return letter[c.y][c.x]; });
+        std::vector<Slot> slots;
+        for (std::vector<ivec2>& cells : cellRuns(columns, rows, [&](ivec2 c) { return letter[c.y][c.x]; }))
+            slots.push_back({std::move(cells)});
         if (std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.cells.size() > longestWord; }))
             continue;
         for (int r = 0; r < rows; ++r)

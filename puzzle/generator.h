@@ -18,6 +18,3 @@ constexpr int longestSide = 9;
 // shipped list, all letters joined into one piece. The same size and seed give the
 // same grid everywhere: our own generator, integers only.
 LetterGrid generateGrid(int columns, int rows, uint64_t seed);
-
-// Every maximal run of two or more letters, across (row by row) then down (column by column).
-std::vector<std::string> gridWords(const LetterGrid& grid);

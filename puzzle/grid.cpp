@@ -22,3 +22,14 @@ bool sameLetters(const LetterGrid& a, const LetterGrid& b) {
             if (a.cells[r][c] != b.cells[r][c]) return false;
     return true;
 }
+
+std::vector<std::string> gridWords(const LetterGrid& grid) {
+    std::vector<std::string> words;
+    for (const std::vector<ivec2>& run :
+         cellRuns(grid.columnCount, grid.rowCount, [&](ivec2 c) { return grid.at(c) != blankCell; })) {
+        std::string word;
+        for (ivec2 c : run) word += grid.at(c);
+        words.push_back(word);
+    }
+    return words;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "puzzle/move.h"
 
 constexpr int gridLimit = 20;
@@ -24,3 +27,29 @@ Move inverse(const Move& move);
 
 // Every cell in use holds the same letter in both grids.
 bool sameLetters(const LetterGrid& a, const LetterGrid& b);
+
+// The maximal runs of two or more cells where `isLetter` holds, across (row by row)
+// then down (column by column).
+template <class IsLetter>
+std::vector<std::vector<ivec2>> cellRuns(int columns, int rows, IsLetter isLetter) {
+    std::vector<std::vector<ivec2>> runs;
+    for (int across = 1; across >= 0; --across) {
+        const int lines = across ? rows : columns, length = across ? columns : rows;
+        for (int line = 0; line < lines; ++line) {
+            std::vector<ivec2> run;
+            for (int i = 0; i <= length; ++i) {
+                ivec2 cell = across ? ivec2(i, line) : ivec2(line, i);
+                if (i < length && isLetter(cell)) {
+                    run.push_back(cell);
+                    continue;
+                }
+                if (run.size() >= 2) runs.push_back(run);
+                run.clear();
+            }
+        }
+    }
+    return runs;
+}
+
+// The grid's words: every maximal run of two or more letters, across then down.
+std::vector<std::string> gridWords(const LetterGrid& grid);

@@ -8,3 +8,13 @@
 inline std::string assetFile(const std::string& name) {
     return name.empty() || name[0] == '/' ? name : "/assets/" + name;
 }
+
+// A file beside the page that the game fetches only when it first needs it: asking
+// for it starts the fetch; the loop is woken when it has come or failed. A failure
+// is told once: asked for again, the file is fetched again.
+struct PageFile {
+    enum State { Fetching, Arrived, Failed } state = Fetching;
+    std::string bytes;    // once arrived
+    std::string problem;  // once failed: one line saying why
+};
+const PageFile& pageFile(const std::string& name);

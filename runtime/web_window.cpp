@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "runtime/clipboard.h"
@@ -20,6 +21,7 @@
 #include "runtime/platform.h"
 #include "runtime/renderer.h"
 #include "runtime/sound.h"
+#include "runtime/web_files.h"
 #include "runtime/window.h"
 
 extern "C" void* emscripten_GetProcAddress(const char* name);
@@ -36,6 +38,7 @@ bool fullscreenKept = false;  // the page's full screen as the settings last hea
 double pixelsPerCssPixel = 1;
 int setsReady = 1 << 1;  // a bit for each picture set in memory; the plain one comes with the page
 int setsFetching = 0;
+std::map<std::string, PageFile> pageFiles;
 
 // clang-format off
 EM_JS(int, makeGlContext, (), {
@@ -70,6 +73,33 @@ EM_JS(int, pageFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
 EM_JS(void, fetchPictureSet, (int n), {
     Module.varnokFetchPictureSet(n).then(() => Module._varnokPictureSetArrived(n),
                                          (e) => { console.warn("picture set " + n + ": " + e); });
+});
+
+// A file beside the page: fetched into Module.varnokPageFiles, then the game is told.
+EM_JS(void, fetchPageFile, (const char* name), {
+    const file = UTF8ToString(name);
+    Module.varnokPageFiles = Module.varnokPageFiles || {};
+    const answer = (bytes, problem) => {
+        Module.varnokPageFiles[file] = {bytes, problem};
+        Module._varnokPageFileArrived();
+    };
+    fetch(file).then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status + " " + r.statusText)))
+        .then((data) => answer(new Uint8Array(data), ""),
+              (e) => answer(null, (e && e.message) || String(e) || "no answer"));
+});
+
+// Its length once it has come, -1 while on its way, -2 when it failed.
+EM_JS(int, pageFileLength, (const char* name), {
+    const got = (Module.varnokPageFiles || {})[UTF8ToString(name)];
+    return !got ? -1 : got.bytes ? got.bytes.length : -2;
+});
+
+// Copies its bytes, or why it failed, and lets the page's copy go.
+EM_JS(void, takePageFile, (const char* name, unsigned char* into, int size), {
+    const file = UTF8ToString(name), got = Module.varnokPageFiles[file];
+    if (got.bytes) HEAPU8.set(got.bytes, into);
+    else stringToUTF8(got.problem, into, size);
+    delete Module.varnokPageFiles[file];
 });
 
 EM_JS(void, showPageMessage, (const char* text), {
@@ -309,6 +339,31 @@ int copyToClipboard(const std::string& text) {
 }
 
 CopyOutcome copyOutcome(int request) { return request == lastCopy ? lastCopyOutcome : CopyOutcome::Waiting; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void varnokPageFileArrived() { wakeLoop(); }
+
+const PageFile& pageFile(const std::string& name) {
+    const auto [at, first] = pageFiles.try_emplace(name);
+    PageFile& file = at->second;
+    // Asked for anew after it failed, it is fetched again.
+    if (first || file.state == PageFile::Failed) {
+        file = PageFile();
+        fetchPageFile(name.c_str());
+    }
+    if (file.state != PageFile::Fetching) return file;
+    const int length = pageFileLength(name.c_str());
+    if (length >= 0) {
+        file.bytes.resize(length);
+        takePageFile(name.c_str(), reinterpret_cast<unsigned char*>(file.bytes.data()), length);
+        file.state = PageFile::Arrived;
+    } else if (length == -2) {
+        char why[200] = {};
+        takePageFile(name.c_str(), reinterpret_cast<unsigned char*>(why), sizeof why);
+        file.problem = "cannot fetch " + name + ": " + why;
+        file.state = PageFile::Failed;
+    }
+    return file;
+}
 
 Platform& windowPlatform() { return webPlatform; }
 

@@ -114,6 +114,7 @@ const SizeCase kSizes[] = {
     {"gfx/mainmenu.png", 320, 480, 320, 480},
     {"gfx/options.png", 320, 480, 320, 480},
     {"gfx/fresh.png", 320, 480, 320, 480},
+    {"gfx/words.png", 320, 480, 320, 480},
     {"gfx/levelSelect.png", 320, 480, 320, 480},
     {"gfx/gameboard.png", 320, 480, 320, 480},
     {"gfx/help1.png", 320, 480, 320, 480},
@@ -214,9 +215,9 @@ TEST(FinerSets, EachPictureIsThereTwiceAndThriceItsSize) {
     }
     // 11 for fresh puzzles, their help page among them; 188 for running text; the
     // level select's star, the sound switch without a device and the sixth help page;
-    // 5 for the victory's card and buttons; 18 for the fresh screen's picks and the
-    // archive, statistics and unfinished screens.
-    EXPECT_EQ(pictures, 332) << "every picture the game loads";
+    // 6 for the victory's card and buttons; 18 for the fresh screen's picks and the
+    // archive, statistics and unfinished screens; 1 for the words screen.
+    EXPECT_EQ(pictures, 334) << "every picture the game loads";
 }
 
 // ---------------------------------------------------------------- clear and opaque parts
@@ -371,6 +372,8 @@ const ButtonCase kButtons[] = {
      layout::freshPickAt(layout::freshDifficulty(0)).y, layout::freshDifficulty(0)},
     {"gfx/freshPickM.png", layout::freshPickAt(layout::freshDifficulty(1)).x,
      layout::freshPickAt(layout::freshDifficulty(1)).y, layout::freshDifficulty(1)},
+    {"gfx/words.png", 0, 0, layout::wordsUp},
+    {"gfx/words.png", 0, 0, layout::wordsDown},
     {"gfx/options.png", 0, 0, layout::optionsSound},
     {"gfx/options.png", 0, 0, layout::optionsReset},
     {"gfx/back.png", layout::optionsBackAt.x, layout::optionsBackAt.y, layout::optionsBack},

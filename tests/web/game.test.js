@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const {Game, at, launch, openGame, sitePage, serveSite, sleep, waitUntil} = require("./browser.js");
+const {Game, at, launch, letterbox, openGame, sitePage, serveSite, sleep, waitUntil} = require("./browser.js");
 
 let site;
 const profiles = [];
@@ -513,36 +513,98 @@ for (const row of queries) {
   });
 }
 
+// The words screen: the runs of rows of the list panel that show a gold word, each
+// with whether cream writing (its meaning) follows the gold on those rows.
+async function wordLines(game) {
+  const shot = await game.shot(), box = letterbox(shot.width, shot.height), scale = box.width / 320;
+  const near = (j, c) => [0, 1, 2].every((k) => Math.abs(shot.rgba[j + k] - c[k]) <= 24);
+  const gold = [0xff, 0xc8, 0x45], cream = [0xff, 0xf3, 0xd6];
+  const lines = [];
+  let inLine = false;
+  for (let ly = 60; ly < 422; ++ly) {
+    let seenGold = false, meaning = false;
+    for (let lx = 14; lx < 306; ++lx) {
+      const j = (Math.floor(box.y + (ly + 0.5) * scale) * shot.width + Math.floor(box.x + (lx + 0.5) * scale)) * 4;
+      if (near(j, gold)) seenGold = true;
+      else if (seenGold && near(j, cream)) meaning = true;
+    }
+    if (seenGold && !inLine) lines.push(false);
+    if (seenGold) lines[lines.length - 1] ||= meaning;
+    inLine = seenGold;
+  }
+  return lines;
+}
+
+function wordsScreen(game) {
+  return game.waitFor("words", async (s) => await game.matchShare("gfx/words.png", 0, 0, [[8, 30, 312, 424]], s) > 0.9);
+}
+
+test("the words of a solve and their meanings: fetched when the words screen first opens, or said why not", async () => {
+  for (const fails of [false, true]) {
+    await withBrowser(async (browser) => {
+      const game = await openGame(browser, site.url);
+      const asked = [];
+      await game.page.setRequestInterception(true);
+      game.page.on("request", (request) => {
+        if (request.url().endsWith("/meanings.txt")) {
+          asked.push(request.url());
+          if (fails) return request.abort("failed");
+        }
+        request.continue();
+      });
+      await solveLevel1ByKeys(game);
+      assert.deepEqual(asked, [], "the meanings are not fetched with the page nor for a solve");
+      await game.keys("w");
+      await wordsScreen(game);
+      // MOM across, FOR down; each with its meaning once the table has come.
+      if (!fails) {
+        await waitUntil("the meanings shown", async () => (await wordLines(game)).join() === "true,true");
+      } else {
+        await sleep(1000);
+        assert.deepEqual(await wordLines(game), [false, false], "the words alone, under why there are no meanings");
+      }
+      assert.equal(asked.length, 1);
+      // Escape back to the victory, W again: a table that came is kept, one that
+      // did not is asked for again.
+      await game.keys("Escape", "w");
+      await wordsScreen(game);
+      await sleep(500);
+      assert.equal(asked.length, fails ? 2 : 1);
+      assert.deepEqual(game.errors, []);
+    });
+  }
+});
+
 // The same ID is the same puzzle as on the desktop: the goal and start of each ID, as
 // tests/unit/test_fresh.cpp (GradedPuzzles.GoldenBoards) holds them, read back from
 // the grids the page prints after the same keys as the desktop's end-to-end test: the
 // first arrow shows the tile cursor on the top-left tile, Shift+Right turns its row.
 const goldenPuzzles = [
   // ID, goal, start: the letters row by row.
-  ["3x3-E-1", "WONE_UD_N", "NWU__EDON"],
-  ["3x3-M-90846", "NOT_N_TEE", "NTT__ENOE"],
-  ["3x3-H-12", "NUTA__B__", "UA__NB_T_"],
-  ["3x4-E-404", "TONR_OI_OOAK", "_NRI_OOAOTOK"],
-  ["3x4-M-17", "IMPD_AOURL_S", "PIM_ADROU_SL"],
-  ["3x4-H-83142", "YESE_ETEE__N", "_Y_NEEE_STEE"],
-  ["4x4-E-7", "_USER_I_EDGE__N_", "USE_R_I_DGE___NE"],
-  ["4x4-M-52458", "___GVETOE__NT_WE", "__GEOV__NE_TTEW_"],
-  ["4x4-M-8231", "DOLL_I__SLAM___U", "DIL__L_S__AU_OML"],
-  ["4x4-H-640", "LOSEO_P_R_USD_N_", "___SSL_ERPNUDOO_"],
-  ["4x5-E-31", "VIEW__DO_EGO_RED_ADS", "VIES_DOW__EG_REO_ADD"],
-  ["4x5-M-2026", "SIFTK_I_ION___E_____", "OI_FIS_K_IN___E_T___"],
-  ["4x5-H-99", "_AN_OBOE_HI_LOSS_RE_", "__HN_BSE__RIOOAS_LOE"],
-  ["4x6-E-5000", "BOOMENVY__E_GORYO_D_DUO_", "MNOO_VYEG_E_OORYD_D_BUO_"],
-  ["4x6-M-77", "_USEA__YFREEA__IR_AN___G", "__SE__YAEUREF__IA_ANR__G"],
-  ["4x6-H-12345", "C_S_LOW_A_I_IMPSM_E_SASH", "SSHCA_S__LOWAI_I_MPSM_E_"],
-  ["5x7-E-808", "PENAL_M_D__P_OFMETRO_RINGMONEY_R_D_", "LPE_A__MND_P_OFME_RO_RTNGMOIEY_RND_"],
-  ["5x7-M-65535", "C_PALO_A__WHIPSBAR_PO_I_AYANKSS_G__", "L___AOCAP_S_H_PBWRIP_A__OYINASSAGK_"],
-  ["5x7-H-42", "BRAYS__N__SPA__U_G_BEARLY__A_E__MU_", "B_AYS_PN____SGA_R_BUA_LYE__A_E__RMU"],
-  ["5x7-H-12474", "__OVA__C_GEXTRAB_A_IBEGANS_O_S__NIT", "__IVA__ONGXCR_E_TAIBBEA_NS_GAS__O_T"],
-  ["6x9-E-3495", "F_R___OPENEDO_S___TITLE_S_R__ST_ABETE_I_MYPENCILS_S_RE", "F_R___DOPENEO_S___TITLE_S_R__S_ABETTE_I_MYLPENCIS_S_RE"],
-  ["6x9-M-99999", "C_E_O_R_LAVAAPEXESF_C_R_T_T_S_STRATAMOONEDA_N_P_N_S_S_", "_S_O_C_RELAVPE_EAAF_X_RST_C_S_STTAT_MORNEAA_O_PDN_N_S_"],
-  ["6x9-H-2026", "_CELL___N_I_GLASSYR_C_T_I_T_E_MOMENTE_E_E_DINER___T_S_", "_ELL__LN_I__YG_ASSR_C_T_IOT_E_M_MENTEIE_E_D_NER_T_S__C"],
-  ["6x9-H-0", "PSYCHSU_E_U_RELISHP_L_B_O_O_A_SOWINGI_E_D_NESTEDG_T_D_", "PEY_USU_LCS_REL_BHP_OIA_O_W_N_SOE_DGI_SIE_ET_DDNG_STH_"],
+  ["3x3-E-1", "BUNE_OT_R", "NBO__ETUR"],
+  ["3x3-M-90846", "NAP_G_TEE", "GTP__ENAE"],
+  ["3x3-H-12", "NABO__D__", "AO__ND_B_"],
+  ["3x4-E-404", "NODO_EO_EKID", "_DOO_EKIENOD"],
+  ["3x4-M-17", "CURO_ODUOS_T", "RCU_OOODU_TS"],
+  ["3x4-H-83142", "COPO_UTOT__S", "_C_STOO_PTOU"],
+  ["4x4-E-7", "_USEI_I_SIGH__N_", "USH_I_I_SIGE__N_"],
+  ["4x4-M-52458", "___BVETOE__OT_AM", "__BMOV__OE_TTEA_"],
+  ["4x4-M-8231", "NOOK_D__REDO___N", "NDO__E_R__DN_OOK"],
+  ["4x4-H-640", "PETSI_I_K_MYE_E_", "___TYP_SKIEMEIE_"],
+  ["4x5-E-31", "BULB__OR_TOO_ASK_BEE", "BULE_ORB__TO_ASO_BEK"],
+  ["4x5-M-2026", "UNTOP_I_SUM___E_____", "UN_TSU_P_IM___E_O___"],
+  ["4x5-H-99", "_DO_SIZE_TO_ACNE_HE_", "__TO_INE__HOSCDE_AZE"],
+  ["4x6-E-5000", "PATHIDEA__M_HOPSI_E_TAR_", "HDAT_EAIH_M_IOPST_E_PAR_"],
+  ["4x6-M-77", "_OFFC__LALTOS__PE_UP___Y", "__FF__LCOOLTA__PS_UPE__Y"],
+  ["4x6-H-12345", "O_S_WIT_N_I_INNSN_K_GOSH", "GSHOO_S__WITNI_I_NNSN_K_"],
+  ["5x7-E-808", "SPADE_A_R__P_ONBAYOU_YELLEASEL_S_D_", "ESP_D__AAR_P_ONBA_OU_YYLLEAEEL_SSD_"],
+  ["5x7-M-65535", "U_SETP_E__WICKSADO_ER_N_ADUDESS_S__", "T___EPUES_S_I_KAWOCE_D__RDNDASSUSE_"],
+  ["5x7-H-42", "BRAKE__N__SPA__E_G_AWORDS__A_H__MA_", "B_AKE_PN____SGA_R_AEO_DSW__A_H__RMA"],
+  ["5x7-H-12474", "__SAC__T_OCHINAA_R_RTIRESS_U_E__PIN", "__IAC__SPOHTN_C_IARATIR_SS_REE__U_N"],
+  ["6x9-E-3495", "F_C___AFLOATL_E___SURLY_E_G__TT_YETIT_M_HAOPENERS_N_MA", "F_C___TAFLOAL_E___SURLY_E_G__T_YETITT_M_HAROPENES_N_MA"],
+  ["6x9-M-99999", "D_B_T_E_AMIDFOREGOI_R_H_N_E_T_ANTHEMBOTANYL_E_E_E_S_D_", "_S_T_D_EBAMIOR_GDFI_E_HON_R_T_ANEHE_BOTANML_T_EYE_E_D_"],
+  ["6x9-H-2026", "_WOOS___X_H_RAIDEDA_D_L_B_A_T_BITTERI_I_R_STOKE___N_D_", "_OOS__AX_H__DR_IDEA_D_L_BIA_T_B_TTERITI_R_S_OKE_N_D__W"],
+  ["6x9-H-0", "BOOMEDR_U_A_OUTCRYA_S_M_D_I_A_CEDARSA_E_K_STREETT_S_D_", "BUO_ADR_TMR_OUS_MYA_ICA_D_D_R_CEE_KSA_RAE_TS_DTST_OEE_"],
 ];
 test("each puzzle ID gives the desktop's goal and start", async () => {
   await withBrowser(async (browser) => {
