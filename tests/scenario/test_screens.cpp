@@ -2133,113 +2133,115 @@ TEST_F(ScaledScreensTest, FaultsSeenOnTheScreensStayMended) {
         runUntilQuit(c.asked);
         ASSERT_EQ(shots.size(), c.scales.size());
         for (size_t k = 0; k < shots.size(); ++k) EXPECT_EQ(c.fault(shots[k]), "") << c.scales[k].name;
-        // The words screen over a solved level and a fresh puzzle: each goal word, across then
-        // down and each once, drawn in gold at the start of its entry with its meaning after
-        // it; the list scrolls to its end and back by keys and by a drag.
-        TEST_F(ScreensTest, WordsScreenListsThePuzzlesWordsWithTheirMeanings) {
-            // The text lines of the list panel that hold gold: each its leftmost and
-            // rightmost gold pixel, and whether cream writing follows on it.
-            struct Band {
-                int left, right;
-                bool creamAfter;
-            };
-            auto goldBands = [] {
-                const Pixels frame = readFramebuffer();
-                auto near = [&](int x, int y, int r, int g, int b) {
-                    const unsigned char* px = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
-                    return std::abs(px[0] - r) < 8 && std::abs(px[1] - g) < 8 && std::abs(px[2] - b) < 8;
-                };
-                std::vector<Band> bands;
-                bool inBand = false;
-                for (int y = layout::wordsList.top + 2; y < layout::wordsList.bottom - 2; ++y) {
-                    int left = -1, right = -1;
-                    for (int x = layout::wordsList.left + 2; x < layout::wordsList.right - 2; ++x)
-                        if (near(x, y, 0xff, 0xc8, 0x45)) right = x, left = left < 0 ? x : left;
-                    if (left < 0) {
-                        inBand = false;
-                        continue;
-                    }
-                    if (!inBand) bands.push_back({left, right, false});
-                    inBand = true;
-                    Band& band = bands.back();
-                    band.left = std::min(band.left, left), band.right = std::max(band.right, right);
-                    for (int x = right + 1; x < layout::wordsList.right - 2; ++x)
-                        band.creamAfter |= near(x, y, 0xff, 0xf3, 0xd6);
-                }
-                return bands;
-            };
-            // Which run of `words` the bands show, by the widths of their gold (the ink's
-            // outline takes two pixels each side): the first word's index and how many, or
-            // -1 when no run of the words matches.
-            struct Shown {
-                int first = -1;
-                int count = 0;
-                bool operator==(const Shown&) const = default;
-            };
-            auto wordsShown = [](const std::vector<Band>& bands, const std::vector<std::string>& words) {
-                for (const Band& band : bands) {
-                    EXPECT_TRUE(band.creamAfter) << "no meaning after the word at " << band.left;
-                    EXPECT_LE(band.left, layout::wordsList.left + layout::wordsTextInset + 2);
-                }
-                for (size_t first = 0; first + bands.size() <= words.size(); ++first) {
-                    bool all = true;
-                    for (size_t k = 0; k < bands.size() && all; ++k)
-                        all = std::abs(bands[k].right - bands[k].left + 1 + 4 - textWidth(*assets, words[first + k])) <=
-                              2;
-                    if (all) return Shown{static_cast<int>(first), static_cast<int>(bands.size())};
-                }
-                return Shown{-1, static_cast<int>(bands.size())};
-            };
-            const struct {
-                const char* name;
-                std::function<void(PuzzleInPlay&)> open;
-            } cases[] = {
-                {"level 70, solved",
-                 [](PuzzleInPlay& puzzle) {
-                     puzzle.openLevel(69);
-                     for (const Move& move : std::vector<Move>(puzzle.play().solution)) puzzle.play().slide(move);
-                     ASSERT_TRUE(puzzle.play().solved());
-                 }},
-                {"fresh 6x9-M-99999",
-                 [](PuzzleInPlay& puzzle) { puzzle.openFresh(*parsePuzzleId("6x9-M-99999"), std::nullopt); }},
-            };
-            for (const auto& c : cases) {
-                SCOPED_TRACE(c.name);
-                SetUp();
-                Game running;
-                game = &running;
-                running.useAssets(assets);
-                testing::internal::CaptureStdout();
-                c.open(running.puzzle());
-                std::vector<std::string> words;
-                for (const std::string& word : gridWords(running.puzzle().board().goal))
-                    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
-                Shown atStart, atEnd, afterDrag, backHome;
-                sp->after(50, [&] {
-                    keepForReadme("words", readFramebuffer());
-                    atStart = wordsShown(goldBands(), words);
-                });
-                sp->key(Key::End).after(50, [&] { atEnd = wordsShown(goldBands(), words); });
-                sp->key(Key::Home).after(50, [&] { backHome = wordsShown(goldBands(), words); });
-                sp->drag(160, 300, 160, 300 - 4 * static_cast<int>(textLineHeight));
-                sp->after(50, [&] { afterDrag = wordsShown(goldBands(), words); });
-                sp->quit();
-                try {
-                    running.runOn(makeWordsScreen(running));
-                } catch (const ProcessExit& exit) {
-                    EXPECT_EQ(exit.status, 0);
-                }
-                testing::internal::GetCapturedStdout();
-                ASSERT_GE(words.size(), 8u);
-                // The first words from the top, in order; the list is longer than the panel.
-                EXPECT_EQ(atStart.first, 0);
-                EXPECT_GE(atStart.count, 4);
-                EXPECT_LT(atStart.count, static_cast<int>(words.size()));
-                EXPECT_EQ(atEnd.first + atEnd.count, static_cast<int>(words.size()));
-                EXPECT_GT(atEnd.first, 0);
-                EXPECT_EQ(backHome, atStart);
-                // Dragged up by four lines: later words are at the top.
-                EXPECT_GT(afterDrag.first, 0);
-                EXPECT_LT(afterDrag.first, atEnd.first + 1);
+    }
+}
+
+// The words screen over a solved level and a fresh puzzle: each goal word, across then
+// down and each once, drawn in gold at the start of its entry with its meaning after
+// it; the list scrolls to its end and back by keys and by a drag.
+TEST_F(ScreensTest, WordsScreenListsThePuzzlesWordsWithTheirMeanings) {
+    // The text lines of the list panel that hold gold: each its leftmost and
+    // rightmost gold pixel, and whether cream writing follows on it.
+    struct Band {
+        int left, right;
+        bool creamAfter;
+    };
+    auto goldBands = [] {
+        const Pixels frame = readFramebuffer();
+        auto near = [&](int x, int y, int r, int g, int b) {
+            const unsigned char* px = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+            return std::abs(px[0] - r) < 8 && std::abs(px[1] - g) < 8 && std::abs(px[2] - b) < 8;
+        };
+        std::vector<Band> bands;
+        bool inBand = false;
+        for (int y = layout::wordsList.top + 2; y < layout::wordsList.bottom - 2; ++y) {
+            int left = -1, right = -1;
+            for (int x = layout::wordsList.left + 2; x < layout::wordsList.right - 2; ++x)
+                if (near(x, y, 0xff, 0xc8, 0x45)) right = x, left = left < 0 ? x : left;
+            if (left < 0) {
+                inBand = false;
+                continue;
             }
+            if (!inBand) bands.push_back({left, right, false});
+            inBand = true;
+            Band& band = bands.back();
+            band.left = std::min(band.left, left), band.right = std::max(band.right, right);
+            for (int x = right + 1; x < layout::wordsList.right - 2; ++x)
+                band.creamAfter |= near(x, y, 0xff, 0xf3, 0xd6);
         }
+        return bands;
+    };
+    // Which run of `words` the bands show, by the widths of their gold (the ink's
+    // outline takes two pixels each side): the first word's index and how many, or
+    // -1 when no run of the words matches.
+    struct Shown {
+        int first = -1;
+        int count = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    auto wordsShown = [](const std::vector<Band>& bands, const std::vector<std::string>& words) {
+        for (const Band& band : bands) {
+            EXPECT_TRUE(band.creamAfter) << "no meaning after the word at " << band.left;
+            EXPECT_LE(band.left, layout::wordsList.left + layout::wordsTextInset + 2);
+        }
+        for (size_t first = 0; first + bands.size() <= words.size(); ++first) {
+            bool all = true;
+            for (size_t k = 0; k < bands.size() && all; ++k)
+                all = std::abs(bands[k].right - bands[k].left + 1 + 4 - textWidth(*assets, words[first + k])) <= 2;
+            if (all) return Shown{static_cast<int>(first), static_cast<int>(bands.size())};
+        }
+        return Shown{-1, static_cast<int>(bands.size())};
+    };
+    const struct {
+        const char* name;
+        std::function<void(PuzzleInPlay&)> open;
+    } cases[] = {
+        {"level 70, solved",
+         [](PuzzleInPlay& puzzle) {
+             puzzle.openLevel(69);
+             for (const Move& move : std::vector<Move>(puzzle.play().solution)) puzzle.play().slide(move);
+             ASSERT_TRUE(puzzle.play().solved());
+         }},
+        {"fresh 6x9-M-99999",
+         [](PuzzleInPlay& puzzle) { puzzle.openFresh(*parsePuzzleId("6x9-M-99999"), std::nullopt); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Game running;
+        game = &running;
+        running.useAssets(assets);
+        testing::internal::CaptureStdout();
+        c.open(running.puzzle());
+        std::vector<std::string> words;
+        for (const std::string& word : gridWords(running.puzzle().board().goal))
+            if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+        Shown atStart, atEnd, afterDrag, backHome;
+        sp->after(50, [&] {
+            keepForReadme("words", readFramebuffer());
+            atStart = wordsShown(goldBands(), words);
+        });
+        sp->key(Key::End).after(50, [&] { atEnd = wordsShown(goldBands(), words); });
+        sp->key(Key::Home).after(50, [&] { backHome = wordsShown(goldBands(), words); });
+        sp->drag(160, 300, 160, 300 - 4 * static_cast<int>(textLineHeight));
+        sp->after(50, [&] { afterDrag = wordsShown(goldBands(), words); });
+        sp->quit();
+        try {
+            running.runOn(makeWordsScreen(running));
+        } catch (const ProcessExit& exit) {
+            EXPECT_EQ(exit.status, 0);
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_GE(words.size(), 8u);
+        // The first words from the top, in order; the list is longer than the panel.
+        EXPECT_EQ(atStart.first, 0);
+        EXPECT_GE(atStart.count, 4);
+        EXPECT_LT(atStart.count, static_cast<int>(words.size()));
+        EXPECT_EQ(atEnd.first + atEnd.count, static_cast<int>(words.size()));
+        EXPECT_GT(atEnd.first, 0);
+        EXPECT_EQ(backHome, atStart);
+        // Dragged up by four lines: later words are at the top.
+        EXPECT_GT(afterDrag.first, 0);
+        EXPECT_LT(afterDrag.first, atEnd.first + 1);
+    }
+}
