@@ -678,6 +678,7 @@ bool onVictory(const Pixels& shot, Point c) {
                  {{"gfx/victoryBar.png", layout::victoryBarAt.x, layout::victoryBarAt.y, 0, 0},
                   {"gfx/victoryNext.png", layout::victoryNext.left, layout::victoryNext.top, 0, 0},
                   {"gfx/victoryCopy.png", layout::victoryCopy.left, layout::victoryCopy.top, 0, 0},
+                  {"gfx/victoryWords.png", layout::victoryWords.left, layout::victoryWords.top, 0, 0},
                   {nullptr, 120, layout::victoryNoteY, 300, layout::victoryNoteY + 17}});  // "COPIED"
 }
 
