@@ -553,6 +553,8 @@ test("the words of a solve and their meanings: fetched when the words screen fir
         request.continue();
       });
       await solveLevel1ByKeys(game);
+      // W acts once the victory rests with its buttons.
+      await game.waitFor("the victory at rest", async (s) => await game.matchShare("gfx/victoryNext.png", 112, 442, [], s) > 0.9);
       assert.deepEqual(asked, [], "the meanings are not fetched with the page nor for a solve");
       await game.keys("w");
       await wordsScreen(game);
